@@ -1,0 +1,36 @@
+# Collects the sources of a platform-neutral library whose platform seams are
+# named by suffix: Foo_win.cpp builds for Windows only, Foo_posix.cpp for the
+# native side only. Folders are globbed so that adding a class adds its file.
+function(vorel_collect_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    foreach(f IN LISTS found)
+      if(f MATCHES "_win\\.cpp$")
+        if(WIN32)
+          list(APPEND result "${f}")
+        endif()
+      elseif(f MATCHES "_posix\\.cpp$")
+        if(NOT WIN32)
+          list(APPEND result "${f}")
+        endif()
+      else()
+        list(APPEND result "${f}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# One test executable per library, registered as one test: every start of a
+# Windows program under Wine costs about a second.
+function(vorel_add_test_executable name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  vorel_collect_sources(srcs ${ARG_DIRS})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+    ENVIRONMENT "VOREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()

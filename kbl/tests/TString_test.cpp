@@ -1,0 +1,344 @@
+#include "kbl/base/TString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace KBL;
+
+namespace {
+
+// Widens ASCII test text into the unit type under test.
+template <class T> std::basic_string<T> units(const char* s) {
+    std::basic_string<T> out;
+    for (; *s; ++s)
+        out.push_back(static_cast<T>(static_cast<unsigned char>(*s)));
+    return out;
+}
+
+template <class T> std::basic_string<T> text(const TSubString<T>& s) {
+    return std::basic_string<T>(s.data(), s.length());
+}
+
+template <class T> TString<T> make(const char* s) {
+    std::basic_string<T> u = units<T>(s);
+    return TString<T>(u.c_str());
+}
+
+template <class T> class StringWidths : public ::testing::Test {};
+using Widths = ::testing::Types<char, unsigned short, unsigned int>;
+TYPED_TEST_SUITE(StringWidths, Widths);
+
+} // namespace
+
+TYPED_TEST(StringWidths, ConstructionCapacities) {
+    using T = TypeParam;
+    TString<T> empty;
+    EXPECT_EQ(empty.length(), 0u);
+    EXPECT_EQ(empty.getCapacity(), 10 * sizeof(T)) << "default: 10 units";
+
+    TString<T> fromNull(static_cast<const T*>(nullptr));
+    EXPECT_EQ(fromNull.getCapacity(), 10 * sizeof(T));
+    TString<T> fromNullCount(static_cast<const T*>(nullptr), 5);
+    EXPECT_EQ(fromNullCount.getCapacity(), 10 * sizeof(T));
+
+    auto abc = units<T>("abcdef");
+    TString<T> six(abc.c_str());
+    EXPECT_EQ(six.getCapacity(), 6 * sizeof(T)) << "exactly the text";
+    TString<T> none(abc.c_str(), 0);
+    EXPECT_EQ(none.length(), 0u);
+    EXPECT_EQ(none.getCapacity(), 1u) << "at least one byte";
+    TString<T> copy(six);
+    EXPECT_EQ(text(copy), abc);
+    EXPECT_EQ(copy.getCapacity(), 6 * sizeof(T));
+    TString<T> copyOfEmpty(empty);
+    EXPECT_EQ(copyOfEmpty.getCapacity(), 1u);
+}
+
+TYPED_TEST(StringWidths, AppendGrowthRules) {
+    using T = TypeParam;
+    // One unit at a time: ten fit, the eleventh grows to exactly eleven.
+    TString<T> s;
+    for (int i = 0; i < 10; ++i) {
+        s.append(static_cast<T>('a' + i));
+        EXPECT_EQ(s.getCapacity(), 10 * sizeof(T)) << "unit " << i;
+    }
+    s.append(static_cast<T>('k'));
+    EXPECT_EQ(s.getCapacity(), 11 * sizeof(T));
+    EXPECT_EQ(text(s), units<T>("abcdefghijk"));
+
+    // Ten units at once fill the ten without reallocating; one more grows.
+    auto ten = units<T>("0123456789");
+    TString<T> source(ten.c_str());
+    TString<T> t;
+    t.append(source);
+    EXPECT_EQ(t.getCapacity(), 10 * sizeof(T));
+    t.append(static_cast<T>('x'));
+    EXPECT_EQ(t.getCapacity(), 11 * sizeof(T));
+    EXPECT_EQ(text(t), units<T>("0123456789x"));
+
+    // Growth without slack: each append reallocates to exactly the new end.
+    TString<T> g = make<T>("ab");
+    auto cd = units<T>("cde");
+    g.append(cd.c_str());
+    EXPECT_EQ(g.getCapacity(), 5 * sizeof(T));
+}
+
+TYPED_TEST(StringWidths, FrontGapIsUsedBeforeGrowing) {
+    using T = TypeParam;
+    TString<T> s = make<T>("abcdef");
+    ASSERT_TRUE(s.erase(0, 3));
+    EXPECT_EQ(text(s), units<T>("def"));
+    auto xy = units<T>("xy");
+    s.append(TString<T>(xy.c_str()));
+    EXPECT_EQ(text(s), units<T>("defxy"));
+    EXPECT_EQ(s.getCapacity(), 6 * sizeof(T)) << "moved into the gap, not grown";
+    // The gap is now 1 unit: another unit moves the text once more.
+    s.append(static_cast<T>('z'));
+    EXPECT_EQ(text(s), units<T>("defxyz"));
+    EXPECT_EQ(s.getCapacity(), 6 * sizeof(T));
+    s.append(static_cast<T>('!'));
+    EXPECT_EQ(s.getCapacity(), 7 * sizeof(T));
+    EXPECT_EQ(text(s), units<T>("defxyz!"));
+}
+
+TYPED_TEST(StringWidths, EraseCases) {
+    using T = TypeParam;
+    struct Case { unsigned pos, n; bool ok; const char* result; };
+    const Case cases[] = {
+        {2, 10, false, "abcde"}, // runs past the end: refused, not cut short
+        {5, 0, true, "abcde"},   // nothing at the end
+        {5, 1, false, "abcde"},  // at the end
+        {6, 0, false, "abcde"},  // beyond the end
+        {0, 2, true, "cde"},     // front: the gap grows
+        {3, 2, true, "abc"},     // tail
+        {1, 1, true, "acde"},    // front side is shorter
+        {3, 1, true, "abce"},    // back side is shorter
+        {0, 5, true, ""},
+    };
+    for (const Case& c : cases) {
+        TString<T> s = make<T>("abcde");
+        EXPECT_EQ(s.erase(c.pos, c.n), c.ok) << c.pos << "+" << c.n;
+        EXPECT_EQ(text(s), units<T>(c.result)) << c.pos << "+" << c.n;
+    }
+}
+
+TYPED_TEST(StringWidths, AssignKeepsOrGrowsCapacity) {
+    using T = TypeParam;
+    TString<T> s = make<T>("abcdefgh");
+    auto shorter = units<T>("xy");
+    s.assign(shorter.c_str());
+    EXPECT_EQ(text(s), shorter);
+    EXPECT_EQ(s.getCapacity(), 8 * sizeof(T)) << "a shorter assign keeps the buffer";
+    auto longer = units<T>("0123456789ab");
+    s.assign(TString<T>(longer.c_str()));
+    EXPECT_EQ(s.getCapacity(), 12 * sizeof(T));
+    // A view into the string itself.
+    s.assign(TSubString<T>(s, 2, 3));
+    EXPECT_EQ(text(s), units<T>("234"));
+    s.clear();
+    EXPECT_EQ(s.length(), 0u);
+    EXPECT_EQ(s.getCapacity(), 12 * sizeof(T));
+}
+
+TYPED_TEST(StringWidths, AppendingItselfAfterMoves) {
+    using T = TypeParam;
+    TString<T> s = make<T>("abc");
+    s.append(s);
+    EXPECT_EQ(text(s), units<T>("abcabc"));
+    TSubString<T> tail(s, 4);
+    s.append(tail);
+    EXPECT_EQ(text(s), units<T>("abcabcbc"));
+}
+
+TYPED_TEST(StringWidths, Views) {
+    using T = TypeParam;
+    TString<T> s = make<T>("hello world");
+    TSubString<T> v(s, 6, 100);
+    EXPECT_EQ(v.length(), 5u) << "cut back to the source";
+    EXPECT_EQ(text(v), units<T>("world"));
+    EXPECT_EQ(v.offset(), 6u);
+    EXPECT_EQ(*v.pointerAt(1), static_cast<T>('o'));
+    EXPECT_EQ(v.endPointer(), s.endPointer());
+    TSubString<T> rest(s, 6);
+    EXPECT_EQ(text(rest), units<T>("world"));
+    // A view follows its string's front gap, since offsets are relative to the text.
+    s.erase(0, 6);
+    TSubString<T> moved(s, 1, 3);
+    EXPECT_EQ(text(moved), units<T>("orl"));
+    // A copy of a string as a view sees the whole text.
+    TSubString<T> whole = s;
+    EXPECT_EQ(text(whole), units<T>("world"));
+    EXPECT_EQ(s.offset(), 0u);
+}
+
+TYPED_TEST(StringWidths, CStrTerminatesWithoutChangingLength) {
+    using T = TypeParam;
+    TString<T> full = make<T>("abcd"); // fills its buffer, no gap
+    T* p = full.cStr();
+    EXPECT_EQ(p[4], T(0));
+    EXPECT_EQ(full.length(), 4u);
+    EXPECT_EQ(full.getCapacity(), 5 * sizeof(T)) << "grows by one unit";
+
+    TString<T> gap = make<T>("xabcd");
+    gap.erase(0, 1); // gap of one unit, text fills the rest
+    p = gap.cStr();
+    EXPECT_EQ(gap.getCapacity(), 5 * sizeof(T)) << "moves into the gap";
+    EXPECT_EQ(std::basic_string<T>(p), units<T>("abcd"));
+
+    TString<T> room;
+    room.append(static_cast<T>('q'));
+    EXPECT_EQ(std::basic_string<T>(room.cStr()), units<T>("q"));
+}
+
+// ---- char-only operations ----
+
+TEST(String, InsertRules) {
+    struct Case { unsigned pos; const char* x; bool ok; const char* result; };
+    const Case cases[] = {
+        {6, "X", false, "abcde"},
+        {5, "X", true, "abcdeX"}, // at the end: appends
+        {0, "XY", true, "XYabcde"},
+        {1, "XY", true, "aXYbcde"},
+        {4, "", true, "abcde"},
+    };
+    for (const Case& c : cases) {
+        String s("abcde");
+        EXPECT_EQ(s.insert(c.pos, c.x), c.ok) << c.pos << c.x;
+        EXPECT_EQ(text(s), std::string(c.result)) << c.pos << c.x;
+    }
+    // With a front gap, an insert in the first half moves the head into it.
+    String g("0123456789");
+    g.erase(0, 4); // "456789", gap 4
+    ASSERT_TRUE(g.insert(1, 'x'));
+    EXPECT_EQ(text(g), "4x56789");
+    EXPECT_EQ(g.getCapacity(), 10u);
+    ASSERT_TRUE(g.insert(6, String("yz")));
+    EXPECT_EQ(text(g), "4x5678yz9");
+    EXPECT_EQ(g.getCapacity(), 10u);
+    // No gap and no room: grows to exactly the new size.
+    String n("abc");
+    ASSERT_TRUE(n.insert(1, "--"));
+    EXPECT_EQ(text(n), "a--bc");
+    EXPECT_EQ(n.getCapacity(), 5u);
+    // A view of the string itself.
+    ASSERT_TRUE(n.insert(0, SubString(n, 3, 2)));
+    EXPECT_EQ(text(n), "bca--bc");
+}
+
+TEST(String, ChopAndNumbers) {
+    String s("0123");
+    EXPECT_FALSE(s.chopFirst('1'));
+    EXPECT_TRUE(s.chopFirst('0'));
+    EXPECT_EQ(s.toUInt(), 123u);
+    EXPECT_TRUE(s.chopLast('3'));
+    EXPECT_EQ(text(s), "12");
+    String e;
+    EXPECT_FALSE(e.chopLast('x'));
+    EXPECT_FALSE(e.chopFirst('x'));
+
+    struct Case { const char* in; int toInt; unsigned toUInt; };
+    const Case cases[] = {
+        {"-12", -12, 0}, {"+7", 7, 0}, {"1-2", 0, 0}, {"", 0, 0}, {"-", 0, 0},
+        {"+", 0, 0},     {"-0", 0, 0}, {"12a", 0, 0}, {"42", 42, 42},
+        {"4294967295", -1, 4294967295u}, // wraps in 32 bits
+        {"4294967296", 0, 0},
+    };
+    for (const Case& c : cases) {
+        String t(c.in);
+        EXPECT_EQ(t.toInt(), c.toInt) << c.in;
+        EXPECT_EQ(t.toUInt(), c.toUInt) << c.in;
+    }
+}
+
+TEST(String, CompareIsSignedBytes) {
+    struct Case { const char* a; const char* b; int cmp; int noCase; };
+    const Case cases[] = {
+        {"abc", "abcd", -1, -1},
+        {"abd", "abcd", 1, 1},
+        {"abc", "abc", 0, 0},
+        {"abcd", "abc", 1, 1},
+        {"\x82\xa0", "A", -1, -1}, // bytes 0x80-0xFF order before ASCII
+        {"abc", "ABC", 1, 0},
+        {"", "", 0, 0},
+        {"", "a", -1, -1},
+        {"\x82\x60", "\x82\x80", 1, 1}, // 0x60 is above the signed 0x80
+        {"Z", "z", -1, 0},
+        {"\xC1", "\xE1", -1, -1}, // Latin-1 letters do not fold
+    };
+    for (const Case& c : cases) {
+        String a(c.a);
+        EXPECT_EQ(a.compare(c.b), c.cmp) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.compare(String(c.b)), c.cmp) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.compareNoCase(c.b), c.noCase) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.compareNoCase(String(c.b)), c.noCase) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.equals(c.b), c.cmp == 0);
+    }
+    // A Shift-JIS lead byte never folds (a fold by setting bit 5 would make 0x82 into 0xA2).
+    EXPECT_EQ(String("\x82\xA0").compareNoCase("\xA2\xA0"), -1);
+}
+
+TEST(WString, CompareNoCaseIsUnsignedAndFoldsAscii) {
+    const unsigned short upper[] = {'P', 'A', 'T', 'H', 0};
+    const unsigned short lower[] = {'p', 'a', 't', 'h', 0};
+    const unsigned short high[] = {0x3042, 0};
+    const unsigned short ascii[] = {'A', 0};
+    WString a(upper);
+    EXPECT_EQ(a.compareNoCase(lower), 0);
+    EXPECT_EQ(a.compareNoCase(WString(lower)), 0);
+    EXPECT_EQ(WString(high).compareNoCase(ascii), 1) << "16-bit units compare unsigned";
+    EXPECT_EQ(WString(ascii).compareNoCase(high), -1);
+}
+
+TEST(String, FindAndFindFast) {
+    struct Case { const char* text; const char* pattern; unsigned find; unsigned fast; };
+    const Case cases[] = {
+        {"abcd", "", 1, 0},  // empty pattern differs between the two
+        {"", "", 1, 0},
+        {"abcd", "cd", 3, 3},
+        {"abcd", "abcde", 0, 0},
+        {"abcd", "x", 0, 0},
+        {"abcabcabd", "abd", 7, 7},
+        {"aaaaab", "aab", 4, 4},
+        {"xyz", "xyz", 1, 1},
+        {"\x82\xa0\x82\xa2\x82\xa4", "\x82\xa4", 5, 5},
+        {"the quick brown fox jumps over the lazy dog", "lazy", 36, 36},
+        {"abababababac", "ababac", 7, 7},
+    };
+    for (const Case& c : cases) {
+        String t(c.text);
+        String p(c.pattern);
+        EXPECT_EQ(t.find(p), c.find) << c.text << " / " << c.pattern;
+        EXPECT_EQ(t.findFast(p), c.fast) << c.text << " / " << c.pattern;
+    }
+}
+
+TEST(String, FindFastAgreesWithFindOnGeneratedText) {
+    // A small alphabet gives many partial matches, where a wrong shift shows.
+    unsigned seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 500; ++round) {
+        std::string hay, pat;
+        unsigned n = next() % 60, m = 1 + next() % 5;
+        for (unsigned i = 0; i < n; ++i) hay.push_back(static_cast<char>('a' + next() % 3));
+        for (unsigned i = 0; i < m; ++i) pat.push_back(static_cast<char>('a' + next() % 3));
+        String t(hay.data(), static_cast<unsigned>(hay.size()));
+        String p(pat.data(), static_cast<unsigned>(pat.size()));
+        size_t expected = hay.find(pat);
+        unsigned want = expected == std::string::npos ? 0 : static_cast<unsigned>(expected + 1);
+        ASSERT_EQ(t.find(p), want) << hay << " / " << pat;
+        ASSERT_EQ(t.findFast(p), want) << hay << " / " << pat;
+    }
+}
+
+TEST(String, AssignmentOperatorReturnsCopy) {
+    String a("first");
+    String b("second");
+    String r = (a = b);
+    EXPECT_EQ(text(a), "second");
+    EXPECT_EQ(text(r), "second");
+    r.append('!');
+    EXPECT_EQ(text(a), "second") << "the result is a copy";
+    a = SubString(b, 0, 3);
+    EXPECT_EQ(text(a), "sec");
+}
