@@ -25,6 +25,9 @@ endfunction()
 # One test executable per library, registered as one test: every start of a
 # Windows program under Wine costs about a second.
 function(vorel_add_test_executable name)
+  if(NOT VOREL_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
   vorel_collect_sources(srcs ${ARG_DIRS})
   add_executable(${name} ${srcs})
@@ -33,4 +36,20 @@ function(vorel_add_test_executable name)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     ENVIRONMENT "VOREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# One benchmark program per library, from its bench/ folder; each benchmark
+# runs this library and a reference side by side and reports their ratio.
+function(vorel_add_benchmarks name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  if(NOT VOREL_BENCHMARKS OR WIN32)
+    return()
+  endif()
+  vorel_collect_sources(srcs ${ARG_DIRS})
+  if(NOT srcs)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
 endfunction()

@@ -7,7 +7,14 @@ VOREL_PACKAGES=(cmake ninja-build g++ ccache googletest libbenchmark-dev
 vorel_jobs() { nproc; }
 
 vorel_setup() {
-  local missing=()
+  local missing=() extra
+  # Further packages, one name a line, that parts of the project need.
+  for extra in scripts/packages.d/*.txt; do
+    [ -e "$extra" ] || continue
+    while read -r p; do
+      case "$p" in ''|'#'*) ;; *) VOREL_PACKAGES+=("$p") ;; esac
+    done < "$extra"
+  done
   for p in "${VOREL_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
@@ -25,6 +32,11 @@ vorel_setup() {
     grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
     $sudo locale-gen >/dev/null
   fi
+  # Further set-up steps (npm packages and the like), each idempotent.
+  for extra in scripts/setup.d/*.sh; do
+    [ -e "$extra" ] || continue
+    . "$extra"
+  done
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorel-ccache}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 }
@@ -32,9 +44,7 @@ vorel_setup() {
 vorel_build() {
   for preset in "$@"; do
     echo "== build $preset"
-    if [ ! -f "build/$preset/build.ninja" ]; then
-      cmake --preset "$preset" >/dev/null
-    fi
+    cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$(vorel_jobs)"
   done
 }
