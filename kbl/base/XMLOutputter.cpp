@@ -1,0 +1,205 @@
+#include "kbl/base/XMLOutputter.h"
+
+#include "kbl/base/DOMException.h"
+#include "kbl/base/Exception.h"
+#include "kbl/base/Flow.h"
+#include "kbl/base/Node.h"
+
+#include <cstring>
+
+namespace KBL {
+
+namespace {
+
+// What a byte is written as by putEscaped: the entry's text, or the byte
+// itself when the entry has none. Each replacement goes out as one write.
+struct Replacement {
+    const char* text;
+    unsigned length;
+};
+
+struct EscapeTables {
+    Replacement plain[256];
+    Replacement marker[256];
+
+    template <unsigned N> static Replacement entry(const char (&s)[N]) { return {s, N - 1}; }
+
+    EscapeTables() : plain(), marker() {
+        plain['<'] = marker['<'] = entry("&lt;");
+        plain['>'] = marker['>'] = entry("&gt;");
+        plain['&'] = marker['&'] = entry("&amp;");
+        plain['\''] = marker['\''] = entry("&apos;");
+        plain['"'] = marker['"'] = entry("&quot;");
+        marker[0x01] = entry("&");
+        marker[0x02] = entry(";");
+    }
+};
+
+const EscapeTables kEscapes;
+
+// Gathers the many small pieces of a tree's text into large block writes to
+// the target, which may pay a lot per call (a file flow goes to the C
+// library each time). It only forwards bytes: the target is neither flushed
+// nor closed. Large blocks go straight through.
+class CombiningOFlow : public OFlow {
+public:
+    explicit CombiningOFlow(OFlow* t) : OFlow(true, UNIT_8), target(t), used(0) {}
+
+    using OFlow::put;
+    using OFlow::write;
+    void put(char c) override {
+        if (used == sizeof buffer)
+            drain();
+        buffer[used++] = c;
+    }
+    void write(unsigned count, const char* units, unsigned* written) override {
+        if (count > sizeof buffer / 4) {
+            drain();
+            target->write(count, units, written);
+            *written = count;
+            return;
+        }
+        if (used + count > sizeof buffer)
+            drain();
+        // Most pieces are a few bytes of markup or a name.
+        char* out = buffer + used;
+        if (count <= 16) {
+            for (unsigned i = 0; i < count; ++i)
+                out[i] = units[i];
+        } else {
+            std::memcpy(out, units, count);
+        }
+        used += count;
+        *written = count;
+    }
+    void drain() {
+        if (used == 0)
+            return;
+        unsigned written = 0;
+        unsigned n = used;
+        used = 0;
+        target->write(n, buffer, &written);
+    }
+
+private:
+    OFlow* target;
+    unsigned used;
+    char buffer[16384];
+};
+
+} // namespace
+
+void Node::writeTo(OFlow* flow) const {
+    CombiningOFlow combined(flow);
+    XMLOutputter out(&combined, 0);
+    try {
+        output(out);
+        combined.drain();
+    } catch (const IOException&) {
+        // What reached the flow before the failure stays there.
+        throw DOMException{DOMException::OUTPUT_ERR};
+    }
+}
+
+XMLOutputter::~XMLOutputter() {}
+
+void XMLOutputter::putBlock(const char* p, unsigned n) {
+    unsigned written = 0;
+    flow->write(n, p, &written);
+}
+
+void XMLOutputter::putChar(char c) { flow->put(c); }
+
+void XMLOutputter::putString(const TSubString<char>& s) { putBlock(s.data(), s.length()); }
+
+void XMLOutputter::putCString(const char* s) {
+    putBlock(s, static_cast<unsigned>(std::strlen(s)));
+}
+
+void XMLOutputter::putEscaped(const TSubString<char>& s) {
+    const Replacement* table = (options & MARKER_ESCAPES) ? kEscapes.marker : kEscapes.plain;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    const unsigned char* end = p + s.length();
+    // Short runs and their references are gathered here and go out
+    // together; long runs go out directly, each in one block.
+    char pending[1024];
+    unsigned used = 0;
+    while (p < end) {
+        const unsigned char* run = p;
+        while (p < end && !table[*p].text)
+            ++p;
+        unsigned n = static_cast<unsigned>(p - run);
+        if (n > sizeof pending / 4) {
+            if (used)
+                putBlock(pending, used);
+            used = 0;
+            putBlock(reinterpret_cast<const char*>(run), n);
+        } else if (n) {
+            if (used + n > sizeof pending) {
+                putBlock(pending, used);
+                used = 0;
+            }
+            std::memcpy(pending + used, run, n);
+            used += n;
+        }
+        if (p == end)
+            break;
+        const Replacement& r = table[*p++];
+        if (used + r.length > sizeof pending) {
+            putBlock(pending, used);
+            used = 0;
+        }
+        for (unsigned i = 0; i < r.length; ++i)
+            pending[used++] = r.text[i];
+    }
+    if (used)
+        putBlock(pending, used);
+}
+
+void XMLOutputter::putCommentText(const TSubString<char>& s) {
+    const char* p = s.data();
+    const char* end = p + s.length();
+    const char* run = p;
+    for (; p < end; ++p) {
+        if (*p == '-' && (p + 1 == end || p[1] == '-')) {
+            putBlock(run, static_cast<unsigned>(p + 1 - run));
+            putLiteral(" ");
+            run = p + 1;
+        }
+    }
+    if (p > run)
+        putBlock(run, static_cast<unsigned>(p - run));
+}
+
+void XMLOutputter::putCDATAText(const TSubString<char>& s) {
+    const char* p = s.data();
+    const char* end = p + s.length();
+    const char* run = p;
+    for (; p + 2 < end; ++p) {
+        if (p[0] == ']' && p[1] == ']' && p[2] == '>') {
+            putBlock(run, static_cast<unsigned>(p + 2 - run));
+            putLiteral("]]><![CDATA[");
+            run = p + 2;
+            p += 1;
+        }
+    }
+    if (end > run)
+        putBlock(run, static_cast<unsigned>(end - run));
+}
+
+void XMLOutputter::putPIData(const TSubString<char>& s) {
+    const char* p = s.data();
+    const char* end = p + s.length();
+    const char* run = p;
+    for (; p + 1 < end; ++p) {
+        if (p[0] == '?' && p[1] == '>') {
+            putBlock(run, static_cast<unsigned>(p + 1 - run));
+            putLiteral(" ");
+            run = p + 1;
+        }
+    }
+    if (end > run)
+        putBlock(run, static_cast<unsigned>(end - run));
+}
+
+} // namespace KBL
