@@ -352,11 +352,43 @@ TEST(XMLOutputter, UnescapedRunsGoOutInOneWrite) {
     Document doc;
     Element* e = element(doc, &doc, "e");
     text(doc, e, std::string(5000, 'x') + "&" + std::string(3000, 'y'));
-    CollectingOFlow flow;
-    e->writeTo(&flow);
-    // "<", "e", ">", the run, "&", "amp", ";", the run, "</", "e", ">"
-    EXPECT_EQ(flow.calls, 11u);
-    EXPECT_EQ(flow.text.size(), 3 + 5000 + 5 + 3000 + 4u);
+    CollectingOFlow direct;
+    XMLOutputter out(&direct, 0);
+    e->output(out);
+    // "<", "e", ">", the run, "&amp;", the run, "</", "e", ">"
+    EXPECT_EQ(direct.calls, 9u);
+    EXPECT_EQ(direct.text, "<e>" + std::string(5000, 'x') + "&amp;" + std::string(3000, 'y') + "</e>");
+
+    // writeTo gathers the small pieces: the markup before the long run, the
+    // run itself, and the rest.
+    CollectingOFlow gathered;
+    e->writeTo(&gathered);
+    EXPECT_EQ(gathered.calls, 3u);
+    EXPECT_EQ(gathered.text, direct.text);
+}
+
+TEST(XMLOutputter, GatheredWritesLoseNothingAcrossBlocks) {
+    Document doc;
+    Element* root = element(doc, &doc, "root");
+    // Pieces of every size around the sizes where writes are gathered or
+    // passed through.
+    for (unsigned n : {1u, 15u, 16u, 17u, 255u, 256u, 257u, 4095u, 4096u, 4097u, 16383u,
+                       16384u, 16385u, 40000u}) {
+        Element* p = element(doc, root, "p");
+        p->setAttribute("n", std::to_string(n).c_str());
+        std::string t;
+        for (unsigned i = 0; i < n; ++i)
+            t += (i % 97 == 96) ? '<' : static_cast<char>('a' + i % 26);
+        text(doc, p, t);
+    }
+    CollectingOFlow direct;
+    XMLOutputter out(&direct, 0);
+    doc.output(out);
+    CollectingOFlow gathered;
+    doc.writeTo(&gathered);
+    EXPECT_GT(gathered.text.size(), 100000u);
+    EXPECT_EQ(gathered.text, direct.text);
+    EXPECT_LT(gathered.calls * 20, direct.calls);
 }
 
 TEST(XMLOutputter, ConstructsThatWouldNotReadBackAreWrittenSafely) {
