@@ -98,6 +98,15 @@ void Node::writeTo(OFlow* flow) const {
     } catch (const IOException&) {
         // What reached the flow before the failure stays there.
         throw DOMException{DOMException::OUTPUT_ERR};
+    } catch (const DOMException&) {
+        // The tree failed, not the flow: what was written so far still goes
+        // out, as it would without the gathering. The tree's failure is the
+        // one reported, even if the flow fails too.
+        try {
+            combined.drain();
+        } catch (const IOException&) {
+        }
+        throw;
     }
 }
 
