@@ -21,10 +21,14 @@ struct Replacement {
 struct EscapeTables {
     Replacement plain[256];
     Replacement marker[256];
+    // Nonzero for the bytes that have a replacement: a dense table for the
+    // scan over runs, which is where the time goes.
+    unsigned char plainStops[256];
+    unsigned char markerStops[256];
 
     template <unsigned N> static Replacement entry(const char (&s)[N]) { return {s, N - 1}; }
 
-    EscapeTables() : plain(), marker() {
+    EscapeTables() : plain(), marker(), plainStops(), markerStops() {
         plain['<'] = marker['<'] = entry("&lt;");
         plain['>'] = marker['>'] = entry("&gt;");
         plain['&'] = marker['&'] = entry("&amp;");
@@ -32,6 +36,10 @@ struct EscapeTables {
         plain['"'] = marker['"'] = entry("&quot;");
         marker[0x01] = entry("&");
         marker[0x02] = entry(";");
+        for (unsigned i = 0; i < 256; ++i) {
+            plainStops[i] = plain[i].text != nullptr;
+            markerStops[i] = marker[i].text != nullptr;
+        }
     }
 };
 
@@ -98,6 +106,15 @@ void Node::writeTo(OFlow* flow) const {
     } catch (const IOException&) {
         // What reached the flow before the failure stays there.
         throw DOMException{DOMException::OUTPUT_ERR};
+    } catch (const DOMException&) {
+        // The tree failed, not the flow: what was written so far still goes
+        // out, as it would without the gathering. The tree's failure is the
+        // one reported, even if the flow fails too.
+        try {
+            combined.drain();
+        } catch (const IOException&) {
+        }
+        throw;
     }
 }
 
@@ -117,43 +134,24 @@ void XMLOutputter::putCString(const char* s) {
 }
 
 void XMLOutputter::putEscaped(const TSubString<char>& s) {
-    const Replacement* table = (options & MARKER_ESCAPES) ? kEscapes.marker : kEscapes.plain;
+    const bool markers = (options & MARKER_ESCAPES) != 0;
+    const Replacement* table = markers ? kEscapes.marker : kEscapes.plain;
+    const unsigned char* stops = markers ? kEscapes.markerStops : kEscapes.plainStops;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     const unsigned char* end = p + s.length();
-    // Short runs and their references are gathered here and go out
-    // together; long runs go out directly, each in one block.
-    char pending[1024];
-    unsigned used = 0;
     while (p < end) {
         const unsigned char* run = p;
-        while (p < end && !table[*p].text)
+        while (end - p >= 4 && !(stops[p[0]] | stops[p[1]] | stops[p[2]] | stops[p[3]]))
+            p += 4;
+        while (p < end && !stops[*p])
             ++p;
-        unsigned n = static_cast<unsigned>(p - run);
-        if (n > sizeof pending / 4) {
-            if (used)
-                putBlock(pending, used);
-            used = 0;
-            putBlock(reinterpret_cast<const char*>(run), n);
-        } else if (n) {
-            if (used + n > sizeof pending) {
-                putBlock(pending, used);
-                used = 0;
-            }
-            std::memcpy(pending + used, run, n);
-            used += n;
-        }
+        if (p > run)
+            putBlock(reinterpret_cast<const char*>(run), static_cast<unsigned>(p - run));
         if (p == end)
             break;
         const Replacement& r = table[*p++];
-        if (used + r.length > sizeof pending) {
-            putBlock(pending, used);
-            used = 0;
-        }
-        for (unsigned i = 0; i < r.length; ++i)
-            pending[used++] = r.text[i];
+        putBlock(r.text, r.length);
     }
-    if (used)
-        putBlock(pending, used);
 }
 
 void XMLOutputter::putCommentText(const TSubString<char>& s) {

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -30,18 +31,37 @@
 
 namespace {
 
-// Collects the written bytes in memory, growing geometrically.
-class StringOFlowForBench : public KBL::OFlow {
+// Collects the written bytes in memory, growing geometrically with realloc
+// as libxml2's output buffer does.
+class MemorySinkForBench : public KBL::OFlow {
 public:
-    StringOFlowForBench() : KBL::OFlow(true, KBL::UNIT_8) {}
+    MemorySinkForBench() : KBL::OFlow(true, KBL::UNIT_8), data(nullptr), size(0), capacity(0) {}
+    ~MemorySinkForBench() override { std::free(data); }
     using KBL::OFlow::put;
     using KBL::OFlow::write;
-    void put(char c) override { text.push_back(c); }
+    void put(char c) override {
+        reserve(1);
+        data[size++] = c;
+    }
     void write(unsigned count, const char* units, unsigned* written) override {
-        text.append(units, count);
+        reserve(count);
+        std::memcpy(data + size, units, count);
+        size += count;
         *written = count;
     }
-    std::string text;
+    char* data;
+    size_t size;
+
+private:
+    void reserve(size_t more) {
+        if (size + more <= capacity)
+            return;
+        capacity = capacity ? capacity * 2 : 4096;
+        while (capacity < size + more)
+            capacity *= 2;
+        data = static_cast<char*>(std::realloc(data, capacity));
+    }
+    size_t capacity;
 };
 
 struct Paragraph {
@@ -134,10 +154,10 @@ typedef std::chrono::steady_clock Clock;
 
 double runKBL(KBL::Document* doc, size_t* bytes) {
     const Clock::time_point start = Clock::now();
-    StringOFlowForBench flow;
+    MemorySinkForBench flow;
     doc->writeTo(&flow);
-    *bytes = flow.text.size();
-    benchmark::DoNotOptimize(flow.text.data());
+    *bytes = flow.size;
+    benchmark::DoNotOptimize(flow.data);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

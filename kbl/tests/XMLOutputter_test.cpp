@@ -441,3 +441,31 @@ TEST(XMLOutputter, FailingFlowRaisesOutputErrorAndKeepsWhatWasWritten) {
     EXPECT_NO_THROW(e->writeTo(&enough));
     EXPECT_EQ(enough.text.size(), 40u);
 }
+
+namespace {
+// A node kind of a user of the tree whose output fails on its own.
+class RefusingNode : public Element {
+public:
+    explicit RefusingNode(Document* d) : Element(d) {}
+    void output(XMLOutputter& out) const override {
+        out.putLiteral("<partial");
+        throw DOMException{DOMException::NOT_FOUND_ERR};
+    }
+};
+} // namespace
+
+TEST(XMLOutputter, TreeFailuresPassThroughWithTheirCode) {
+    Document doc;
+    Element* root = element(doc, &doc, "root");
+    RefusingNode* bad = new RefusingNode(&doc);
+    bad->setNodeName(S("bad"));
+    root->appendChild(bad);
+    CollectingOFlow flow;
+    try {
+        root->writeTo(&flow);
+        ADD_FAILURE() << "no exception";
+    } catch (DOMException e) {
+        EXPECT_EQ(e.code, DOMException::NOT_FOUND_ERR);
+    }
+    EXPECT_EQ(flow.text, "<root><partial") << "what was written before stays";
+}
