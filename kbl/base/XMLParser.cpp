@@ -99,7 +99,7 @@ const ErrorText kErrorTexts[] = {
     {169, "undefined namespace prefix is used."},
     {170, "undefined namespace prefix is used."},
     {171, "invalid end of source."},
-    {172, "CharRef value has no Shift_JIS character."},
+    {172, "CharRef value is not a character."},
     {173, "undefined namespace prefix is used."},
 };
 
@@ -221,6 +221,8 @@ XMLTextBuffer::~XMLTextBuffer()
 
 void XMLTextBuffer::append(const char* p, unsigned n)
 {
+    if (n == 0)
+        return;
     if (n > capacity - size) {
         unsigned grown = capacity < 64 ? 64 : capacity;
         while (grown - size < n)
@@ -865,10 +867,10 @@ void XMLParser::appendCharacter(unsigned value, XMLTextBuffer* out)
         out->append(static_cast<char>(value));
         return;
     }
+    // A character without a Shift_JIS code is dropped, as the converters
+    // drop it when the document text itself holds it.
     char bytes[2];
     unsigned n = shiftJISFromUnicode(value, bytes);
-    if (n == 0)
-        fail(172);
     out->append(bytes, n);
 }
 
