@@ -197,6 +197,7 @@ XMLParser::XMLParser(DOMImplementation* impl, XMLReader* rd, TextWriter<char>* l
     : implementation(impl), reader(rd), log(lg), sources(new XMLParserSrc),
       document(new Document), declarationAttributes(nullptr), documentType(nullptr),
       options(opts), noNamespaces((opts & XML_NO_NAMESPACES) != 0), nesting(0),
+      prefixedAttribute(false),
       entityBudget(0)
 {
     declarationAttributes = document->getXMLDecl()->getAttributes();
@@ -649,6 +650,7 @@ void XMLParser::parseElement(Node* parent)
     readNameInto(&nameBuffer);
     Element* element = startElement(nameBuffer);
     parent->appendChild(element);
+    prefixedAttribute = false;
     for (;;) {
         skipSpace(nullptr);
         int c = peek();
