@@ -478,3 +478,34 @@ TEST_F(IconvComparison, EveryListedDifferenceOccurs)
         EXPECT_GT(d.hits, 0u) << d.encoding << " " << d.direction << " " << d.answer << ": " << d.reason;
     EXPECT_FALSE(differences->empty());
 }
+
+TEST(IconvVendorRows, CodePage932ToEucJpMsKeepsEveryCharacter)
+{
+    // Every double-byte character of code page 932 (NEC row 13, the
+    // NEC-selected and IBM extensions included) keeps its identity on the
+    // way to EUC-JP-MS and back, as iconv reads EUC-JP-MS.
+    OurSide toMs(37, 38), back(38, 37), decode(37, 2);
+    IconvSide msDecoder("UTF-16LE", "EUC-JP-MS");
+    ASSERT_TRUE(msDecoder.ok());
+    unsigned checked = 0, wrong = 0;
+    std::string report;
+    for (unsigned lead = 0x81; lead <= 0xFC; lead = lead == 0x9F ? 0xE0 : lead + 1)
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            Bytes code;
+            code += static_cast<char>(lead);
+            code += static_cast<char>(trail);
+            Bytes u = decode.convert(code);
+            if (u.size() != 2 || (u[0] == '\xFF' && u[1] == '\xFF'))
+                continue;
+            ++checked;
+            Bytes ms = toMs.convert(code), viaIconv;
+            bool ok = msDecoder.convert(ms, &viaIconv);
+            Bytes again = decode.convert(back.convert(ms));
+            if (!ok || viaIconv != u || again != u) {
+                if (++wrong <= 10)
+                    report += hexBytes(code, 0) + " -> " + hexBytes(ms, '.') + "\n";
+            }
+        }
+    EXPECT_EQ(7724u, checked);
+    EXPECT_EQ(0u, wrong) << report;
+}
