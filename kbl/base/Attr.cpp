@@ -1,0 +1,19 @@
+#include "kbl/base/Attr.h"
+
+#include "kbl/base/XMLOutputter.h"
+
+namespace KBL {
+
+Attr::~Attr() {}
+
+Node* Attr::cloneNode(bool) const { return new Attr(*this); }
+
+void Attr::output(XMLOutputter& out) const {
+    out.putString(*getNodeName());
+    out.putCString("=");
+    out.putCString("\"");
+    out.putEscaped(nodeValue);
+    out.putCString("\"");
+}
+
+} // namespace KBL

@@ -1,0 +1,34 @@
+#ifndef KBL_BASE_ATTR_H
+#define KBL_BASE_ATTR_H
+
+#include "kbl/base/Node.h"
+
+namespace KBL {
+
+// An attribute: its name is the node name and its value the node value.
+// It is free (the caller's), held by exactly one attribute map (which owns
+// it and names its owner element), or deleted.
+class Attr : public Node {
+public:
+    explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
+    // The node copy plus the specified flag; in no map.
+    Attr(const Attr& src) : Node(src), specified(src.specified), ownerElement(nullptr) {}
+    ~Attr() override;
+
+    Node* cloneNode(bool deep) const override;
+    void output(XMLOutputter& out) const override;
+
+    Node* getOwnerElement() const { return ownerElement; }
+    void setValue(const TSubString<char>& value) { setNodeValue(value); }
+
+    // 1 for attributes made by the factories, the setters and the reader.
+    unsigned char specified;
+
+private:
+    friend class NamedNodeMap;
+    Node* ownerElement;
+};
+
+} // namespace KBL
+
+#endif

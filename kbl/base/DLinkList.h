@@ -1,0 +1,176 @@
+#ifndef KBL_BASE_DLINKLIST_H
+#define KBL_BASE_DLINKLIST_H
+
+#include "kbl/base/Collection.h"
+
+namespace KBL {
+
+// Element pointers in a circular doubly linked chain of small nodes around
+// one sentinel. Removing an element unlinks and frees exactly that
+// element's node, so iterators on other nodes stay valid. The sentinel is
+// the stopper of every search: the searched pointer is stored in it for the
+// walk and cleared again before returning.
+class InnerDLinkList {
+public:
+    struct Node {
+        void* element;
+        Node* next;
+        Node* previous;
+    };
+
+    InnerDLinkList();
+    ~InnerDLinkList();
+    InnerDLinkList(const InnerDLinkList&) = delete;
+    InnerDLinkList& operator=(const InnerDLinkList&) = delete;
+
+    bool isEmpty() const { return sentinel->next == sentinel; }
+    unsigned size() const;
+    bool remove(void* element);
+    void clear();
+    bool contains(void* element) const { return find(element) != nullptr; }
+    void* getAt(unsigned index) const;
+    unsigned indexOf(void* element) const;
+    void* previousOf(void* element) const;
+    void* nextOf(void* element) const;
+    void* first() const { return sentinel->next->element; }
+    void* last() const { return sentinel->previous->element; }
+    void prepend(void* element) { linkBetween(sentinel, sentinel->next, element); }
+    void* removeFirst() { return takeOut(sentinel->next); }
+    void append(void* element) { linkBetween(sentinel->previous, sentinel, element); }
+    void* removeLast() { return takeOut(sentinel->previous); }
+    bool insertBefore(void* target, void* element);
+    bool insertBefore(unsigned position, void* element);
+    bool insertAfter(void* target, void* element);
+    bool insertAfter(unsigned position, void* element);
+    bool removeAt(unsigned position);
+    bool replace(void* old, void* element);
+    bool setAt(unsigned position, void* element);
+    bool swap(unsigned a, unsigned b);
+    bool swap(void* a, void* b);
+    bool removeBefore(void* element);
+    bool removeBefore(unsigned position);
+    bool removeAfter(void* element);
+    bool removeAfter(unsigned position);
+    bool removeRange(void* a, void* b);
+    bool removeRange(unsigned a, unsigned b);
+
+    Node* sentinel; // next: the first node, previous: the last; itself when empty
+
+private:
+    Node* find(void* element) const;   // null when absent
+    Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
+    void linkBetween(Node* a, Node* b, void* element);
+    void* takeOut(Node* n); // null for the sentinel
+    void deleteStretch(Node* from, Node* to);
+};
+
+// An iterator's state: the list and the current node; at the end when that
+// is the sentinel. The chain is circular, so `next` at the end moves on to
+// the first element again.
+class InnerDLinkIterator {
+public:
+    explicit InnerDLinkIterator(const InnerDLinkList* l) : list(l), node(l->sentinel->next) {}
+
+    void* current() const { return node->element; }
+    void* next() {
+        void* element = node->element;
+        node = node->next;
+        return element;
+    }
+    void* prev() {
+        void* element = node->element;
+        node = node->previous;
+        return element;
+    }
+    void* first() {
+        node = list->sentinel->next;
+        return node->element;
+    }
+    void* last() {
+        node = list->sentinel->previous;
+        return node->element;
+    }
+    bool isValid() const { return node != list->sentinel; }
+    unsigned index() const;
+
+    const InnerDLinkList* list;
+    InnerDLinkList::Node* node;
+};
+
+template <class T> class DLinkIterator : public Iterator<T> {
+public:
+    explicit DLinkIterator(const InnerDLinkList* list) : inner(list) {}
+    T* current() override { return static_cast<T*>(inner.current()); }
+    T* next() override { return static_cast<T*>(inner.next()); }
+    T* prev() override { return static_cast<T*>(inner.prev()); }
+    T* first() override { return static_cast<T*>(inner.first()); }
+    T* last() override { return static_cast<T*>(inner.last()); }
+    bool isValid() override { return inner.isValid(); }
+    unsigned index() override { return inner.index(); }
+
+    InnerDLinkIterator inner;
+};
+
+template <class T> class DLinkList : public XList<T> {
+public:
+    using XList<T>::removeRange;
+
+    DLinkList() {}
+
+    bool isEmpty() const override { return chain.isEmpty(); }
+    unsigned size() const override { return chain.size(); }
+    bool add(T* element) override {
+        chain.append(element);
+        return true;
+    }
+    bool remove(T* element) override { return chain.remove(element); }
+    void clear() override { chain.clear(); }
+    bool contains(T* element) const override { return chain.contains(element); }
+    Iterator<T>* iterator() const override { return new DLinkIterator<T>(&chain); }
+
+    T* getAt(unsigned index) const override { return static_cast<T*>(chain.getAt(index)); }
+    unsigned indexOf(T* element) const override { return chain.indexOf(element); }
+    T* previousOf(T* element) const override { return static_cast<T*>(chain.previousOf(element)); }
+    T* nextOf(T* element) const override { return static_cast<T*>(chain.nextOf(element)); }
+    T* first() const override { return static_cast<T*>(chain.first()); }
+    T* last() const override { return static_cast<T*>(chain.last()); }
+    void prepend(T* element) override { chain.prepend(element); }
+    T* removeFirst() override { return static_cast<T*>(chain.removeFirst()); }
+    void append(T* element) override { chain.append(element); }
+    T* removeLast() override { return static_cast<T*>(chain.removeLast()); }
+    bool insertBefore(T* target, T* element) override {
+        return chain.insertBefore(static_cast<void*>(target), element);
+    }
+    bool insertBefore(unsigned position, T* element) override {
+        return chain.insertBefore(position, element);
+    }
+    bool insertAfter(T* target, T* element) override {
+        return chain.insertAfter(static_cast<void*>(target), element);
+    }
+    bool insertAfter(unsigned position, T* element) override {
+        return chain.insertAfter(position, element);
+    }
+    bool removeAt(unsigned position) override { return chain.removeAt(position); }
+    bool replace(T* old, T* element) override { return chain.replace(old, element); }
+    bool setAt(unsigned position, T* element) override { return chain.setAt(position, element); }
+    bool swap(unsigned a, unsigned b) override { return chain.swap(a, b); }
+    bool swap(T* a, T* b) override {
+        return chain.swap(static_cast<void*>(a), static_cast<void*>(b));
+    }
+    bool removeBefore(T* element) override {
+        return chain.removeBefore(static_cast<void*>(element));
+    }
+    bool removeBefore(unsigned position) override { return chain.removeBefore(position); }
+    bool removeAfter(T* element) override { return chain.removeAfter(static_cast<void*>(element)); }
+    bool removeAfter(unsigned position) override { return chain.removeAfter(position); }
+    bool removeRange(T* a, T* b) override {
+        return chain.removeRange(static_cast<void*>(a), static_cast<void*>(b));
+    }
+    bool removeRange(unsigned a, unsigned b) override { return chain.removeRange(a, b); }
+
+    InnerDLinkList chain;
+};
+
+} // namespace KBL
+
+#endif

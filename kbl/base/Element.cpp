@@ -1,0 +1,146 @@
+#include "kbl/base/Element.h"
+
+#include "kbl/base/Attr.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/NamedNodeMap.h"
+#include "kbl/base/XMLOutputter.h"
+
+#include <memory>
+
+namespace KBL {
+
+const TString<char> emptyAttributeValue;
+
+Element::~Element() {}
+
+Node* Element::cloneNode(bool deep) const {
+    Element* copy = new Element(*this);
+    if (deep)
+        copyContentsTo(copy);
+    return copy;
+}
+
+const TString<char>* Element::getAttribute(const TString<char>& name) const {
+    Node* a = attributes->getNamedItem(name);
+    return a ? &a->getNodeValue() : &emptyAttributeValue;
+}
+
+const TString<char>* Element::getAttribute(const char* name) const {
+    Node* a = attributes->getNamedItem(name);
+    return a ? &a->getNodeValue() : &emptyAttributeValue;
+}
+
+Attr* Element::getAttributeNode(const TString<char>& name) const {
+    return static_cast<Attr*>(attributes->getNamedItem(name));
+}
+
+void Element::setAttribute(const TString<char>& name, const TString<char>* value) {
+    if (Node* a = attributes->getNamedItem(name)) {
+        // A null value empties an existing attribute, as it leaves a new one
+        // empty.
+        if (value)
+            a->setNodeValue(*value);
+        else
+            a->nodeValueString()->clear();
+        return;
+    }
+    Attr* a = new Attr(ownerDocument);
+    a->setNodeName(name);
+    if (value)
+        a->setNodeValue(*value);
+    a->specified = 1;
+    attributes->setNamedItem(a);
+}
+
+void Element::setAttribute(const char* name, const char* value) {
+    TString<char> n(name);
+    if (!value) {
+        setAttribute(n, nullptr);
+        return;
+    }
+    TString<char> v(value);
+    setAttribute(n, &v);
+}
+
+void Element::setAttributeNS(const TSubString<char>& uri, const TSubString<char>& qualifiedName,
+                             const TSubString<char>& value) {
+    const TString<char>* uriAtom = ownerDocument->internNamespaceURI(uri);
+    const TString<char>* localAtom = ownerDocument->localNameOf(qualifiedName);
+    if (Node* a = attributes->getNamedItemNS(uriAtom, localAtom)) {
+        a->setNodeValue(value);
+        return;
+    }
+    Attr* a = new Attr(ownerDocument);
+    a->setNodeNameNS(uri, qualifiedName);
+    a->specified = 1;
+    a->setNodeValue(value);
+    // A displaced attribute is referred to by nothing else.
+    delete attributes->setNamedItemNS(a);
+}
+
+Attr* Element::setAttributeNode(Attr* attr) {
+    return static_cast<Attr*>(attributes->setNamedItem(attr));
+}
+
+void Element::removeAttribute(const TString<char>& name) {
+    if (attributes->getNamedItem(name))
+        delete attributes->removeNamedItem(name);
+}
+
+TString<char>* Element::getText() const {
+    TString<char>* text = new TString<char>();
+    for (Node* n = getFirstChild(); n; n = n->getNextSibling())
+        if (n->getNodeType() == TEXT_NODE)
+            text->append(n->getNodeValue());
+    return text;
+}
+
+void Element::output(XMLOutputter& out) const {
+    const TString<char>* name = getNodeName();
+    out.putCString("<");
+    out.putString(*name);
+    if (out.options & XMLOutputter::DEBUG_NAMES) {
+        static const char kNull[] = "null";
+        out.putCString(" ");
+        out.putCString("[");
+        out.putCString("NODE_NAME:");
+        out.putString(*name);
+        out.putCString(" ");
+        out.putCString("PREFIX:");
+        if (prefix) out.putString(*prefix); else out.putCString(kNull);
+        out.putCString(" ");
+        out.putCString("LOCAL_NAME:");
+        if (localName) out.putString(*localName); else out.putCString(kNull);
+        out.putCString(" ");
+        out.putCString("NAMESPACE_URI:");
+        if (namespaceURI) out.putString(*namespaceURI); else out.putCString(kNull);
+        out.putCString("]");
+    }
+    if (!attributes->isEmpty()) {
+        // Owned here so that a failing flow does not leak it.
+        std::unique_ptr<Iterator<Node>> it(attributes->iterator());
+        while (Node* a = it->next()) {
+            out.putCString(" ");
+            a->output(out);
+        }
+    }
+    if (hasChildNodes()) {
+        out.putCString(">");
+        for (Node* n = getFirstChild(); n; n = n->getNextSibling())
+            n->output(out);
+        out.putCString("</");
+        out.putString(*name);
+        out.putCString(">");
+    } else if ((out.options & XMLOutputter::EXPLICIT_END_TAGS) && explicitEndTag) {
+        out.putCString(">");
+        out.putCString("</");
+        out.putString(*name);
+        out.putCString(">");
+    } else {
+        if (out.options & XMLOutputter::SPACE_BEFORE_EMPTY_END)
+            out.putCString(" ");
+        out.putCString("/>");
+    }
+}
+
+} // namespace KBL

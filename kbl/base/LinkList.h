@@ -1,0 +1,180 @@
+#ifndef KBL_BASE_LINKLIST_H
+#define KBL_BASE_LINKLIST_H
+
+#include "kbl/base/Collection.h"
+
+namespace KBL {
+
+// A singly linked chain of small nodes pointing at the elements, closed by a
+// sentinel node that is always present. The chain is a plain structure so
+// that code embedding a list member can call it directly; LinkList<T> gives
+// it the typed List interface.
+//
+// The sentinel doubles as the stopper of every search: the searched pointer
+// is stored in it for the walk and cleared again before returning, so no
+// walk needs a second end test.
+//
+// Which nodes an operation frees matters to live iterators: removing one
+// element moves its successor's element into the removed element's node and
+// frees the successor's node (or, for the last element, makes its node the
+// new sentinel and frees the old one). An iterator on the removed element
+// then stands on what followed it. `removeLast` frees the old sentinel;
+// `removeFirst`, `removeBefore`, `removeAfter` and `clear` free exactly the
+// nodes of the elements they remove.
+class InnerLinkList {
+public:
+    struct Node {
+        void* element;
+        Node* next; // never null; only the sentinel points to itself
+    };
+
+    InnerLinkList();
+    ~InnerLinkList();
+    InnerLinkList(const InnerLinkList&) = delete;
+    InnerLinkList& operator=(const InnerLinkList&) = delete;
+
+    bool isEmpty() const { return head == tail; }
+    unsigned size() const;
+    void append(void* element);
+    bool remove(void* element);
+    void clear();
+    bool contains(void* element) const;
+    void* getAt(unsigned index) const;
+    unsigned indexOf(void* element) const;
+    void* previousOf(void* element) const;
+    void* nextOf(void* element) const;
+    void* first() const { return head->element; }
+    void* last() const;
+    void prepend(void* element);
+    void* removeFirst();
+    void* removeLast();
+    bool insertBefore(void* target, void* element);
+    bool insertBefore(unsigned position, void* element);
+    bool insertAfter(void* target, void* element);
+    bool insertAfter(unsigned position, void* element);
+    bool removeAt(unsigned position);
+    bool replace(void* old, void* element);
+    bool setAt(unsigned position, void* element);
+    bool swap(unsigned a, unsigned b);
+    bool swap(void* a, void* b);
+    bool removeBefore(void* element);
+    bool removeBefore(unsigned position);
+    bool removeAfter(void* element);
+    bool removeAfter(unsigned position);
+    bool removeRange(void* a, void* b);
+    bool removeRange(unsigned a, unsigned b);
+
+    Node* head; // first node; the sentinel when empty
+    Node* tail; // the sentinel
+
+private:
+    // The first node holding element and the node before it (null for the
+    // head); null when absent.
+    Node* find(void* element, Node** before = nullptr) const;
+    // The node at a 1-based position; null for 0 or past the end.
+    Node* nodeAt(unsigned position) const;
+    // The node in front of node n; null for the head.
+    Node* nodeBefore(Node* n) const;
+    bool insertBeforeNode(Node* n, Node* before, void* element);
+    void removeNode(Node* n);
+    bool removeNodesBefore(Node* n);
+    bool removeNodesAfter(Node* n);
+    void removeStretch(Node* from, Node* to);
+};
+
+// An iterator's state: the chain and the current node. It reads the sentinel
+// through the chain each time, so an iterator at the end moves onto an
+// element appended later.
+class InnerLinkIterator {
+public:
+    explicit InnerLinkIterator(const InnerLinkList* chain) : list(chain), node(chain->head) {}
+
+    void* current() const { return node->element; }
+    void* next();
+    void* prev();
+    void* first();
+    void* last();
+    bool isValid() const { return node != list->tail; }
+    unsigned index() const;
+
+    const InnerLinkList* list;
+    InnerLinkList::Node* node;
+};
+
+template <class T> class LinkIterator : public Iterator<T> {
+public:
+    explicit LinkIterator(const InnerLinkList* chain) : inner(chain) {}
+    T* current() override { return static_cast<T*>(inner.current()); }
+    T* next() override { return static_cast<T*>(inner.next()); }
+    T* prev() override { return static_cast<T*>(inner.prev()); }
+    T* first() override { return static_cast<T*>(inner.first()); }
+    T* last() override { return static_cast<T*>(inner.last()); }
+    bool isValid() override { return inner.isValid(); }
+    unsigned index() override { return inner.index(); }
+
+    InnerLinkIterator inner;
+};
+
+template <class T> class LinkList : public XList<T> {
+public:
+    using XList<T>::removeRange;
+
+    LinkList() {}
+
+    bool isEmpty() const override { return chain.isEmpty(); }
+    unsigned size() const override { return chain.size(); }
+    bool add(T* element) override {
+        chain.append(element);
+        return true;
+    }
+    bool remove(T* element) override { return chain.remove(element); }
+    void clear() override { chain.clear(); }
+    bool contains(T* element) const override { return chain.contains(element); }
+    Iterator<T>* iterator() const override { return new LinkIterator<T>(&chain); }
+
+    T* getAt(unsigned index) const override { return static_cast<T*>(chain.getAt(index)); }
+    unsigned indexOf(T* element) const override { return chain.indexOf(element); }
+    T* previousOf(T* element) const override { return static_cast<T*>(chain.previousOf(element)); }
+    T* nextOf(T* element) const override { return static_cast<T*>(chain.nextOf(element)); }
+    T* first() const override { return static_cast<T*>(chain.first()); }
+    T* last() const override { return static_cast<T*>(chain.last()); }
+    void prepend(T* element) override { chain.prepend(element); }
+    T* removeFirst() override { return static_cast<T*>(chain.removeFirst()); }
+    void append(T* element) override { chain.append(element); }
+    T* removeLast() override { return static_cast<T*>(chain.removeLast()); }
+    bool insertBefore(T* target, T* element) override {
+        return chain.insertBefore(static_cast<void*>(target), element);
+    }
+    bool insertBefore(unsigned position, T* element) override {
+        return chain.insertBefore(position, element);
+    }
+    bool insertAfter(T* target, T* element) override {
+        return chain.insertAfter(static_cast<void*>(target), element);
+    }
+    bool insertAfter(unsigned position, T* element) override {
+        return chain.insertAfter(position, element);
+    }
+    bool removeAt(unsigned position) override { return chain.removeAt(position); }
+    bool replace(T* old, T* element) override { return chain.replace(old, element); }
+    bool setAt(unsigned position, T* element) override { return chain.setAt(position, element); }
+    bool swap(unsigned a, unsigned b) override { return chain.swap(a, b); }
+    bool swap(T* a, T* b) override {
+        return chain.swap(static_cast<void*>(a), static_cast<void*>(b));
+    }
+    bool removeBefore(T* element) override {
+        return chain.removeBefore(static_cast<void*>(element));
+    }
+    bool removeBefore(unsigned position) override { return chain.removeBefore(position); }
+    bool removeAfter(T* element) override { return chain.removeAfter(static_cast<void*>(element)); }
+    bool removeAfter(unsigned position) override { return chain.removeAfter(position); }
+    bool removeRange(T* a, T* b) override {
+        return chain.removeRange(static_cast<void*>(a), static_cast<void*>(b));
+    }
+    bool removeRange(unsigned a, unsigned b) override { return chain.removeRange(a, b); }
+
+    InnerLinkList chain;
+};
+
+} // namespace KBL
+
+#endif

@@ -1,0 +1,290 @@
+#ifndef KBL_BASE_NDLINKLIST_H
+#define KBL_BASE_NDLINKLIST_H
+
+#include "kbl/base/Collection.h"
+
+namespace KBL {
+
+// Intrusive lists: the element objects are themselves the links. An element
+// class derives NDLinkListNode<Element> and so carries its next and previous
+// links; a node belongs to at most one list at a time.
+//
+// Who deletes whom: a list constructed as owner deletes, through their
+// virtual destructor, the nodes that it drops: on clear, on destruction and
+// in the stretch removals (removeBefore, removeAfter, removeRange). Nodes
+// taken out one at a time (remove, removeAt, removeFirst, removeLast,
+// replace, setAt) are only unlinked and belong to the caller afterwards. A
+// list that does not own its nodes only unlinks them, so they end up alive
+// and free (both links null).
+//
+// Operations given a node trust that it is in this list (or, for the
+// insertions, in no list); they do not search for it.
+
+class InnerListNode : public Object {
+public:
+    InnerListNode* next = nullptr; // the following node, null at the tail
+};
+
+class InnerNLinkListNode : public InnerListNode {
+public:
+    InnerNLinkListNode() {}
+    // Virtual so that an owning list deletes the whole element object.
+    virtual ~InnerNLinkListNode() {}
+    InnerNLinkListNode(const InnerNLinkListNode&) = delete;
+    InnerNLinkListNode& operator=(const InnerNLinkListNode&) = delete;
+
+    InnerNLinkListNode* previous = nullptr; // null at the head
+};
+
+class InnerNDLinkListNode : public InnerNLinkListNode {};
+
+template <class T> class NDLinkListNode : public InnerNDLinkListNode {
+public:
+    // The neighbours in the list, typed as elements.
+    T* nextLink() const {
+        return static_cast<T*>(static_cast<InnerNDLinkListNode*>(this->next));
+    }
+    T* previousLink() const {
+        return static_cast<T*>(static_cast<InnerNDLinkListNode*>(this->previous));
+    }
+};
+
+// The chain inside the list. Invariants: head and tail are both null or both
+// set; the head's previous and the tail's next link are null; following next
+// links from head reaches tail.
+class InnerNDLinkList {
+public:
+    typedef InnerNDLinkListNode Node;
+
+    explicit InnerNDLinkList(bool ownsNodes) : head(nullptr), owns(ownsNodes), tail(nullptr) {}
+    // Drops every node: an owner deletes them, otherwise they are set free.
+    ~InnerNDLinkList() { clear(); }
+    InnerNDLinkList(const InnerNDLinkList&) = delete;
+    InnerNDLinkList& operator=(const InnerNDLinkList&) = delete;
+
+    static Node* nextOf(Node* n) { return static_cast<Node*>(n->next); }
+    static Node* previousOf(Node* n) { return static_cast<Node*>(n->previous); }
+
+    unsigned size() const;
+    void clear();
+    bool contains(Node* n) const;
+    Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
+    unsigned indexOf(Node* n) const;
+    void prepend(Node* n);
+    void append(Node* n);
+    void linkBefore(Node* target, Node* n);
+    void linkAfter(Node* target, Node* n);
+    // Takes n out of the chain and clears both its links.
+    void unlink(Node* n);
+    void replace(Node* old, Node* n);
+    void swap(Node* a, Node* b);
+    void removeBefore(Node* n);
+    void removeAfter(Node* n);
+    void removeRange(Node* a, Node* b);
+
+    Node* head;
+    bool owns; // true: the nodes dropped in bulk are deleted
+    Node* tail;
+
+private:
+    // Deletes n when the list owns its nodes, else clears its links; the
+    // caller has already taken it out of the chain or is discarding it.
+    void drop(Node* n);
+    // Drops the nodes from first through last and joins their neighbours.
+    void dropStretch(Node* first, Node* last);
+};
+
+template <class T> class NDLinkListIterator : public Iterator<T> {
+public:
+    explicit NDLinkListIterator(const InnerNDLinkList* chain) : list(chain), node(chain->head) {}
+
+    T* current() override { return cast(node); }
+    T* next() override {
+        InnerNDLinkListNode* n = node;
+        if (n)
+            node = InnerNDLinkList::nextOf(n);
+        return cast(n);
+    }
+    T* prev() override {
+        InnerNDLinkListNode* n = node;
+        if (n)
+            node = InnerNDLinkList::previousOf(n);
+        return cast(n);
+    }
+    T* first() override {
+        node = list->head;
+        return cast(node);
+    }
+    T* last() override {
+        node = list->tail;
+        return cast(node);
+    }
+    bool isValid() override { return node != nullptr; }
+    // Counts from head up to the current node; when the walk never meets it
+    // (it was unlinked) the count of all nodes.
+    unsigned index() override {
+        if (!node)
+            return 0;
+        unsigned i = 0;
+        for (InnerNDLinkListNode* p = list->head; p; p = InnerNDLinkList::nextOf(p)) {
+            ++i;
+            if (p == node)
+                return i;
+        }
+        return i;
+    }
+
+    const InnerNDLinkList* list;
+    InnerNDLinkListNode* node;
+
+private:
+    static T* cast(InnerNDLinkListNode* n) { return static_cast<T*>(n); }
+};
+
+template <class T> class NDLinkList : public List<T> {
+public:
+    explicit NDLinkList(bool ownsNodes) : chain(ownsNodes) {}
+
+    bool isEmpty() const override { return chain.head == nullptr; }
+    unsigned size() const override { return chain.size(); }
+    // A null node is ignored; the answer is true all the same.
+    bool add(T* node) override {
+        append(node);
+        return true;
+    }
+    // Only unlinks: the node belongs to the caller afterwards.
+    bool remove(T* node) override {
+        if (!node)
+            return false;
+        chain.unlink(node);
+        return true;
+    }
+    void clear() override { chain.clear(); }
+    bool contains(T* node) const override { return node && chain.contains(node); }
+    Iterator<T>* iterator() const override { return new NDLinkListIterator<T>(&chain); }
+
+    T* getAt(unsigned index) const override { return cast(chain.nodeAt(index + 1)); }
+    unsigned indexOf(T* node) const override { return node ? chain.indexOf(node) : 0; }
+    T* previousOf(T* node) const override {
+        return node ? cast(InnerNDLinkList::previousOf(node)) : nullptr;
+    }
+    T* nextOf(T* node) const override {
+        return node ? cast(InnerNDLinkList::nextOf(node)) : nullptr;
+    }
+    T* first() const override { return cast(chain.head); }
+    T* last() const override { return cast(chain.tail); }
+    void prepend(T* node) override {
+        if (node)
+            chain.prepend(node);
+    }
+    T* removeFirst() override { return takeOut(chain.head); }
+    void append(T* node) override {
+        if (node)
+            chain.append(node);
+    }
+    T* removeLast() override { return takeOut(chain.tail); }
+    bool insertBefore(T* target, T* node) override {
+        if (!target || !node)
+            return false;
+        chain.linkBefore(target, node);
+        return true;
+    }
+    bool insertBefore(unsigned position, T* node) override {
+        InnerNDLinkListNode* target = node ? chain.nodeAt(position) : nullptr;
+        if (!target)
+            return false;
+        chain.linkBefore(target, node);
+        return true;
+    }
+    bool insertAfter(T* target, T* node) override {
+        if (!target || !node)
+            return false;
+        chain.linkAfter(target, node);
+        return true;
+    }
+    bool insertAfter(unsigned position, T* node) override {
+        InnerNDLinkListNode* target = node ? chain.nodeAt(position) : nullptr;
+        if (!target)
+            return false;
+        chain.linkAfter(target, node);
+        return true;
+    }
+    bool removeAt(unsigned position) override { return takeOut(chain.nodeAt(position)) != nullptr; }
+    // The old node is unlinked, not deleted.
+    bool replace(T* old, T* node) override {
+        if (!old || !node)
+            return false;
+        chain.replace(old, node);
+        return true;
+    }
+    bool setAt(unsigned position, T* node) override {
+        InnerNDLinkListNode* old = node ? chain.nodeAt(position) : nullptr;
+        if (!old)
+            return false;
+        chain.replace(old, node);
+        return true;
+    }
+    bool swap(unsigned a, unsigned b) override {
+        InnerNDLinkListNode* na = chain.nodeAt(a);
+        InnerNDLinkListNode* nb = chain.nodeAt(b);
+        if (!na || !nb)
+            return false;
+        chain.swap(na, nb);
+        return true;
+    }
+    bool swap(T* a, T* b) override {
+        if (!a || !b)
+            return false;
+        chain.swap(a, b);
+        return true;
+    }
+    bool removeBefore(T* node) override { return removeNodesBefore(node); }
+    bool removeBefore(unsigned position) override {
+        return removeNodesBefore(chain.nodeAt(position));
+    }
+    bool removeAfter(T* node) override { return removeNodesAfter(node); }
+    bool removeAfter(unsigned position) override {
+        return removeNodesAfter(chain.nodeAt(position));
+    }
+    bool removeRange(T* a, T* b) override {
+        if (!a || !b)
+            return false;
+        chain.removeRange(a, b);
+        return true;
+    }
+    bool removeRange(unsigned a, unsigned b) override {
+        InnerNDLinkListNode* na = chain.nodeAt(a);
+        InnerNDLinkListNode* nb = chain.nodeAt(b);
+        if (!na || !nb)
+            return false;
+        chain.removeRange(na, nb);
+        return true;
+    }
+
+    InnerNDLinkList chain;
+
+private:
+    static T* cast(InnerNDLinkListNode* n) { return static_cast<T*>(n); }
+    T* takeOut(InnerNDLinkListNode* n) {
+        if (!n)
+            return nullptr;
+        chain.unlink(n);
+        return cast(n);
+    }
+    bool removeNodesBefore(InnerNDLinkListNode* n) {
+        if (!n)
+            return false;
+        chain.removeBefore(n);
+        return true;
+    }
+    bool removeNodesAfter(InnerNDLinkListNode* n) {
+        if (!n)
+            return false;
+        chain.removeAfter(n);
+        return true;
+    }
+};
+
+} // namespace KBL
+
+#endif

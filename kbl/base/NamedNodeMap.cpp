@@ -1,0 +1,111 @@
+#include "kbl/base/NamedNodeMap.h"
+
+#include "kbl/base/Attr.h"
+#include "kbl/base/DOMException.h"
+#include "kbl/base/Node.h"
+
+namespace KBL {
+
+NamedNodeMap::~NamedNodeMap() {
+    Iterator<KBL::Node>* it = iterator();
+    while (KBL::Node* n = it->next())
+        delete n;
+    delete it;
+    clear();
+}
+
+const TString<char>* NamedNodeMap::keyOf(KBL::Node* node) const { return node->getNodeName(); }
+
+int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) const {
+    return a->compare(*b);
+}
+
+void NamedNodeMap::take(KBL::Node* node) {
+    remove(node);
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = nullptr;
+}
+
+void NamedNodeMap::put(KBL::Node* node) {
+    add(node);
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = ownerNode;
+}
+
+KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) {
+    return find(&name);
+}
+
+KBL::Node* NamedNodeMap::getNamedItem(const char* name) {
+    TString<char> s(name);
+    return getNamedItem(s);
+}
+
+KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
+    KBL::Node* old = find(keyOf(node));
+    if (old == node)
+        return nullptr; // already held: nothing is replaced
+    if (old)
+        take(old);
+    put(node);
+    return old;
+}
+
+KBL::Node* NamedNodeMap::setNamedItemNS(KBL::Node* node) {
+    KBL::Node* old = getNamedItemNS(node->getNamespaceURI(), node->getLocalName());
+    if (old == node)
+        return nullptr;
+    if (old)
+        take(old);
+    // A node of the same qualified name but another namespace would still
+    // block the insertion; it gives way too, and is handed back when no
+    // namespace match was found.
+    KBL::Node* sameName = find(keyOf(node));
+    if (sameName && sameName != node) {
+        take(sameName);
+        if (!old)
+            old = sameName;
+        else
+            delete sameName;
+    }
+    put(node);
+    return old;
+}
+
+KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri, const TString<char>* local) {
+    Iterator<KBL::Node>* it = iterator();
+    KBL::Node* found = nullptr;
+    while (KBL::Node* n = it->next()) {
+        if (n->getNamespaceURI() == uri && n->getLocalName() == local) {
+            found = n;
+            break;
+        }
+    }
+    delete it;
+    return found;
+}
+
+KBL::Node* NamedNodeMap::removeNamedItem(const TString<char>& name) {
+    KBL::Node* node = getNamedItem(name);
+    if (!node)
+        throw DOMException{DOMException::NOT_FOUND_ERR};
+    take(node);
+    return node;
+}
+
+KBL::Node* NamedNodeMap::item(unsigned index) {
+    Iterator<KBL::Node>* it = iterator();
+    KBL::Node* found = nullptr;
+    for (unsigned i = 0; KBL::Node* n = it->next(); ++i) {
+        if (i == index) {
+            found = n;
+            break;
+        }
+    }
+    delete it;
+    if (!found)
+        throw DOMException{DOMException::NOT_FOUND_ERR};
+    return found;
+}
+
+} // namespace KBL

@@ -1,0 +1,58 @@
+#ifndef KBL_BASE_NAMEDNODEMAP_H
+#define KBL_BASE_NAMEDNODEMAP_H
+
+#include "kbl/base/AVLDict.h"
+#include "kbl/base/TString.h"
+
+namespace KBL {
+
+class Node;
+
+// Nodes keyed by their name, at most one per name, in ascending name order
+// (bytes compared as signed values, a prefix first). It holds the attributes
+// of every node and the declarations of a document type, and owns what it
+// holds: its destructor deletes every node still in it. Nodes taken out by
+// the operations below belong to the caller.
+class NamedNodeMap : private AVLDict<Node, TString<char>> {
+public:
+    explicit NamedNodeMap(KBL::Node* owner) : ownerNode(owner) {}
+    NamedNodeMap(const NamedNodeMap&) = delete;
+    NamedNodeMap& operator=(const NamedNodeMap&) = delete;
+    ~NamedNodeMap() override;
+
+    using AVLDict<KBL::Node, TString<char>>::isEmpty;
+    using AVLDict<KBL::Node, TString<char>>::size;
+    // Walks the nodes in name order; the caller deletes the iterator.
+    using AVLDict<KBL::Node, TString<char>>::iterator;
+
+    KBL::Node* getOwnerNode() const { return ownerNode; }
+    unsigned getLength() const { return size(); }
+
+    KBL::Node* getNamedItem(const TString<char>& name);
+    KBL::Node* getNamedItem(const char* name);
+    // Inserts the node, taking out a node of the same name first; returns
+    // that node (now the caller's), or null. An attribute going in gets the
+    // owner node as its owner element; one coming out loses it.
+    KBL::Node* setNamedItem(KBL::Node* node);
+    // The same, the node to replace found by namespace name and local name.
+    KBL::Node* setNamedItemNS(KBL::Node* node);
+    // By atom identity, walking the map in order.
+    KBL::Node* getNamedItemNS(const TString<char>* namespaceURI, const TString<char>* localName);
+    // Throws DOMException NOT_FOUND_ERR when no node has the name.
+    KBL::Node* removeNamedItem(const TString<char>& name);
+    // The node at the 0-based index in name order; throws DOMException
+    // NOT_FOUND_ERR when the index is not below the size.
+    KBL::Node* item(unsigned index);
+
+private:
+    const TString<char>* keyOf(KBL::Node* node) const override;
+    int compareKeys(const TString<char>* a, const TString<char>* b) const override;
+    void take(KBL::Node* node);
+    void put(KBL::Node* node);
+
+    KBL::Node* ownerNode;
+};
+
+} // namespace KBL
+
+#endif

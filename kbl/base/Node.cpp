@@ -1,0 +1,267 @@
+#include "kbl/base/Node.h"
+
+#include "kbl/base/Attr.h"
+#include "kbl/base/BufferPointer.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/Exception.h"
+#include "kbl/base/NamedNodeMap.h"
+#include "kbl/base/XMLOutputter.h"
+
+#include <memory>
+
+namespace KBL {
+
+NodeExtension::~NodeExtension() {}
+
+Node::Node(Document* owner, unsigned short type)
+    : ownerDocument(owner), parentNode(nullptr), nodeType(type),
+      childNodes(new NDLinkList<Node>(true)), attributes(nullptr), extension(nullptr),
+      explicitEndTag(0), nodeName(nullptr), prefix(nullptr), localName(nullptr),
+      namespaceURI(nullptr) {
+    attributes = new NamedNodeMap(this);
+}
+
+Node::Node(const Node& src)
+    : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
+      nodeType(src.nodeType), childNodes(new NDLinkList<Node>(true)), attributes(nullptr),
+      extension(nullptr), explicitEndTag(0), nodeName(src.nodeName), prefix(src.prefix),
+      localName(src.localName), namespaceURI(src.namespaceURI), nodeValue(src.nodeValue) {
+    attributes = new NamedNodeMap(this);
+}
+
+Node::~Node() {
+    // Positions outlive the node; they are only told that it is gone.
+    while (BufferPointer* p = bufferPointers.removeFirst()) {
+        p->node = nullptr;
+        p->offset = 0;
+    }
+    // One at a time so that a deep tree is torn down from the top while each
+    // child still sees a consistent list.
+    while (Node* child = children()->removeFirst())
+        delete child;
+    delete attributes;
+    delete extension;
+}
+
+NDLinkList<Node>* Node::children() const {
+    return static_cast<NDLinkList<Node>*>(childNodes.target);
+}
+
+unsigned short Node::getNodeType() const { return nodeType; }
+Node* Node::getParentNode() const { return parentNode; }
+const TString<char>* Node::getNodeName() const { return nodeName; }
+TString<char>* Node::nodeValueString() { return &nodeValue; }
+
+void Node::setNodeValue(const char* data, unsigned length) { nodeValue.assign(data, length); }
+void Node::setNodeValue(const char* text) { nodeValue.assign(text); }
+void Node::setNodeValue(const TSubString<char>& text) { nodeValue.assign(text); }
+void Node::setNodeValue(const TString<char>& text) { nodeValue.assign(text); }
+
+const TString<char>* Node::getPrefix() const { return prefix; }
+void Node::setPrefix(const char* p) { prefix = ownerDocument->internPrefix(p); }
+void Node::setPrefix(const TString<char>& p) { prefix = ownerDocument->internPrefix(p); }
+void Node::setPrefix(const TSubString<char>* p) {
+    prefix = p ? ownerDocument->internPrefix(*p) : nullptr;
+}
+
+const TString<char>* Node::getLocalName() const { return localName; }
+const TString<char>* Node::getNamespaceURI() const { return namespaceURI; }
+NodeList* Node::getChildNodes() { return &childNodes; }
+Node* Node::getFirstChild() const { return children()->first(); }
+Node* Node::getLastChild() const { return children()->last(); }
+Node* Node::getPreviousSibling() const { return previousLink(); }
+Node* Node::getNextSibling() const { return nextLink(); }
+NamedNodeMap* Node::getAttributes() const { return attributes; }
+Document* Node::getOwnerDocument() const { return ownerDocument; }
+
+Node* Node::insertBefore(Node* newChild, Node* refChild) {
+    if (!refChild)
+        throw DOMException{DOMException::NOT_FOUND_ERR};
+    children()->insertBefore(refChild, newChild);
+    newChild->parentNode = this;
+    return newChild;
+}
+
+Node* Node::insertAfter(Node* newChild, Node* refChild) {
+    if (!refChild)
+        throw DOMException{DOMException::NOT_FOUND_ERR};
+    children()->insertAfter(refChild, newChild);
+    newChild->parentNode = this;
+    return newChild;
+}
+
+Node* Node::replaceChild(Node* newChild, Node* oldChild) {
+    children()->replace(oldChild, newChild);
+    newChild->parentNode = this;
+    oldChild->parentNode = nullptr;
+    return newChild;
+}
+
+Node* Node::removeChild(Node* oldChild) {
+    children()->remove(oldChild);
+    oldChild->parentNode = nullptr;
+    return oldChild;
+}
+
+Node* Node::appendChild(Node* newChild) {
+    children()->append(newChild);
+    newChild->parentNode = this;
+    return newChild;
+}
+
+bool Node::hasChildNodes() const { return !children()->isEmpty(); }
+
+void Node::output(XMLOutputter&) const {}
+
+void Node::setNodeName(const TSubString<char>& name) {
+    nodeName = ownerDocument->internName(name);
+    prefix = nullptr;
+    localName = nullptr;
+    namespaceURI = nullptr;
+}
+
+void Node::setNodeNameNS(const TSubString<char>& uri, const TSubString<char>& qualifiedName) {
+    nodeName = ownerDocument->internName(qualifiedName);
+    namespaceURI = ownerDocument->internNamespaceURI(uri);
+    prefix = ownerDocument->prefixOf(qualifiedName);
+    localName = ownerDocument->localNameOf(qualifiedName);
+}
+
+int Node::getNodeValueInt() const {
+    const char* p = nodeValue.data();
+    const char* end = p + nodeValue.length();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Unsigned arithmetic so that an overlong number wraps instead of
+    // overflowing a signed value.
+    unsigned value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        value = value * 10u + static_cast<unsigned>(*p - '0');
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+Node* Node::findAncestor(const TString<char>* name) const {
+    for (Node* n = parentNode; n; n = n->parentNode)
+        if (n->nodeName == name)
+            return n;
+    return nullptr;
+}
+
+Node* Node::getFirstElementChild() const {
+    for (Node* n = getFirstChild(); n; n = n->getNextSibling())
+        if (n->nodeType == ELEMENT_NODE)
+            return n;
+    return nullptr;
+}
+
+Node* Node::findChildElement(const char* name) {
+    const TString<char>* atom = ownerDocument->internName(name);
+    for (Node* n = getFirstChild(); n; n = n->getNextSibling())
+        if (n->nodeType == ELEMENT_NODE && n->nodeName == atom)
+            return n;
+    return nullptr;
+}
+
+void Node::copyContentsTo(Node* target) const {
+    unsigned count = attributes->getLength();
+    for (unsigned i = 0; i < count; ++i) {
+        const Node* src = attributes->item(i);
+        Attr* copy = static_cast<Attr*>(src->cloneNode(false));
+        // The attribute of the same name that the copy displaces is owned by
+        // nothing else; it goes here rather than leaking.
+        delete target->attributes->setNamedItem(copy);
+    }
+    for (Node* child = getFirstChild(); child; child = child->getNextSibling()) {
+        // Declarations and the XML declaration are never cloned: their clone
+        // is null and they are left out of the copy.
+        Node* clone = child->cloneNode(true);
+        if (!clone)
+            continue;
+        target->children()->append(clone);
+        clone->parentNode = target;
+    }
+}
+
+void Node::normalize() {
+    for (Node* child = getFirstChild(); child; child = child->getNextSibling()) {
+        switch (child->nodeType) {
+        case ELEMENT_NODE:
+        case DOCUMENT_NODE:
+        case DOCUMENT_FRAGMENT_NODE:
+            child->normalize();
+            break;
+        case TEXT_NODE:
+            child->absorbFollowingTexts();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Node::absorbFollowingTexts() {
+    NDLinkList<Node>* list = parentNode->children();
+    while (Node* next = getNextSibling()) {
+        if (next->nodeType != TEXT_NODE)
+            break;
+        unsigned shift = nodeValue.length();
+        nodeValue.append(next->nodeValue);
+        // Each position keeps pointing at the same character.
+        while (BufferPointer* p = next->bufferPointers.removeFirst()) {
+            p->node = this;
+            p->offset += shift;
+            bufferPointers.append(p);
+        }
+        list->remove(next);
+        next->parentNode = nullptr;
+        delete next;
+    }
+}
+
+void Node::rehome(Document* doc) {
+    ownerDocument = doc;
+    if (nodeName)
+        nodeName = doc->internName(*nodeName);
+    if (prefix)
+        prefix = doc->internPrefix(*prefix);
+    if (localName)
+        localName = doc->internName(*localName);
+    if (namespaceURI)
+        namespaceURI = doc->internNamespaceURI(*namespaceURI);
+    // The map stays in order: the new atoms have the same text as the old.
+    std::unique_ptr<Iterator<Node>> it(attributes->iterator());
+    while (Node* a = it->next())
+        a->rehome(doc);
+    for (Node* child = getFirstChild(); child; child = child->getNextSibling())
+        child->rehome(doc);
+}
+
+void Node::removeNewlineTexts() {
+    Node* child = getFirstChild();
+    while (child) {
+        Node* following = child->getNextSibling();
+        if (child->nodeType == ELEMENT_NODE) {
+            child->removeNewlineTexts();
+        } else if (child->nodeType == TEXT_NODE) {
+            const TString<char>& v = child->nodeValue;
+            if (v.length() == 0 || v.equals("\n") || v.equals("\r\n"))
+                delete removeChild(child);
+        }
+        child = following;
+    }
+}
+
+void Node::writeTo(OFlow* flow) const {
+    XMLOutputter out(flow, 0);
+    try {
+        output(out);
+    } catch (const IOException&) {
+        // What reached the flow before the failure stays there.
+        throw DOMException{DOMException::OUTPUT_ERR};
+    }
+}
+
+} // namespace KBL

@@ -1,0 +1,181 @@
+#ifndef KBL_BASE_NODE_H
+#define KBL_BASE_NODE_H
+
+#include "kbl/base/DOMException.h"
+#include "kbl/base/LinkList.h"
+#include "kbl/base/ListProxy.h"
+#include "kbl/base/NDLinkList.h"
+#include "kbl/base/TString.h"
+
+namespace KBL {
+
+class Attr;
+class BufferPointer;
+class Document;
+class NamedNodeMap;
+class OFlow;
+class XMLOutputter;
+class Node;
+
+// Data that the user of a tree hangs on a node. The node deletes it with
+// itself; copies and clones of the node never carry it.
+class NodeExtension {
+public:
+    virtual ~NodeExtension();
+};
+
+// The public face of a node's child list: it forwards to an owning intrusive
+// list of the children, so deleting the list deletes every child.
+class NodeList : public ListProxy<Node> {
+public:
+    explicit NodeList(List<Node>* target) : ListProxy<Node>(target) {}
+};
+
+class NNodeList : public NodeList {
+public:
+    explicit NNodeList(List<Node>* target) : NodeList(target) {}
+};
+
+// The base of every node of a document tree.
+//
+// Ownership: a node owns its children, its attribute map (and with it the
+// attribute nodes) and its extension; deleting a node deletes its whole
+// subtree. It owns neither its document, its parent, its name atoms (they
+// live in the document's atom tables) nor the positions registered on it.
+// A node that is still a child of another must be taken out with
+// removeChild before it is deleted.
+class Node : public NDLinkListNode<Node> {
+public:
+    enum : unsigned short {
+        ELEMENT_NODE = 1,
+        ATTRIBUTE_NODE = 2,
+        TEXT_NODE = 3,
+        CDATA_SECTION_NODE = 4,
+        ENTITY_NODE = 6,
+        PROCESSING_INSTRUCTION_NODE = 7,
+        COMMENT_NODE = 8,
+        DOCUMENT_NODE = 9,
+        DOCUMENT_TYPE_NODE = 10,
+        DOCUMENT_FRAGMENT_NODE = 11,
+        NOTATION_NODE = 12,
+        XML_DECL_NODE = 1000,
+        DTD_ELEMENT_NODE = 1001,
+        DTD_ATTLIST_NODE = 1002,
+        DTD_PENTITY_NODE = 1003
+    };
+
+    Node(Document* owner, unsigned short type);
+    // The copy behind the clone operations: document, type, name atoms and a
+    // copy of the value; no links, children, attributes, positions or
+    // extension.
+    Node(const Node& src);
+    Node& operator=(const Node&) = delete;
+    ~Node() override;
+
+    virtual unsigned short getNodeType() const;
+    virtual Node* getParentNode() const;
+    virtual const TString<char>* getNodeName() const;
+    // The embedded value itself: callers read and change it in place.
+    virtual TString<char>* nodeValueString();
+    virtual void setNodeValue(const char* data, unsigned length);
+    virtual void setNodeValue(const char* text);
+    virtual void setNodeValue(const TSubString<char>& text);
+    virtual void setNodeValue(const TString<char>& text);
+    virtual const TString<char>* getPrefix() const;
+    virtual void setPrefix(const char* prefix);
+    virtual void setPrefix(const TString<char>& prefix);
+    // A null view makes the prefix null.
+    virtual void setPrefix(const TSubString<char>* prefix);
+    virtual const TString<char>* getLocalName() const;
+    virtual const TString<char>* getNamespaceURI() const;
+    virtual NodeList* getChildNodes();
+    virtual Node* getFirstChild() const;
+    virtual Node* getLastChild() const;
+    virtual Node* getPreviousSibling() const;
+    virtual Node* getNextSibling() const;
+    virtual NamedNodeMap* getAttributes() const;
+    virtual Document* getOwnerDocument() const;
+
+    // The child operations trust their caller: refChild and oldChild are
+    // children of this node, newChild is in no list, and none is null except
+    // where an exception is named.
+    // Throws DOMException NOT_FOUND_ERR when refChild is null.
+    virtual Node* insertBefore(Node* newChild, Node* refChild);
+    virtual Node* insertAfter(Node* newChild, Node* refChild);
+    // oldChild is not deleted: it belongs to the caller afterwards.
+    virtual Node* replaceChild(Node* newChild, Node* oldChild);
+    virtual Node* removeChild(Node* oldChild);
+    virtual Node* appendChild(Node* newChild);
+    virtual bool hasChildNodes() const;
+    // A new node of the same document in no tree; null for the kinds that are
+    // never cloned.
+    virtual Node* cloneNode(bool deep) const = 0;
+    virtual void output(XMLOutputter& out) const;
+
+    // The value read in place; the const face of nodeValueString.
+    const TString<char>& getNodeValue() const { return nodeValue; }
+
+    // Names are interned in the owner document. setNodeName clears the
+    // namespace fields; setNodeNameNS sets all four.
+    void setNodeName(const TSubString<char>& name);
+    void setNodeNameNS(const TSubString<char>& namespaceURI, const TSubString<char>& qualifiedName);
+
+    // The value as a decimal integer: optional sign, then digits up to the
+    // first non-digit; 0 when there are none. Wraps in 32 bits.
+    int getNodeValueInt() const;
+    // Nearest proper ancestor whose name is that very atom.
+    Node* findAncestor(const TString<char>* name) const;
+    Node* getFirstElementChild() const;
+    // The name is interned even when no child matches.
+    Node* findChildElement(const char* name);
+    // Copies the attributes into target's map (replacing those of the same
+    // name) and appends deep clones of the children to target.
+    void copyContentsTo(Node* target) const;
+
+    // Merges each run of neighbouring text nodes into its first node, moving
+    // the positions registered on the absorbed nodes along; recurses into
+    // elements, documents and fragments.
+    void normalize();
+    // Deletes text children that hold nothing, "\n" or "\r\n"; recurses into
+    // elements.
+    void removeNewlineTexts();
+
+    // Writes this node as XML into the flow. A failing flow surfaces as
+    // DOMException OUTPUT_ERR.
+    void writeTo(OFlow* flow) const;
+
+protected:
+    Document* ownerDocument;
+    Node* parentNode;
+    unsigned short nodeType;
+    NNodeList childNodes;
+    NamedNodeMap* attributes;
+
+public:
+    // Positions into this node's value. Not owned: deleting the node only
+    // detaches them (null node, offset 0).
+    LinkList<BufferPointer> bufferPointers;
+    NodeExtension* extension;
+    // Set by the reader on an empty element written with a separate end tag.
+    unsigned char explicitEndTag;
+
+protected:
+    const TString<char>* nodeName;
+    const TString<char>* prefix;
+    const TString<char>* localName;
+    const TString<char>* namespaceURI;
+    TString<char> nodeValue;
+
+private:
+    friend class Document;
+
+    NDLinkList<Node>* children() const;
+    void absorbFollowingTexts();
+    // Makes this subtree, attributes included, a part of another document:
+    // its owner and its name atoms become that document's.
+    void rehome(Document* doc);
+};
+
+} // namespace KBL
+
+#endif

@@ -1,0 +1,217 @@
+#include "kbl/base/Attr.h"
+#include "kbl/base/CharacterData.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/NamedNodeMap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace KBL;
+
+namespace {
+
+String S(const char* s) { return String(s); }
+
+std::string attributeNames(NamedNodeMap* map) {
+    std::string out;
+    for (unsigned i = 0; i < map->getLength(); ++i) {
+        if (i)
+            out += ',';
+        const TString<char>* n = map->item(i)->getNodeName();
+        out.append(n->data(), n->length());
+    }
+    return out;
+}
+
+unsigned short codeOf(void (*f)(NamedNodeMap*), NamedNodeMap* map) {
+    try {
+        f(map);
+    } catch (DOMException e) {
+        return e.code;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Element, MissingAttributeReadsAsTheSharedEmptyString) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    const TString<char>* a = e->getAttribute("nope");
+    EXPECT_EQ(a, &emptyAttributeValue);
+    EXPECT_EQ(e->getAttribute(S("other")), a);
+    EXPECT_EQ(a->length(), 0u);
+    EXPECT_EQ(e->getAttributeNode(S("nope")), nullptr);
+}
+
+TEST(Element, SettingAnExistingAttributeChangesItInPlace) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    e->setAttribute("k", "1");
+    Attr* first = e->getAttributeNode(S("k"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getOwnerElement(), e.get());
+    EXPECT_EQ(first->specified, 1);
+    const TString<char>* value = e->getAttribute("k");
+    EXPECT_EQ(value, &first->getNodeValue()) << "no copy";
+
+    String two("2");
+    e->setAttribute(S("k"), &two);
+    EXPECT_EQ(e->getAttributeNode(S("k")), first);
+    EXPECT_TRUE(e->getAttribute("k")->equals("2"));
+    EXPECT_EQ(e->getAttributes()->getLength(), 1u);
+
+    e->setAttribute(S("n"), nullptr);
+    EXPECT_NE(e->getAttributeNode(S("n")), nullptr);
+    EXPECT_EQ(e->getAttribute("n")->length(), 0u);
+    EXPECT_NE(e->getAttribute("n"), &emptyAttributeValue);
+}
+
+TEST(Element, SetNamedItemHandsBackTheDisplacedNode) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    NamedNodeMap* map = e->getAttributes();
+    Attr* a1 = doc.createAttribute("a");
+    EXPECT_EQ(map->setNamedItem(a1), nullptr);
+    EXPECT_EQ(a1->getOwnerElement(), e.get());
+    Attr* a2 = doc.createAttribute("a");
+    a2->setValue(S("second"));
+    Node* old = map->setNamedItem(a2);
+    EXPECT_EQ(old, a1);
+    EXPECT_EQ(a1->getOwnerElement(), nullptr);
+    EXPECT_EQ(a2->getOwnerElement(), e.get());
+    EXPECT_EQ(map->getNamedItem("a"), a2);
+    EXPECT_EQ(map->getLength(), 1u);
+    // Putting in a node that is already there replaces nothing.
+    EXPECT_EQ(map->setNamedItem(a2), nullptr);
+    EXPECT_EQ(map->getLength(), 1u);
+    // The displaced node is alive and the caller's.
+    EXPECT_TRUE(a1->getNodeName()->equals("a"));
+    delete a1;
+
+    Attr* a3 = doc.createAttribute("a");
+    EXPECT_EQ(e->setAttributeNode(a3), a2);
+    EXPECT_EQ(a2->getOwnerElement(), nullptr);
+    delete a2;
+}
+
+TEST(Element, MapIteratesInSignedByteOrder) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    const char* order[] = {"b", "a", "ab", "B", "\x82\xa0", "a0", "A"};
+    for (const char* n : order)
+        e->setAttribute(n, "v");
+    // Upper case before lower case; a Shift-JIS lead byte (negative as a
+    // signed char) before every ASCII name; a prefix before the longer name.
+    EXPECT_EQ(attributeNames(e->getAttributes()), "\x82\xa0,A,B,a,a0,ab,b");
+}
+
+TEST(Element, ItemAndRemoveNamedItemFailWithNotFound) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    e->setAttribute("x", "1");
+    NamedNodeMap* map = e->getAttributes();
+    EXPECT_EQ(codeOf([](NamedNodeMap* m) { m->item(1); }, map), DOMException::NOT_FOUND_ERR);
+    EXPECT_EQ(codeOf([](NamedNodeMap* m) { m->item(0xFFFFFFFFu); }, map),
+              DOMException::NOT_FOUND_ERR);
+    EXPECT_EQ(codeOf([](NamedNodeMap* m) { m->removeNamedItem(String("y")); }, map),
+              DOMException::NOT_FOUND_ERR);
+    EXPECT_EQ(map->getLength(), 1u) << "the map is unchanged";
+    EXPECT_EQ(codeOf([](NamedNodeMap* m) { m->item(0); }, map), 0);
+
+    Node* x = map->removeNamedItem(S("x"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(static_cast<Attr*>(x)->getOwnerElement(), nullptr);
+    EXPECT_TRUE(map->isEmpty());
+    delete x;
+}
+
+TEST(Element, RemoveAttributeDeletesAndToleratesMissingNames) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    e->setAttribute("x", "1");
+    e->setAttribute("y", "2");
+    e->removeAttribute(S("x"));
+    e->removeAttribute(S("absent"));
+    EXPECT_EQ(attributeNames(e->getAttributes()), "y");
+}
+
+TEST(Element, NamespacedAttributesAreFoundByAtoms) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    e->setAttributeNS(S("urn:a"), S("p:k"), S("1"));
+    e->setAttributeNS(S("urn:a"), S("q:k"), S("2")); // same namespace and local name
+    EXPECT_EQ(e->getAttributes()->getLength(), 1u);
+    Node* a = e->getAttributes()->getNamedItemNS(doc.internNamespaceURI("urn:a"),
+                                                 doc.internName("k"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->getNodeValue().equals("2"));
+    EXPECT_EQ(static_cast<Attr*>(a)->specified, 1);
+
+    e->setAttributeNS(S("urn:b"), S("r:k"), S("3"));
+    EXPECT_EQ(e->getAttributes()->getLength(), 2u);
+    // Another namespace under the same qualified name takes the name's place.
+    e->setAttributeNS(S("urn:c"), S("r:k"), S("4"));
+    EXPECT_EQ(e->getAttributes()->getLength(), 2u);
+    Node* c = e->getAttributes()->getNamedItemNS(doc.internNamespaceURI("urn:c"),
+                                                 doc.internName("k"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(static_cast<Attr*>(c)->getOwnerElement(), e.get());
+    // Not an atom: nothing is found.
+    String uri("urn:a"), local("k");
+    EXPECT_EQ(e->getAttributes()->getNamedItemNS(&uri, &local), nullptr);
+}
+
+TEST(Element, GetTextJoinsDirectTextChildren) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    String ab("ab"), x("x"), c("c");
+    e->appendChild(doc.createTextNode(&ab));
+    Element* inner = doc.createElement("i");
+    inner->appendChild(doc.createTextNode(&x));
+    e->appendChild(inner);
+    e->appendChild(doc.createComment(&x));
+    e->appendChild(new CDATASection(&doc, &x));
+    e->appendChild(doc.createTextNode(&c));
+    std::unique_ptr<TString<char>> text(e->getText());
+    EXPECT_TRUE(text->equals("abc"));
+    std::unique_ptr<Element> empty(doc.createElement("z"));
+    std::unique_ptr<TString<char>> none(empty->getText());
+    EXPECT_EQ(none->length(), 0u);
+}
+
+TEST(Element, CloningShallowAndDeep) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    e->setAttribute("k", "v");
+    e->setNodeValue("val");
+    String t("t");
+    e->appendChild(doc.createTextNode(&t));
+
+    std::unique_ptr<Node> shallow(e->cloneNode(false));
+    EXPECT_EQ(shallow->getNodeName(), e->getNodeName());
+    EXPECT_TRUE(shallow->getAttributes()->isEmpty());
+    EXPECT_FALSE(shallow->hasChildNodes());
+    EXPECT_EQ(shallow->getParentNode(), nullptr);
+    EXPECT_TRUE(shallow->getNodeValue().equals("val"));
+
+    std::unique_ptr<Node> deep(e->cloneNode(true));
+    Attr* k = static_cast<Element*>(deep.get())->getAttributeNode(S("k"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_NE(k, e->getAttributeNode(S("k")));
+    EXPECT_EQ(k->getOwnerElement(), deep.get());
+    ASSERT_TRUE(deep->hasChildNodes());
+    EXPECT_NE(deep->getFirstChild(), e->getFirstChild());
+    EXPECT_EQ(deep->getFirstChild()->getParentNode(), deep.get());
+
+    Attr* original = e->getAttributeNode(S("k"));
+    original->specified = 0;
+    std::unique_ptr<Node> ac(original->cloneNode(true));
+    EXPECT_EQ(ac->getNodeType(), Node::ATTRIBUTE_NODE);
+    EXPECT_TRUE(ac->getNodeValue().equals("v"));
+    EXPECT_EQ(static_cast<Attr*>(ac.get())->specified, 0);
+    EXPECT_EQ(static_cast<Attr*>(ac.get())->getOwnerElement(), nullptr);
+}
