@@ -1,16 +1,17 @@
 # Collects the sources of a platform-neutral library whose platform seams are
-# named by suffix: Foo_win.cpp builds for Windows only, Foo_posix.cpp for the
+# named by suffix: Foo_win.cpp and Foo_win_test.cpp build for Windows only,
+# Foo_posix.cpp and Foo_posix_test.cpp for the
 # native side only. Folders are globbed so that adding a class adds its file.
 function(vorel_collect_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
     foreach(f IN LISTS found)
-      if(f MATCHES "_win\\.cpp$")
+      if(f MATCHES "_win(_test)?\\.cpp$")
         if(WIN32)
           list(APPEND result "${f}")
         endif()
-      elseif(f MATCHES "_posix\\.cpp$")
+      elseif(f MATCHES "_posix(_test)?\\.cpp$")
         if(NOT WIN32)
           list(APPEND result "${f}")
         endif()
