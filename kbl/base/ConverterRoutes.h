@@ -1,7 +1,10 @@
 #ifndef KBL_BASE_CONVERTERROUTES_H
 #define KBL_BASE_CONVERTERROUTES_H
 
+#include "kbl/base/AVLDict.h"
 #include "kbl/base/CodeBlock.h"
+#include "kbl/base/CompositIFilter.h"
+#include "kbl/base/IFilter.h"
 
 namespace KBL {
 
@@ -18,6 +21,7 @@ struct ConverterRow {
     int from;
     int to;
     int lossy;
+    IFilter* (*factory)(); // a new converter, owned by the caller
     BlockStep block;
     int inWidth;  // unit width read and delivered: 1, 2 or 4
     int outWidth;
@@ -46,6 +50,35 @@ int countRouteSteps(const int* steps);
 // Runs the steps over `in` (whose width must be the first step's input
 // width) into `out`.
 void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out);
+
+// One route of the route dictionary, on the heap.
+struct IFilterDictionaryEntry {
+    int steps[ROUTE_MAX_STEPS + 1]; // the route's steps; a -1 always ends them
+    int from;
+    int to;
+    int lossy;
+    int key; // (from << 16) + to
+};
+
+// Routes by key; the entries are freed by destroyFilterDictionary, not by
+// the dictionary itself.
+class IFilterDictionary : public AVLDict<IFilterDictionaryEntry, int> {
+public:
+    const int* keyOf(IFilterDictionaryEntry* entry) const override { return &entry->key; }
+    // Keys stay below 40 << 16, so the difference cannot overflow.
+    int compareKeys(const int* a, const int* b) const override { return *a - *b; }
+};
+
+// Built by the code-conversion module hook and read-only afterwards.
+extern IFilterDictionary* filterRoutes;
+
+// Creates `filterRoutes` with the route of every ordered pair of different
+// ids 1 to 39, by the route rule, in order of from and then to.
+void buildFilterDictionary();
+// Frees every entry and the dictionary.
+void destroyFilterDictionary();
+// Adds a new converter for each step, in order, to `chain`.
+void appendRouteFilters(const int* steps, CompositIFilter* chain);
 
 } // namespace KBL
 

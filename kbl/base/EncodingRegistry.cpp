@@ -55,6 +55,25 @@ const EncodingInfo encodingInfoTable[43] = {
     {34, 1}, {35, 1}, {36, 1}, {37, 1}, {38, 1}, {39, 1}, {40, 8}, {41, 8}, {42, 8}, {0, 0},
 };
 
+CenDictionary* encodingNames = nullptr;
+
+int CenDictionary::compareKeys(const char* a, const char* b) const { return compareEncodingNames(a, b); }
+
+void buildEncodingNameDictionary()
+{
+    encodingNames = new CenDictionary();
+    for (const CenDictionaryEntry* e = encodingNameTable; e->id; ++e)
+        encodingNames->add(const_cast<CenDictionaryEntry*>(e));
+}
+
+int findEncodingId(const char* name)
+{
+    if (!encodingNames || !name)
+        return 0;
+    CenDictionaryEntry* e = encodingNames->find(name);
+    return e ? e->id : 0;
+}
+
 int getEncodingWidth(int id)
 {
     for (const EncodingInfo* p = encodingInfoTable; p->id; ++p)

@@ -1,6 +1,8 @@
 #ifndef KBL_BASE_ENCODINGREGISTRY_H
 #define KBL_BASE_ENCODINGREGISTRY_H
 
+#include "kbl/base/AVLDict.h"
+
 namespace KBL {
 
 // Encoding ids: 0 none, 1 to 39 the convertible encodings, 40 to 42 the
@@ -39,6 +41,26 @@ struct EncodingInfo {
 extern const CenDictionaryEntry encodingNameTable[62];
 // 42 records in id order, then {0, 0}.
 extern const EncodingInfo encodingInfoTable[43];
+
+// The names of the table, looked up without regard to ASCII letter case.
+// Its entries are the static records of the name table: neither copied nor
+// freed.
+class CenDictionary : public AVLDict<CenDictionaryEntry, char> {
+public:
+    const char* keyOf(CenDictionaryEntry* entry) const override { return entry->name; }
+    int compareKeys(const char* a, const char* b) const override;
+};
+
+// Built by the code-conversion module hook and read-only afterwards; null
+// before the start, dangling after the stop.
+extern CenDictionary* encodingNames;
+
+// Creates the dictionary into `encodingNames` and adds the table's records
+// in table order.
+void buildEncodingNameDictionary();
+
+// The id of a 0-terminated name, 0 when unknown (blanks are not trimmed).
+int findEncodingId(const char* name);
 
 // The width of the first record with this id; 0 for an unknown id.
 int getEncodingWidth(int id);

@@ -159,3 +159,44 @@ TEST(ConverterRoutes, NoRouteOutsideTheConvertibleIds)
     EXPECT_FALSE(computeRoute(40, 23, &r));
     EXPECT_FALSE(computeRoute(-1, 2, &r));
 }
+
+#include "kbl/tests/EncodingTestSupport.h"
+
+TEST_F(EncodingDictionaries, RouteDictionaryHoldsEveryPair)
+{
+    ASSERT_NE(nullptr, filterRoutes);
+    EXPECT_EQ(1482u, filterRoutes->size());
+    for (int from = 1; from <= 39; ++from)
+        for (int to = 1; to <= 39; ++to) {
+            int key = (from << 16) + to;
+            IFilterDictionaryEntry* e = filterRoutes->find(&key);
+            if (from == to) {
+                EXPECT_EQ(nullptr, e);
+                continue;
+            }
+            ASSERT_NE(nullptr, e);
+            RouteRecord r;
+            ASSERT_TRUE(computeRoute(from, to, &r));
+            EXPECT_EQ(from, e->from);
+            EXPECT_EQ(to, e->to);
+            EXPECT_EQ(r.lossy, e->lossy);
+            for (int i = 0; i < ROUTE_MAX_STEPS; ++i)
+                EXPECT_EQ(r.steps[i], e->steps[i]);
+            EXPECT_EQ(-1, e->steps[ROUTE_MAX_STEPS]);
+        }
+    const int absent[][2] = {{0, 5}, {5, 5}, {23, 40}, {40, 23}, {0, 0}};
+    for (const auto& p : absent) {
+        int key = (p[0] << 16) + p[1];
+        EXPECT_EQ(nullptr, filterRoutes->find(&key)) << p[0] << " " << p[1];
+    }
+}
+
+TEST(ConverterRoutesChain, AppendRouteFiltersBuildsTheChainInOrder)
+{
+    // UTF-16BE to UTF-16LE: swap to native, then the little-endian step.
+    const int steps[] = {19, 18, -1};
+    CompositIFilter chain;
+    appendRouteFilters(steps, &chain);
+    EXPECT_EQ(2u, chain.unitMask());
+    EXPECT_EQ(2u, chain.sourceUnitMask());
+}
