@@ -1,7 +1,7 @@
 # Collects the sources of a platform-neutral library whose platform seams are
-# named by suffix: Foo_win.cpp and Foo_win_test.cpp build for Windows only,
-# Foo_posix.cpp and Foo_posix_test.cpp for the
-# native side only. Folders are globbed so that adding a class adds its file.
+# named by suffix: Foo_win.cpp builds for Windows only, Foo_posix.cpp for the
+# native side only, and so do their tests (Foo_win_test.cpp, Foo_posix_test.cpp).
+# Folders are globbed so that adding a class adds its file.
 function(vorel_collect_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)

@@ -10,10 +10,10 @@ Node* Attr::cloneNode(bool) const { return new Attr(*this); }
 
 void Attr::output(XMLOutputter& out) const {
     out.putString(*getNodeName());
-    out.putCString("=");
-    out.putCString("\"");
+    out.putLiteral("=");
+    out.putLiteral("\"");
     out.putEscaped(nodeValue);
-    out.putCString("\"");
+    out.putLiteral("\"");
 }
 
 } // namespace KBL

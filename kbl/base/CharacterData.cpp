@@ -40,9 +40,9 @@ CDATASection::CDATASection(Document* owner, const TSubString<char>* data)
 Node* CDATASection::cloneNode(bool) const { return new CDATASection(*this); }
 
 void CDATASection::output(XMLOutputter& out) const {
-    out.putCString("<![CDATA[");
+    out.putLiteral("<![CDATA[");
     out.putCDATAText(nodeValue);
-    out.putCString("]]>");
+    out.putLiteral("]]>");
 }
 
 Comment::Comment(Document* owner, const TSubString<char>* data)
@@ -51,9 +51,9 @@ Comment::Comment(Document* owner, const TSubString<char>* data)
 Node* Comment::cloneNode(bool) const { return new Comment(*this); }
 
 void Comment::output(XMLOutputter& out) const {
-    out.putCString("<!--");
+    out.putLiteral("<!--");
     out.putCommentText(nodeValue);
-    out.putCString("-->");
+    out.putLiteral("-->");
 }
 
 } // namespace KBL

@@ -53,15 +53,19 @@ Node* Document::cloneNode(bool deep) const {
     for (Node* n = copy->getFirstChild(); n; n = n->getNextSibling())
         if (n != copy->xmlDecl)
             n->rehome(copy);
-    // The declaration is never cloned as a node; its pseudo-attributes are
-    // carried over into the copy's own declaration instead.
-    NamedNodeMap* from = xmlDecl->getAttributes();
-    NamedNodeMap* into = copy->xmlDecl->getAttributes();
-    for (unsigned i = 0, n = from->getLength(); i < n; ++i)
-    {
-        Node* a = from->item(i)->cloneNode(false);
-        a->rehome(copy);
-        delete into->setNamedItem(a);
+    // The declaration is never cloned as a node; the pseudo-attributes of
+    // the one in the tree are carried over into the copy's own instead.
+    Node* decl = getFirstChild();
+    while (decl && decl->getNodeType() != XML_DECL_NODE)
+        decl = decl->getNextSibling();
+    if (decl) {
+        NamedNodeMap* from = decl->getAttributes();
+        NamedNodeMap* into = copy->xmlDecl->getAttributes();
+        for (unsigned i = 0, n = from->getLength(); i < n; ++i) {
+            Node* a = from->item(i)->cloneNode(false);
+            a->rehome(copy);
+            delete into->setNamedItem(a);
+        }
     }
     // A document type that is in the tree was cloned with it; the copy's
     // document type object must be that clone, not the empty one it was

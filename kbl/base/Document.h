@@ -35,6 +35,8 @@ public:
 
     DOMImplementation* getImplementation() const { return implementation; }
     DocumentType* getDoctype() const { return doctype; }
+    // The declaration node made with the document; it stays valid while it
+    // is a child (taken out, it is the caller's like any other node).
     XMLDecl* getXMLDecl() const { return xmlDecl; }
 
     // Factories: the node belongs to the caller until it is inserted.

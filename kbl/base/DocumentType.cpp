@@ -41,24 +41,24 @@ static void outputExternalId(XMLOutputter& out, const TString<char>* publicId,
                              const TString<char>* systemId, bool leadingSpace) {
     if (publicId) {
         if (leadingSpace)
-            out.putCString(" ");
-        out.putCString("PUBLIC");
-        out.putCString(" ");
-        out.putCString(kQuote);
+            out.putLiteral(" ");
+        out.putLiteral("PUBLIC");
+        out.putLiteral(" ");
+        out.putLiteral(kQuote);
         out.putString(*publicId);
-        out.putCString(kQuote);
-        out.putCString(" ");
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
+        out.putLiteral(" ");
+        out.putLiteral(kQuote);
         out.putString(*systemId);
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
     } else if (systemId) {
         if (leadingSpace)
-            out.putCString(" ");
-        out.putCString("SYSTEM");
-        out.putCString(" ");
-        out.putCString(kQuote);
+            out.putLiteral(" ");
+        out.putLiteral("SYSTEM");
+        out.putLiteral(" ");
+        out.putLiteral(kQuote);
         out.putString(*systemId);
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
     }
 }
 
@@ -101,20 +101,20 @@ DtdElement* DocumentType::findElementDecl(const TSubString<char>& name) {
 }
 
 void DocumentType::output(XMLOutputter& out) const {
-    out.putCString("<!DOCTYPE");
-    out.putCString(" ");
+    out.putLiteral("<!DOCTYPE");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
     outputExternalId(out, publicId, systemId, true);
     LinkList<Node>& list = const_cast<LinkList<Node>&>(declarations);
     if (!list.isEmpty()) {
-        out.putCString(" ");
-        out.putCString("[");
+        out.putLiteral(" ");
+        out.putLiteral("[");
         std::unique_ptr<Iterator<Node>> it(list.iterator());
         while (Node* n = it->next())
             n->output(out);
-        out.putCString("]");
+        out.putLiteral("]");
     }
-    out.putCString(">");
+    out.putLiteral(">");
 }
 
 Entity::Entity(Document* owner, const TSubString<char>* name)
@@ -136,25 +136,25 @@ void Entity::setNotationName(const TSubString<char>& name) {
 void Entity::setLiteralValue(const TSubString<char>& value) { literalValue.assign(value); }
 
 void Entity::output(XMLOutputter& out) const {
-    out.putCString("<!ENTITY");
-    out.putCString(" ");
+    out.putLiteral("<!ENTITY");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
-    out.putCString(" ");
+    out.putLiteral(" ");
     if (publicId || systemId) {
         outputExternalId(out, publicId, systemId, false);
         if (notationName) {
-            out.putCString(" ");
-            out.putCString("NDATA");
-            out.putCString(" ");
+            out.putLiteral(" ");
+            out.putLiteral("NDATA");
+            out.putLiteral(" ");
             out.putString(*notationName);
         }
     } else {
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
         out.putEscaped(literalValue);
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
     }
-    out.putCString(" ");
-    out.putCString(">");
+    out.putLiteral(" ");
+    out.putLiteral(">");
 }
 
 Notation::Notation(Document* owner, const TSubString<char>* name)
@@ -165,28 +165,28 @@ Notation::~Notation() {}
 Node* Notation::cloneNode(bool) const { return new Notation(*this); }
 
 void Notation::output(XMLOutputter& out) const {
-    out.putCString("<!NOTATION");
-    out.putCString(" ");
+    out.putLiteral("<!NOTATION");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
-    out.putCString(" ");
+    out.putLiteral(" ");
     if (publicId) {
         // A notation may name a public identifier alone.
-        out.putCString("PUBLIC");
-        out.putCString(" ");
-        out.putCString(kQuote);
+        out.putLiteral("PUBLIC");
+        out.putLiteral(" ");
+        out.putLiteral(kQuote);
         out.putString(*publicId);
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
         if (systemId) {
-            out.putCString(" ");
-            out.putCString(kQuote);
+            out.putLiteral(" ");
+            out.putLiteral(kQuote);
             out.putString(*systemId);
-            out.putCString(kQuote);
+            out.putLiteral(kQuote);
         }
     } else {
         outputExternalId(out, nullptr, systemId, false);
     }
-    out.putCString(" ");
-    out.putCString(">");
+    out.putLiteral(" ");
+    out.putLiteral(">");
 }
 
 DtdPEntity::DtdPEntity(Document* owner, const TSubString<char>* name)
@@ -201,21 +201,21 @@ Node* DtdPEntity::cloneNode(bool) const {
 }
 
 void DtdPEntity::output(XMLOutputter& out) const {
-    out.putCString("<!ENTITY");
-    out.putCString(" ");
-    out.putCString("%");
-    out.putCString(" ");
+    out.putLiteral("<!ENTITY");
+    out.putLiteral(" ");
+    out.putLiteral("%");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
-    out.putCString(" ");
+    out.putLiteral(" ");
     if (publicId || systemId) {
         outputExternalId(out, publicId, systemId, false);
     } else {
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
         out.putString(nodeValue);
-        out.putCString(kQuote);
+        out.putLiteral(kQuote);
     }
-    out.putCString(" ");
-    out.putCString(">");
+    out.putLiteral(" ");
+    out.putLiteral(">");
 }
 
 } // namespace KBL

@@ -27,51 +27,51 @@ void DtdECUnit::clear() {
 void DtdECUnit::output(XMLOutputter& out) const {
     switch (kind & ~OCCURRENCE_MASK) {
     case EMPTY:
-        out.putCString("EMPTY");
+        out.putLiteral("EMPTY");
         break;
     case ANY:
-        out.putCString("ANY");
+        out.putLiteral("ANY");
         break;
     case PCDATA:
-        out.putCString("#PCDATA");
+        out.putLiteral("#PCDATA");
         break;
     case NAME:
         if (name)
             out.putString(*name);
         break;
     case PCDATA_GROUP:
-        out.putCString("(");
+        out.putLiteral("(");
         outputChildren(out, "");
-        out.putCString(")");
+        out.putLiteral(")");
         break;
     case MIXED:
-        out.putCString("(");
+        out.putLiteral("(");
         outputChildren(out, "|");
-        out.putCString(")");
-        out.putCString("*");
+        out.putLiteral(")");
+        out.putLiteral("*");
         break;
     case SEQUENCE:
-        out.putCString("(");
+        out.putLiteral("(");
         outputChildren(out, ",");
-        out.putCString(")");
+        out.putLiteral(")");
         break;
     case CHOICE:
-        out.putCString("(");
+        out.putLiteral("(");
         outputChildren(out, "|");
-        out.putCString(")");
+        out.putLiteral(")");
         break;
     default:
         break;
     }
     switch (kind & OCCURRENCE_MASK) {
     case OPTIONAL:
-        out.putCString("?");
+        out.putLiteral("?");
         break;
     case ONE_OR_MORE:
-        out.putCString("+");
+        out.putLiteral("+");
         break;
     case ZERO_OR_MORE:
-        out.putCString("*");
+        out.putLiteral("*");
         break;
     default:
         break;
@@ -102,13 +102,13 @@ DtdElement::~DtdElement() { contentModel.clear(); }
 Node* DtdElement::cloneNode(bool) const { return nullptr; }
 
 void DtdElement::output(XMLOutputter& out) const {
-    out.putCString("<!ELEMENT");
-    out.putCString(" ");
+    out.putLiteral("<!ELEMENT");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
-    out.putCString(" ");
+    out.putLiteral(" ");
     contentModel.output(out);
-    out.putCString(" ");
-    out.putCString(">");
+    out.putLiteral(" ");
+    out.putLiteral(">");
 }
 
 DtdAttlist::DtdAttlist(Document* owner, const TSubString<char>* name)
@@ -147,49 +147,49 @@ static const char* const kAttributeTypes[] = {
 
 void DtdAttlist::output(XMLOutputter& out) const {
     if (firstOfDeclaration) {
-        out.putCString("<!ATTLIST");
-        out.putCString(" ");
+        out.putLiteral("<!ATTLIST");
+        out.putLiteral(" ");
         // A definition left without its element declaration has no element
         // name to write.
         if (parentNode)
             out.putString(*parentNode->getNodeName());
     }
-    out.putCString(" ");
+    out.putLiteral(" ");
     out.putString(*getNodeName());
-    out.putCString(" ");
+    out.putLiteral(" ");
     if (attributeType >= CDATA && attributeType <= ENTITIES) {
         out.putCString(kAttributeTypes[attributeType]);
     } else if (attributeType == NOTATION || attributeType == ENUMERATION) {
         if (attributeType == NOTATION) {
-            out.putCString("NOTATION");
-            out.putCString(" ");
+            out.putLiteral("NOTATION");
+            out.putLiteral(" ");
         }
-        out.putCString("(");
+        out.putLiteral("(");
         if (values) {
             std::unique_ptr<Iterator<TString<char>>> it(values->iterator());
             bool first = true;
             while (TString<char>* v = it->next()) {
                 if (!first) {
-                    out.putCString(" ");
-                    out.putCString("|");
+                    out.putLiteral(" ");
+                    out.putLiteral("|");
                 }
                 first = false;
                 out.putString(*v);
             }
         }
-        out.putCString(")");
+        out.putLiteral(")");
     }
-    out.putCString(" ");
+    out.putLiteral(" ");
     switch (defaultKind) {
     case REQUIRED:
-        out.putCString("#REQUIRED");
+        out.putLiteral("#REQUIRED");
         break;
     case IMPLIED:
-        out.putCString("#IMPLIED");
+        out.putLiteral("#IMPLIED");
         break;
     case FIXED:
-        out.putCString("#FIXED");
-        out.putCString(" ");
+        out.putLiteral("#FIXED");
+        out.putLiteral(" ");
         outputDefault(out);
         break;
     case DEFAULT:
@@ -199,16 +199,16 @@ void DtdAttlist::output(XMLOutputter& out) const {
         break;
     }
     if (lastOfDeclaration) {
-        out.putCString(" ");
-        out.putCString(">");
+        out.putLiteral(" ");
+        out.putLiteral(">");
     }
 }
 
 void DtdAttlist::outputDefault(XMLOutputter& out) const {
-    out.putCString("\"");
+    out.putLiteral("\"");
     if (defaultValue)
         out.putEscaped(*defaultValue);
-    out.putCString("\"");
+    out.putLiteral("\"");
 }
 
 } // namespace KBL

@@ -5,7 +5,6 @@
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/XMLOutputter.h"
 
-#include <memory>
 
 namespace KBL {
 
@@ -97,49 +96,45 @@ TString<char>* Element::getText() const {
 
 void Element::output(XMLOutputter& out) const {
     const TString<char>* name = getNodeName();
-    out.putCString("<");
+    out.putLiteral("<");
     out.putString(*name);
     if (out.options & XMLOutputter::DEBUG_NAMES) {
         static const char kNull[] = "null";
-        out.putCString(" ");
-        out.putCString("[");
-        out.putCString("NODE_NAME:");
+        out.putLiteral(" ");
+        out.putLiteral("[");
+        out.putLiteral("NODE_NAME:");
         out.putString(*name);
-        out.putCString(" ");
-        out.putCString("PREFIX:");
-        if (prefix) out.putString(*prefix); else out.putCString(kNull);
-        out.putCString(" ");
-        out.putCString("LOCAL_NAME:");
-        if (localName) out.putString(*localName); else out.putCString(kNull);
-        out.putCString(" ");
-        out.putCString("NAMESPACE_URI:");
-        if (namespaceURI) out.putString(*namespaceURI); else out.putCString(kNull);
-        out.putCString("]");
+        out.putLiteral(" ");
+        out.putLiteral("PREFIX:");
+        if (prefix) out.putString(*prefix); else out.putLiteral(kNull);
+        out.putLiteral(" ");
+        out.putLiteral("LOCAL_NAME:");
+        if (localName) out.putString(*localName); else out.putLiteral(kNull);
+        out.putLiteral(" ");
+        out.putLiteral("NAMESPACE_URI:");
+        if (namespaceURI) out.putString(*namespaceURI); else out.putLiteral(kNull);
+        out.putLiteral("]");
     }
-    if (!attributes->isEmpty()) {
-        // Owned here so that a failing flow does not leak it.
-        std::unique_ptr<Iterator<Node>> it(attributes->iterator());
-        while (Node* a = it->next()) {
-            out.putCString(" ");
-            a->output(out);
-        }
-    }
+    attributes->forEach([&out](Node* a) {
+        out.putLiteral(" ");
+        a->output(out);
+    });
     if (hasChildNodes()) {
-        out.putCString(">");
+        out.putLiteral(">");
         for (Node* n = getFirstChild(); n; n = n->getNextSibling())
             n->output(out);
-        out.putCString("</");
+        out.putLiteral("</");
         out.putString(*name);
-        out.putCString(">");
+        out.putLiteral(">");
     } else if ((out.options & XMLOutputter::EXPLICIT_END_TAGS) && explicitEndTag) {
-        out.putCString(">");
-        out.putCString("</");
+        out.putLiteral(">");
+        out.putLiteral("</");
         out.putString(*name);
-        out.putCString(">");
+        out.putLiteral(">");
     } else {
         if (out.options & XMLOutputter::SPACE_BEFORE_EMPTY_END)
-            out.putCString(" ");
-        out.putCString("/>");
+            out.putLiteral(" ");
+        out.putLiteral("/>");
     }
 }
 

@@ -26,6 +26,13 @@ public:
     using AVLDict<KBL::Node, TString<char>>::iterator;
 
     KBL::Node* getOwnerNode() const { return ownerNode; }
+
+    // Calls f on every node in name order, allocating nothing; f must not
+    // change the map.
+    template <class F> void forEach(F f) const {
+        for (TreeNode* n = root ? leftmost(root) : nullptr; n; n = successor(n))
+            f(n->element);
+    }
     unsigned getLength() const { return size(); }
 
     KBL::Node* getNamedItem(const TString<char>& name);
@@ -45,6 +52,8 @@ public:
     KBL::Node* item(unsigned index);
 
 private:
+    typedef AVLDict<KBL::Node, TString<char>>::Node TreeNode;
+
     const TString<char>* keyOf(KBL::Node* node) const override;
     int compareKeys(const TString<char>* a, const TString<char>* b) const override;
     void take(KBL::Node* node);

@@ -254,14 +254,4 @@ void Node::removeNewlineTexts() {
     }
 }
 
-void Node::writeTo(OFlow* flow) const {
-    XMLOutputter out(flow, 0);
-    try {
-        output(out);
-    } catch (const IOException&) {
-        // What reached the flow before the failure stays there.
-        throw DOMException{DOMException::OUTPUT_ERR};
-    }
-}
-
 } // namespace KBL

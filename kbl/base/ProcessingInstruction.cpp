@@ -26,13 +26,13 @@ Node* ProcessingInstruction::cloneNode(bool) const {
 }
 
 void ProcessingInstruction::output(XMLOutputter& out) const {
-    out.putCString("<?");
+    out.putLiteral("<?");
     out.putString(*getNodeName());
     if (nodeValue.length() != 0) {
-        out.putCString(" ");
+        out.putLiteral(" ");
         out.putPIData(nodeValue);
     }
-    out.putCString("?>");
+    out.putLiteral("?>");
 }
 
 } // namespace KBL

@@ -12,16 +12,16 @@ Node* XMLDecl::cloneNode(bool) const { return nullptr; }
 void XMLDecl::output(XMLOutputter& out) const {
     // Only these three, in this order, whatever else the map holds.
     static const char* const kNames[] = {"version", "encoding", "standalone"};
-    out.putCString("<?xml");
+    out.putLiteral("<?xml");
     for (const char* name : kNames) {
         if (Node* a = attributes->getNamedItem(name)) {
-            out.putCString(" ");
+            out.putLiteral(" ");
             a->output(out);
         }
     }
     if (!(out.options & XMLOutputter::SHORT_DECL_END))
-        out.putCString(" ");
-    out.putCString("?>");
+        out.putLiteral(" ");
+    out.putLiteral("?>");
 }
 
 } // namespace KBL

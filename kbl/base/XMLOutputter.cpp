@@ -1,6 +1,9 @@
 #include "kbl/base/XMLOutputter.h"
 
+#include "kbl/base/DOMException.h"
+#include "kbl/base/Exception.h"
 #include "kbl/base/Flow.h"
+#include "kbl/base/Node.h"
 
 #include <cstring>
 
@@ -9,31 +12,111 @@ namespace KBL {
 namespace {
 
 // What a byte is written as by putEscaped: the entry's text, or the byte
-// itself when the entry is null. The plain table writes a reference as
-// "&", name, ";" and the marker table as one piece.
-struct EscapeTables {
-    const char* plain[256];
-    const char* marker[256];
+// itself when the entry has none. Each replacement goes out as one write.
+struct Replacement {
+    const char* text;
+    unsigned length;
+};
 
-    EscapeTables() : plain(), marker() {
-        plain['<'] = "lt";
-        plain['>'] = "gt";
-        plain['&'] = "amp";
-        plain['\''] = "apos";
-        plain['"'] = "quot";
-        marker['<'] = "&lt;";
-        marker['>'] = "&gt;";
-        marker['&'] = "&amp;";
-        marker['\''] = "&apos;";
-        marker['"'] = "&quot;";
-        marker[0x01] = "&";
-        marker[0x02] = ";";
+struct EscapeTables {
+    Replacement plain[256];
+    Replacement marker[256];
+    // Nonzero for the bytes that have a replacement: a dense table for the
+    // scan over runs, which is where the time goes.
+    unsigned char plainStops[256];
+    unsigned char markerStops[256];
+
+    template <unsigned N> static Replacement entry(const char (&s)[N]) { return {s, N - 1}; }
+
+    EscapeTables() : plain(), marker(), plainStops(), markerStops() {
+        plain['<'] = marker['<'] = entry("&lt;");
+        plain['>'] = marker['>'] = entry("&gt;");
+        plain['&'] = marker['&'] = entry("&amp;");
+        plain['\''] = marker['\''] = entry("&apos;");
+        plain['"'] = marker['"'] = entry("&quot;");
+        marker[0x01] = entry("&");
+        marker[0x02] = entry(";");
+        for (unsigned i = 0; i < 256; ++i) {
+            plainStops[i] = plain[i].text != nullptr;
+            markerStops[i] = marker[i].text != nullptr;
+        }
     }
 };
 
 const EscapeTables kEscapes;
 
+// Gathers the many small pieces of a tree's text into large block writes to
+// the target, which may pay a lot per call (a file flow goes to the C
+// library each time). It only forwards bytes: the target is neither flushed
+// nor closed. Large blocks go straight through.
+class CombiningOFlow : public OFlow {
+public:
+    explicit CombiningOFlow(OFlow* t) : OFlow(true, UNIT_8), target(t), used(0) {}
+
+    using OFlow::put;
+    using OFlow::write;
+    void put(char c) override {
+        if (used == sizeof buffer)
+            drain();
+        buffer[used++] = c;
+    }
+    void write(unsigned count, const char* units, unsigned* written) override {
+        if (count > sizeof buffer / 4) {
+            drain();
+            target->write(count, units, written);
+            *written = count;
+            return;
+        }
+        if (used + count > sizeof buffer)
+            drain();
+        // Most pieces are a few bytes of markup or a name.
+        char* out = buffer + used;
+        if (count <= 16) {
+            for (unsigned i = 0; i < count; ++i)
+                out[i] = units[i];
+        } else {
+            std::memcpy(out, units, count);
+        }
+        used += count;
+        *written = count;
+    }
+    void drain() {
+        if (used == 0)
+            return;
+        unsigned written = 0;
+        unsigned n = used;
+        used = 0;
+        target->write(n, buffer, &written);
+    }
+
+private:
+    OFlow* target;
+    unsigned used;
+    char buffer[16384];
+};
+
 } // namespace
+
+void Node::writeTo(OFlow* flow) const {
+    CombiningOFlow combined(flow);
+    XMLOutputter out(&combined, 0);
+    try {
+        output(out);
+        combined.drain();
+    } catch (const IOException&) {
+        // What reached the flow before the failure stays there.
+        throw DOMException{DOMException::OUTPUT_ERR};
+    } catch (const DOMException&) {
+        // The tree failed, not the flow: what was written so far still goes
+        // out, as it would without the gathering. The tree's failure is the
+        // one reported, even if the flow fails too.
+        try {
+            combined.drain();
+        } catch (const IOException&) {
+        }
+        throw;
+    }
+}
 
 XMLOutputter::~XMLOutputter() {}
 
@@ -52,26 +135,22 @@ void XMLOutputter::putCString(const char* s) {
 
 void XMLOutputter::putEscaped(const TSubString<char>& s) {
     const bool markers = (options & MARKER_ESCAPES) != 0;
-    const char* const* table = markers ? kEscapes.marker : kEscapes.plain;
-    const char* p = s.data();
-    const char* end = p + s.length();
+    const Replacement* table = markers ? kEscapes.marker : kEscapes.plain;
+    const unsigned char* stops = markers ? kEscapes.markerStops : kEscapes.plainStops;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    const unsigned char* end = p + s.length();
     while (p < end) {
-        const char* run = p;
-        while (p < end && !table[static_cast<unsigned char>(*p)])
+        const unsigned char* run = p;
+        while (end - p >= 4 && !(stops[p[0]] | stops[p[1]] | stops[p[2]] | stops[p[3]]))
+            p += 4;
+        while (p < end && !stops[*p])
             ++p;
         if (p > run)
-            putBlock(run, static_cast<unsigned>(p - run));
+            putBlock(reinterpret_cast<const char*>(run), static_cast<unsigned>(p - run));
         if (p == end)
             break;
-        const char* replacement = table[static_cast<unsigned char>(*p)];
-        if (markers) {
-            putCString(replacement);
-        } else {
-            putChar('&');
-            putCString(replacement);
-            putChar(';');
-        }
-        ++p;
+        const Replacement& r = table[*p++];
+        putBlock(r.text, r.length);
     }
 }
 
@@ -82,7 +161,7 @@ void XMLOutputter::putCommentText(const TSubString<char>& s) {
     for (; p < end; ++p) {
         if (*p == '-' && (p + 1 == end || p[1] == '-')) {
             putBlock(run, static_cast<unsigned>(p + 1 - run));
-            putCString(" ");
+            putLiteral(" ");
             run = p + 1;
         }
     }
@@ -97,7 +176,7 @@ void XMLOutputter::putCDATAText(const TSubString<char>& s) {
     for (; p + 2 < end; ++p) {
         if (p[0] == ']' && p[1] == ']' && p[2] == '>') {
             putBlock(run, static_cast<unsigned>(p + 2 - run));
-            putCString("]]><![CDATA[");
+            putLiteral("]]><![CDATA[");
             run = p + 2;
             p += 1;
         }
@@ -113,7 +192,7 @@ void XMLOutputter::putPIData(const TSubString<char>& s) {
     for (; p + 1 < end; ++p) {
         if (p[0] == '?' && p[1] == '>') {
             putBlock(run, static_cast<unsigned>(p + 1 - run));
-            putCString(" ");
+            putLiteral(" ");
             run = p + 1;
         }
     }

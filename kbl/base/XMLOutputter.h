@@ -41,6 +41,10 @@ public:
     // go out in one block write each.
     virtual void putEscaped(const TSubString<char>& s);
 
+    // A literal piece of markup, written as one block write; its length is
+    // known at compile time, so nothing is counted.
+    template <unsigned N> void putLiteral(const char (&s)[N]) { putBlock(s, N - 1); }
+
     // Content that is written unescaped but must not close its construct
     // early, or the result could not be read back. Text that is safe as it
     // stands goes out unchanged in one block.

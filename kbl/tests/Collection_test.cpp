@@ -177,6 +177,25 @@ TEST_P(XListBulk, EveryOperationGivesItsIteratorBack) {
     EXPECT_EQ(contents(*list), "zyx");
 }
 
+template <class L> void removeThroughEveryOverload(const char* name) {
+    L list;
+    KBL::LinkList<char> other;
+    for (char c : std::string("abcdefg"))
+        list.append(el(c));
+    other.append(el('b'));
+    other.append(el('c'));
+    EXPECT_TRUE(list.removeRange(other, 1, 2)) << name;
+    EXPECT_TRUE(list.removeRange(1u, 2u)) << name;
+    EXPECT_TRUE(list.removeRange(el('g'), el('f'))) << name;
+    EXPECT_EQ(contents(list), "e") << name;
+}
+
+TEST(XListBulkOverloads, ConcreteListsKeepEveryRemoveRange) {
+    removeThroughEveryOverload<KBL::LinkList<char>>("LinkList");
+    removeThroughEveryOverload<KBL::ArrayList<char>>("ArrayList");
+    removeThroughEveryOverload<KBL::DLinkList<char>>("DLinkList");
+}
+
 const char* const kKindNames[] = {"LinkList", "ArrayList", "DLinkList"};
 
 INSTANTIATE_TEST_SUITE_P(AllXLists, XListBulk,

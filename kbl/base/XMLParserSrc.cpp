@@ -1,0 +1,93 @@
+#include "kbl/base/XMLParserSrc.h"
+
+namespace KBL {
+
+XMLParserSrcUnit::XMLParserSrcUnit(const char* n, const char* bytes, unsigned length)
+    : name(n), text(new TString<char>(bytes, length)), ownsText(true)
+{
+    cur = text->data();
+    end = cur + text->length();
+}
+
+XMLParserSrcUnit::XMLParserSrcUnit(TString<char>* t, const char* n)
+    : name(n), text(t), ownsText(false)
+{
+    cur = text->data();
+    end = cur + text->length();
+}
+
+XMLParserSrcUnit::~XMLParserSrcUnit()
+{
+    if (ownsText)
+        delete text;
+}
+
+void XMLParserSrc::popTop()
+{
+    delete removeLast();
+}
+
+bool XMLParserSrc::skip(unsigned n)
+{
+    XMLParserSrcUnit* top;
+    while (n > 0 && (top = last()) != nullptr) {
+        unsigned k = top->remaining();
+        if (k > n)
+            k = n;
+        top->cur += k;
+        n -= k;
+        if (top->isExhausted())
+            popTop();
+    }
+    return n == 0;
+}
+
+void XMLParserSrc::advance(SrcPosition* pos)
+{
+    while (pos->unit != nullptr && pos->pointer >= pos->unit->end) {
+        pos->unit = previousOf(pos->unit);
+        pos->pointer = pos->unit != nullptr ? pos->unit->cur : nullptr;
+    }
+}
+
+bool XMLParserSrc::commit(SrcPosition* pos)
+{
+    XMLParserSrcUnit* top;
+    while ((top = last()) != nullptr && top != pos->unit)
+        popTop();
+    if (top == nullptr)
+        return false;
+    top->cur = pos->pointer;
+    if (top->isExhausted())
+        popTop();
+    top = last();
+    return top != nullptr && !top->isExhausted();
+}
+
+SrcPosition XMLParserSrc::position()
+{
+    SrcPosition pos;
+    pos.source = this;
+    pos.unit = last();
+    pos.pointer = pos.unit != nullptr ? pos.unit->cur : nullptr;
+    advance(&pos);
+    return pos;
+}
+
+unsigned XMLParserSrc::remaining()
+{
+    unsigned total = 0;
+    for (XMLParserSrcUnit* u = last(); u != nullptr; u = previousOf(u))
+        total += u->remaining();
+    return total;
+}
+
+unsigned XMLParserSrc::depth()
+{
+    unsigned count = 0;
+    for (XMLParserSrcUnit* u = last(); u != nullptr; u = previousOf(u))
+        ++count;
+    return count;
+}
+
+} // namespace KBL
