@@ -7,10 +7,8 @@ namespace KBL {
 
 CharacterData::CharacterData(Document* owner, unsigned short type, const TString<char>* name,
                              const TSubString<char>* data)
-    : Node(owner, type) {
+    : Node(owner, type, data) {
     nodeName = name;
-    if (data)
-        nodeValue.assign(*data);
 }
 
 CharacterData::~CharacterData() {}

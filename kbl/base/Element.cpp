@@ -20,21 +20,21 @@ Node* Element::cloneNode(bool deep) const {
 }
 
 const TString<char>* Element::getAttribute(const TString<char>& name) const {
-    Node* a = attributes->getNamedItem(name);
+    Node* a = attributes.getNamedItem(name);
     return a ? &a->getNodeValue() : &emptyAttributeValue;
 }
 
 const TString<char>* Element::getAttribute(const char* name) const {
-    Node* a = attributes->getNamedItem(name);
+    Node* a = attributes.getNamedItem(name);
     return a ? &a->getNodeValue() : &emptyAttributeValue;
 }
 
 Attr* Element::getAttributeNode(const TString<char>& name) const {
-    return static_cast<Attr*>(attributes->getNamedItem(name));
+    return static_cast<Attr*>(attributes.getNamedItem(name));
 }
 
 void Element::setAttribute(const TString<char>& name, const TString<char>* value) {
-    if (Node* a = attributes->getNamedItem(name)) {
+    if (Node* a = attributes.getNamedItem(name)) {
         // A null value empties an existing attribute, as it leaves a new one
         // empty.
         if (value)
@@ -48,7 +48,7 @@ void Element::setAttribute(const TString<char>& name, const TString<char>* value
     if (value)
         a->setNodeValue(*value);
     a->specified = 1;
-    attributes->setNamedItem(a);
+    attributes.setNamedItem(a);
 }
 
 void Element::setAttribute(const char* name, const char* value) {
@@ -65,7 +65,7 @@ void Element::setAttributeNS(const TSubString<char>& uri, const TSubString<char>
                              const TSubString<char>& value) {
     const TString<char>* uriAtom = ownerDocument->internNamespaceURI(uri);
     const TString<char>* localAtom = ownerDocument->localNameOf(qualifiedName);
-    if (Node* a = attributes->getNamedItemNS(uriAtom, localAtom)) {
+    if (Node* a = attributes.getNamedItemNS(uriAtom, localAtom)) {
         a->setNodeValue(value);
         return;
     }
@@ -74,16 +74,16 @@ void Element::setAttributeNS(const TSubString<char>& uri, const TSubString<char>
     a->specified = 1;
     a->setNodeValue(value);
     // A displaced attribute is referred to by nothing else.
-    delete attributes->setNamedItemNS(a);
+    delete attributes.setNamedItemNS(a);
 }
 
 Attr* Element::setAttributeNode(Attr* attr) {
-    return static_cast<Attr*>(attributes->setNamedItem(attr));
+    return static_cast<Attr*>(attributes.setNamedItem(attr));
 }
 
 void Element::removeAttribute(const TString<char>& name) {
-    if (attributes->getNamedItem(name))
-        delete attributes->removeNamedItem(name);
+    if (attributes.getNamedItem(name))
+        delete attributes.removeNamedItem(name);
 }
 
 TString<char>* Element::getText() const {
@@ -115,7 +115,7 @@ void Element::output(XMLOutputter& out) const {
         if (namespaceURI) out.putString(*namespaceURI); else out.putLiteral(kNull);
         out.putLiteral("]");
     }
-    attributes->forEach([&out](Node* a) {
+    attributes.forEach([&out](Node* a) {
         out.putLiteral(" ");
         a->output(out);
     });

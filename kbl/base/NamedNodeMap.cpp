@@ -6,11 +6,11 @@
 
 namespace KBL {
 
-NamedNodeMap::~NamedNodeMap() {
-    Iterator<KBL::Node>* it = iterator();
-    while (KBL::Node* n = it->next())
-        delete n;
-    delete it;
+NamedNodeMap::~NamedNodeMap() { deleteAll(); }
+
+void NamedNodeMap::deleteAll() {
+    for (TreeNode* n = root ? leftmost(root) : nullptr; n; n = successor(n))
+        delete n->element;
     clear();
 }
 
@@ -32,11 +32,11 @@ void NamedNodeMap::put(KBL::Node* node) {
         static_cast<Attr*>(node)->ownerElement = ownerNode;
 }
 
-KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) {
+KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) const {
     return find(&name);
 }
 
-KBL::Node* NamedNodeMap::getNamedItem(const char* name) {
+KBL::Node* NamedNodeMap::getNamedItem(const char* name) const {
     TString<char> s(name);
     return getNamedItem(s);
 }
@@ -72,7 +72,8 @@ KBL::Node* NamedNodeMap::setNamedItemNS(KBL::Node* node) {
     return old;
 }
 
-KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri, const TString<char>* local) {
+KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri,
+                                        const TString<char>* local) const {
     Iterator<KBL::Node>* it = iterator();
     KBL::Node* found = nullptr;
     while (KBL::Node* n = it->next()) {
@@ -93,7 +94,7 @@ KBL::Node* NamedNodeMap::removeNamedItem(const TString<char>& name) {
     return node;
 }
 
-KBL::Node* NamedNodeMap::item(unsigned index) {
+KBL::Node* NamedNodeMap::item(unsigned index) const {
     Iterator<KBL::Node>* it = iterator();
     KBL::Node* found = nullptr;
     for (unsigned i = 0; KBL::Node* n = it->next(); ++i) {

@@ -26,6 +26,8 @@ public:
     using AVLDict<KBL::Node, TString<char>>::iterator;
 
     KBL::Node* getOwnerNode() const { return ownerNode; }
+    // Deletes every node held and empties the map.
+    void deleteAll();
 
     // Calls f on every node in name order, allocating nothing; f must not
     // change the map.
@@ -35,8 +37,8 @@ public:
     }
     unsigned getLength() const { return size(); }
 
-    KBL::Node* getNamedItem(const TString<char>& name);
-    KBL::Node* getNamedItem(const char* name);
+    KBL::Node* getNamedItem(const TString<char>& name) const;
+    KBL::Node* getNamedItem(const char* name) const;
     // Inserts the node, taking out a node of the same name first; returns
     // that node (now the caller's), or null. An attribute going in gets the
     // owner node as its owner element; one coming out loses it.
@@ -44,12 +46,13 @@ public:
     // The same, the node to replace found by namespace name and local name.
     KBL::Node* setNamedItemNS(KBL::Node* node);
     // By atom identity, walking the map in order.
-    KBL::Node* getNamedItemNS(const TString<char>* namespaceURI, const TString<char>* localName);
+    KBL::Node* getNamedItemNS(const TString<char>* namespaceURI,
+                              const TString<char>* localName) const;
     // Throws DOMException NOT_FOUND_ERR when no node has the name.
     KBL::Node* removeNamedItem(const TString<char>& name);
     // The node at the 0-based index in name order; throws DOMException
     // NOT_FOUND_ERR when the index is not below the size.
-    KBL::Node* item(unsigned index);
+    KBL::Node* item(unsigned index) const;
 
 private:
     typedef AVLDict<KBL::Node, TString<char>>::Node TreeNode;

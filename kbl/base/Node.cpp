@@ -14,20 +14,21 @@ namespace KBL {
 NodeExtension::~NodeExtension() {}
 
 Node::Node(Document* owner, unsigned short type)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type),
-      childNodes(new NDLinkList<Node>(true)), attributes(nullptr), extension(nullptr),
-      explicitEndTag(0), nodeName(nullptr), prefix(nullptr), localName(nullptr),
-      namespaceURI(nullptr) {
-    attributes = new NamedNodeMap(this);
-}
+    : ownerDocument(owner), parentNode(nullptr), nodeType(type), childList(true),
+      childNodes(&childList), attributes(this), extension(nullptr), explicitEndTag(0),
+      nodeName(nullptr), prefix(nullptr), localName(nullptr), namespaceURI(nullptr) {}
+
+Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
+    : ownerDocument(owner), parentNode(nullptr), nodeType(type), childList(true),
+      childNodes(&childList), attributes(this), extension(nullptr), explicitEndTag(0),
+      nodeName(nullptr), prefix(nullptr), localName(nullptr), namespaceURI(nullptr),
+      nodeValue(value) {}
 
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), childNodes(new NDLinkList<Node>(true)), attributes(nullptr),
+      nodeType(src.nodeType), childList(true), childNodes(&childList), attributes(this),
       extension(nullptr), explicitEndTag(0), nodeName(src.nodeName), prefix(src.prefix),
-      localName(src.localName), namespaceURI(src.namespaceURI), nodeValue(src.nodeValue) {
-    attributes = new NamedNodeMap(this);
-}
+      localName(src.localName), namespaceURI(src.namespaceURI), nodeValue(src.nodeValue) {}
 
 Node::~Node() {
     // Positions outlive the node; they are only told that it is gone.
@@ -37,15 +38,14 @@ Node::~Node() {
     }
     // One at a time so that a deep tree is torn down from the top while each
     // child still sees a consistent list.
-    while (Node* child = children()->removeFirst())
+    while (Node* child = childList.removeFirst())
         delete child;
-    delete attributes;
+    attributes.deleteAll();
     delete extension;
+    childNodes.target = nullptr;
 }
 
-NDLinkList<Node>* Node::children() const {
-    return static_cast<NDLinkList<Node>*>(childNodes.target);
-}
+NDLinkList<Node>* Node::children() const { return const_cast<NDLinkList<Node>*>(&childList); }
 
 unsigned short Node::getNodeType() const { return nodeType; }
 Node* Node::getParentNode() const { return parentNode; }
@@ -71,7 +71,7 @@ Node* Node::getFirstChild() const { return children()->first(); }
 Node* Node::getLastChild() const { return children()->last(); }
 Node* Node::getPreviousSibling() const { return previousLink(); }
 Node* Node::getNextSibling() const { return nextLink(); }
-NamedNodeMap* Node::getAttributes() const { return attributes; }
+NamedNodeMap* Node::getAttributes() const { return const_cast<NamedNodeMap*>(&attributes); }
 Document* Node::getOwnerDocument() const { return ownerDocument; }
 
 Node* Node::insertBefore(Node* newChild, Node* refChild) {
@@ -166,13 +166,13 @@ Node* Node::findChildElement(const char* name) {
 }
 
 void Node::copyContentsTo(Node* target) const {
-    unsigned count = attributes->getLength();
+    unsigned count = attributes.getLength();
     for (unsigned i = 0; i < count; ++i) {
-        const Node* src = attributes->item(i);
+        const Node* src = attributes.item(i);
         Attr* copy = static_cast<Attr*>(src->cloneNode(false));
         // The attribute of the same name that the copy displaces is owned by
         // nothing else; it goes here rather than leaking.
-        delete target->attributes->setNamedItem(copy);
+        delete target->attributes.setNamedItem(copy);
     }
     for (Node* child = getFirstChild(); child; child = child->getNextSibling()) {
         // Declarations and the XML declaration are never cloned: their clone
@@ -232,7 +232,7 @@ void Node::rehome(Document* doc) {
     if (namespaceURI)
         namespaceURI = doc->internNamespaceURI(*namespaceURI);
     // The map stays in order: the new atoms have the same text as the old.
-    std::unique_ptr<Iterator<Node>> it(attributes->iterator());
+    std::unique_ptr<Iterator<Node>> it(attributes.iterator());
     while (Node* a = it->next())
         a->rehome(doc);
     for (Node* child = getFirstChild(); child; child = child->getNextSibling())

@@ -4,6 +4,7 @@
 #include "kbl/base/DOMException.h"
 #include "kbl/base/LinkList.h"
 #include "kbl/base/ListProxy.h"
+#include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/TString.h"
 
@@ -12,7 +13,6 @@ namespace KBL {
 class Attr;
 class BufferPointer;
 class Document;
-class NamedNodeMap;
 class OFlow;
 class XMLOutputter;
 class Node;
@@ -65,6 +65,9 @@ public:
     };
 
     Node(Document* owner, unsigned short type);
+    // The same with the value a copy of the view (empty for null), for the
+    // kinds that are made with their data.
+    Node(Document* owner, unsigned short type, const TSubString<char>* value);
     // The copy behind the clone operations: document, type, name atoms and a
     // copy of the value; no links, children, attributes, positions or
     // extension.
@@ -148,8 +151,16 @@ protected:
     Document* ownerDocument;
     Node* parentNode;
     unsigned short nodeType;
+
+private:
+    // The children are chained through their own links in this owning list,
+    // which lives inside the node; childNodes is its public face and is
+    // cut loose from it before the node ends, so that it does not delete it.
+    NDLinkList<Node> childList;
+
+protected:
     NNodeList childNodes;
-    NamedNodeMap* attributes;
+    NamedNodeMap attributes;
 
 public:
     // Positions into this node's value. Not owned: deleting the node only

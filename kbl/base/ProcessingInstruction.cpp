@@ -6,15 +6,13 @@ namespace KBL {
 
 ProcessingInstruction::ProcessingInstruction(Document* owner, const TSubString<char>* target,
                                              const TSubString<char>* data)
-    : Node(owner, PROCESSING_INSTRUCTION_NODE) {
+    : Node(owner, PROCESSING_INSTRUCTION_NODE, data) {
     if (target) {
         setNodeName(*target);
     } else {
         TString<char> empty;
         setNodeName(empty);
     }
-    if (data)
-        nodeValue.assign(*data);
 }
 
 ProcessingInstruction::~ProcessingInstruction() {}

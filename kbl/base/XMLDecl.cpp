@@ -14,7 +14,7 @@ void XMLDecl::output(XMLOutputter& out) const {
     static const char* const kNames[] = {"version", "encoding", "standalone"};
     out.putLiteral("<?xml");
     for (const char* name : kNames) {
-        if (Node* a = attributes->getNamedItem(name)) {
+        if (Node* a = attributes.getNamedItem(name)) {
             out.putLiteral(" ");
             a->output(out);
         }
