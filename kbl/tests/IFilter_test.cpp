@@ -98,6 +98,20 @@ TEST(IFilter, WithoutASourceEveryReadFailsWithCode6) {
     EXPECT_TRUE(src.isOpen()) << "the source is not closed";
 }
 
+TEST(IFilter, AFailedReadLeavesTheStartFlag) {
+    String empty;
+    StringIFlow<char> src(&empty);
+    IFilter f(1, 1, &src);
+    PushbackIFilter<char> p(&src, UNIT_8);
+    EXPECT_EQ(ioCode([&] { f.readChar(); }), 1);
+    EXPECT_EQ(ioCode([&] { p.readUnit(); }), 1);
+    EXPECT_TRUE(f.isAtStart());
+    EXPECT_TRUE(p.isAtStart());
+    p.unread('x');
+    EXPECT_EQ(p.readChar(), 'x');
+    EXPECT_TRUE(p.isAtStart()) << "a unit from the stack is no read from the source";
+}
+
 TEST(IFilter, ReadinessNeedsACommonWidth) {
     WString w = widen<unsigned short>("ab");
     StringIFlow<unsigned short> src(&w);
