@@ -99,7 +99,7 @@ const ErrorText kErrorTexts[] = {
     {169, "undefined namespace prefix is used."},
     {170, "undefined namespace prefix is used."},
     {171, "invalid end of source."},
-    {172, "CharRef value has no Shift_JIS character."},
+    {172, "CharRef value is not a character."},
     {173, "undefined namespace prefix is used."},
 };
 
@@ -221,6 +221,8 @@ XMLTextBuffer::~XMLTextBuffer()
 
 void XMLTextBuffer::append(const char* p, unsigned n)
 {
+    if (n == 0)
+        return;
     if (n > capacity - size) {
         unsigned grown = capacity < 64 ? 64 : capacity;
         while (grown - size < n)
@@ -668,19 +670,22 @@ void XMLParser::parseElement(Node* parent)
 
 void XMLParser::parseContent(Element* element)
 {
-    // The text node of the current run of text and references; every markup
-    // construct ends it. Its text is collected in textBuffer and given to the
-    // node once, when the run ends. Only the innermost element has a run
-    // open, so one buffer serves the whole recursion.
-    Node* text = nullptr;
+    // A run of text and references becomes one text node; every markup
+    // construct ends it. The run's text is collected in textBuffer and the
+    // node made when the run ends, before the construct that ends it, so
+    // the tree keeps input order. Only the innermost element has a run
+    // open, so one buffer serves the whole recursion. A run may be empty
+    // (a reference that added nothing still makes its text node).
+    bool inRun = false;
     textBuffer.clear();
     for (;;) {
         int c = peek();
         if (c == '<') {
-            if (text != nullptr) {
-                text->setNodeValue(textBuffer.data(), textBuffer.length());
+            if (inRun) {
+                valueString.assign(textBuffer.data(), textBuffer.length());
+                element->appendChild(document->createTextNode(&valueString));
                 textBuffer.clear();
-                text = nullptr;
+                inRun = false;
             }
             if (lookingAt("</", 2)) {
                 consume(2);
@@ -709,26 +714,19 @@ void XMLParser::parseContent(Element* element)
         } else if (c == '&') {
             consume(1);
             parseReferenceInto(&textBuffer);
-            if (text == nullptr) {
-                text = document->createTextNode(nullptr);
-                element->appendChild(text);
-            }
+            inRun = true;
         } else {
             if (!readRunUntil("<&", 2, &textBuffer))
                 fail(171);
-            if (text == nullptr) {
-                text = document->createTextNode(nullptr);
-                element->appendChild(text);
-            }
+            inRun = true;
         }
     }
 }
 
 void XMLParser::parseAttribute(Element* element)
 {
-    TString<char> name;
-    readNameInto(&name);
-    if (element->getAttributes()->getNamedItem(name) != nullptr)
+    readNameInto(&attributeName);
+    if (element->getAttributes()->getNamedItem(attributeName) != nullptr)
         fail(157);
     skipSpace(nullptr);
     if (!skipIf("=", 1))
@@ -738,10 +736,10 @@ void XMLParser::parseAttribute(Element* element)
     if (quote != '"' && quote != '\'')
         fail(109);
     consume(1);
-    XMLTextBuffer value;
-    readQuotedAttValue(static_cast<char>(quote), &value);
-    valueString.assign(value.data(), value.length());
-    setAttribute(element, name, valueString);
+    attributeValue.clear();
+    readQuotedAttValue(static_cast<char>(quote), &attributeValue);
+    valueString.assign(attributeValue.data(), attributeValue.length());
+    setAttribute(element, attributeName, valueString);
 }
 
 TString<char>* XMLParser::parseAttValue()
@@ -795,7 +793,7 @@ void XMLParser::parseReferenceInto(XMLTextBuffer* out)
         parseCharReference(out);
         return;
     }
-    TString<char> name;
+    TString<char>& name = referenceName;
     readNameInto(&name);
     if (options & XML_KEEP_REFERENCES) {
         if (!skipIf(";", 1))
@@ -830,7 +828,8 @@ void XMLParser::parseReferenceInto(XMLTextBuffer* out)
 void XMLParser::parseCharReference(XMLTextBuffer* out)
 {
     const bool hex = skipIf("x", 1);
-    TString<char> digits;
+    TString<char>& digits = referenceName;
+    digits.clear();
     if (hex) {
         if (!readSpan(kHexDigits, sizeof kHexDigits - 1, &digits))
             fail(103);
@@ -868,10 +867,10 @@ void XMLParser::appendCharacter(unsigned value, XMLTextBuffer* out)
         out->append(static_cast<char>(value));
         return;
     }
+    // A character without a Shift_JIS code is dropped, as the converters
+    // drop it when the document text itself holds it.
     char bytes[2];
     unsigned n = shiftJISFromUnicode(value, bytes);
-    if (n == 0)
-        fail(172);
     out->append(bytes, n);
 }
 

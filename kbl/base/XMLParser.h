@@ -197,8 +197,11 @@ private:
     // Scratch strings reused across the parse, so that element names and
     // text runs cost no allocation of their own.
     TString<char> nameBuffer;
+    TString<char> attributeName;
+    TString<char> referenceName;
     TString<char> valueString;
     XMLTextBuffer textBuffer;
+    XMLTextBuffer attributeValue;
 };
 
 } // namespace KBL

@@ -24,7 +24,7 @@ std::string makeEditorDocument(size_t targetBytes)
                        "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9\x8e\x9a\x91\x7c\x82\xf0\x8a\x6d\x94\x46";
     const char* kana = "\x82\xc9\x82\xd9\x82\xf1\x82\xb2\x82\xcc \x82\xd4\x82\xf1\x82\xb5\x82\xe5"
                        "\x82\xa4\x82\xc5\x82\xb7\x81\x42";
-    const char* braille = "\"YDMH @ @R8 &V 4 ;?7 @A=";
+    const char* braille = "\"YDMH @ @R8 &amp;V 4 ;?7 @A=";
     std::string doc = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
                       "<!DOCTYPE vorel SYSTEM \"vorel6.dtd\">\n"
                       "<vorel version=\"6.0\" bpl=\"32\" lpp=\"22\">\n";

@@ -181,15 +181,18 @@ TEST(XMLParser, CDATASectionsAreOfTheirOwnType)
 }
 
 // Character references keep their full value and come out as the Shift_JIS
-// code of the character.
+// code of the character; a character without one is dropped, as the
+// converters drop it.
 TEST(XMLParser, CharacterReferencesAboveAscii)
 {
-    EXPECT_EQ("X[]<a>T(\xb1)</>", dumpOf("<a>&#xFF71;</a>"));   // half-width katakana a
-    EXPECT_EQ("X[]<a>T(\xb1)</>", dumpOf("<a>&#65393;</a>"));
-    // 0x141 is not 0x41 ('A') as it would be in 8 bits.
-    ParseOutcome r = parseBytes("<a>&#x141;</a>");
-    EXPECT_EQ(nullptr, r.document);
-    EXPECT_EQ("ERROR:172: CharRef value has no Shift_JIS character.\n", r.error);
+    const TreeCase cases[] = {
+        {"half-width katakana a", "<a>&#xFF71;</a>", 0x64, "X[]<a>T(\xb1)</>"},
+        {"the same in decimal", "<a>&#65393;</a>", 0x64, "X[]<a>T(\xb1)</>"},
+        {"0x141 is not 0x41 as it would be in 8 bits", "<a>x&#x141;y</a>", 0x64, "X[]<a>T(xy)</>"},
+        {"in an attribute value", "<a b='&#xFF71;'/>", 0x64, "X[]<a b=\xb1></>"},
+    };
+    for (const TreeCase& c : cases)
+        EXPECT_EQ(c.tree, dumpOf(c.text, c.options)) << c.note;
 }
 
 struct ErrorCase {
@@ -299,8 +302,8 @@ TEST(XMLParser, EverySyntaxErrorHasItsCodeAndMessage)
         {169, "<p:a></p:a>", 0x64, "undefined namespace prefix is used."},
         {170, "<p:a/>", 0x64, "undefined namespace prefix is used."},
         {171, "<a>text", 0x64, "invalid end of source."},
-        {172, "<a>&#x110000;</a>", 0x64, "CharRef value has no Shift_JIS character."},
-        {172, "<a>&#99999999999999999999;</a>", 0x64, "CharRef value has no Shift_JIS character."},
+        {172, "<a>&#x110000;</a>", 0x64, "CharRef value is not a character."},
+        {172, "<a>&#99999999999999999999;</a>", 0x64, "CharRef value is not a character."},
         {173, "<a p:b='1'/>", 0x64, "undefined namespace prefix is used."},
     };
     for (const ErrorCase& c : cases) {
