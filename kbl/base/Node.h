@@ -180,7 +180,6 @@ protected:
 private:
     friend class Document;
 
-    NDLinkList<Node>* children() const;
     void absorbFollowingTexts();
     // Makes this subtree, attributes included, a part of another document:
     // its owner and its name atoms become that document's.
