@@ -193,6 +193,10 @@ private:
 
     // Guards against hostile input (see XMLParserLimit).
     unsigned nesting;
+    // Whether the start tag being read has an attribute name with a colon;
+    // without one, and without a default namespace, its attributes need no
+    // resolving.
+    bool prefixedAttribute;
     unsigned long long entityBudget;
     // Scratch strings reused across the parse, so that element names and
     // text runs cost no allocation of their own.

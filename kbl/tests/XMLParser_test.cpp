@@ -153,6 +153,12 @@ TEST(XMLParser, BuildsTheTreeOfEachConstruct)
          "X[]DT(a){}<a>T(xy)</>"},
         {"a construct may begin in an entity and end behind it",
          "<!DOCTYPE a [<!ENTITY s '<b>'>]><a>&s;x</b></a>", 0x64, "X[]DT(a){}<a>T()<b>T(x)</></>"},
+        {"a character reference's digits run on from an entity into the document",
+         "<!DOCTYPE a [<!ENTITY e '&#38;#6'>]><a>&e;5;</a>", 0x64, "X[]DT(a){}<a>T(A)</>"},
+        {"a comment begun in an entity ends in the document",
+         "<!DOCTYPE a [<!ENTITY e '&#60;!--x-'>]><a>&e;y--></a>", 0x64, "X[]DT(a){}<a>T()!(x-y)</>"},
+        {"a name runs on from an entity", "<!DOCTYPE a [<!ENTITY e '&#60;b'>]><a>&e;cd/></a>", 0x64,
+         "X[]DT(a){}<a>T()<bcd></></>"},
         {"comments and PIs in content", "<a><!--x--><?p?></a>", 0x64, "X[]<a>!(x)?(p|)</>"},
         {"CDATA ends a text node", "<a>x<![CDATA[]]>y</a>", 0x64, "X[]<a>T(x)C()T(y)</>"},
     };
