@@ -54,7 +54,7 @@ struct NamespaceUnit {
 enum XMLParserLimit {
     XML_MAX_NESTING = 512,           // open elements, or groups of one content model
     XML_MAX_ENTITY_DEPTH = 40,       // entity texts being read inside one another
-    XML_ENTITY_BUDGET_BASE = 4 << 20 // bytes of replacement text read, plus 8 per input byte
+    XML_ENTITY_BUDGET_BASE = 1 << 20 // bytes of replacement text read, plus 8 per input byte
 };
 
 // Text collected while parsing: a run of content, an attribute value or an
