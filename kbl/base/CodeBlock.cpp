@@ -7,15 +7,40 @@
 
 namespace KBL {
 
-UnitBlock::UnitBlock(unsigned w) : bytes(0), capacityBytes(0), count(0), unitWidth(w) {}
+UnitBlock::UnitBlock(unsigned w) : bytes(0), borrowed(false), capacityBytes(0), count(0), unitWidth(w) {}
 
-UnitBlock::~UnitBlock() { free(bytes); }
+UnitBlock::~UnitBlock()
+{
+    if (!borrowed)
+        free(bytes);
+}
+
+void UnitBlock::borrow(const void* src, size_t units, unsigned newWidth)
+{
+    if (!borrowed)
+        free(bytes);
+    bytes = const_cast<void*>(src);
+    borrowed = true;
+    capacityBytes = units * newWidth;
+    count = units;
+    unitWidth = newWidth;
+}
 
 void UnitBlock::reserve(size_t units)
 {
     size_t need = units * unitWidth;
-    if (need <= capacityBytes)
+    if (need <= capacityBytes && !borrowed)
         return;
+    if (borrowed) {
+        void* own = malloc(need ? need : 1);
+        if (!own)
+            throw std::bad_alloc();
+        memcpy(own, bytes, count * unitWidth < need ? count * unitWidth : need);
+        bytes = own;
+        borrowed = false;
+        capacityBytes = need;
+        return;
+    }
     void* p = realloc(bytes, need);
     if (!p)
         throw std::bad_alloc();
@@ -42,6 +67,8 @@ void UnitBlock::swap(UnitBlock& other)
 {
     void* b = bytes;
     bytes = other.bytes, other.bytes = b;
+    bool o = borrowed;
+    borrowed = other.borrowed, other.borrowed = o;
     size_t c = capacityBytes;
     capacityBytes = other.capacityBytes, other.capacityBytes = c;
     c = count;

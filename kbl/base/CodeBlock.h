@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <type_traits>
+
 #include "kbl/base/ConverterCore.h"
 #include "kbl/base/Exception.h"
 
@@ -27,6 +29,9 @@ public:
     // Empties the block and makes room for `units` units of `newWidth`.
     void reset(unsigned newWidth, size_t units);
     void assign(const void* src, size_t units, unsigned newWidth);
+    // Reads the caller's units in place; they must outlive the block's use
+    // and are neither written nor freed.
+    void borrow(const void* src, size_t units, unsigned newWidth);
     void setSize(size_t units) { count = units; }
     // Makes room for at least `units` units; the content stays.
     void reserve(size_t units);
@@ -35,6 +40,7 @@ public:
 
 private:
     void* bytes;
+    bool borrowed; // `bytes` belongs to the caller
     size_t capacityBytes;
     size_t count;
     unsigned unitWidth;
@@ -86,9 +92,26 @@ private:
     T* limit;
 };
 
+// A core of a busy route may bring its own whole-block loop, a static
+// `runBlock(in, out)` that gives exactly what its steps give.
+template <class Core, class = void> struct HasBlockLoop : std::false_type {};
+template <class Core>
+struct HasBlockLoop<Core, decltype(void(&Core::runBlock))> : std::true_type {};
+
 // Runs one core over a whole block until its end. A character cut short by
 // the end of the input leaves nothing behind, as in the unit-by-unit path.
+template <class Core> void runGenericBlock(const UnitBlock& in, UnitBlock& out);
+
 template <class Core> void runCoreBlock(const UnitBlock& in, UnitBlock& out)
+{
+    if constexpr (HasBlockLoop<Core>::value)
+        Core::runBlock(in, out);
+    else
+        runGenericBlock<Core>(in, out);
+}
+
+// The steps of a core, one after the other, over the whole block.
+template <class Core> void runGenericBlock(const UnitBlock& in, UnitBlock& out)
 {
     typedef typename Core::In In;
     typedef typename Core::Out Out;

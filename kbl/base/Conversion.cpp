@@ -33,7 +33,7 @@ bool convertByBlocks(const IFilterDictionaryEntry* route, const TSubString<S>* s
         converterTable[route->steps[n - 1]].outWidth != static_cast<int>(sizeof(D)))
         return false;
     UnitBlock in, out;
-    in.assign(src->data(), src->length(), sizeof(S));
+    in.borrow(src->data(), src->length(), sizeof(S));
     runRouteBlock(route->steps, in, out);
     dst->append(out.units<D>(), static_cast<unsigned>(out.size()));
     return true;

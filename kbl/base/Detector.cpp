@@ -209,30 +209,30 @@ bool isAsciiDigit(unsigned c) { return c >= '0' && c <= '9'; }
 bool isVersionChar(unsigned c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '.' || c == ':' || c == '-'; }
 bool isEncodingChar(unsigned c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '.' || c == '_' || c == '-'; }
 
-XmlParseError parseError(int code)
-{
-    static const char* const messages[] = {
-        "can't find 'version' between '<?xml' and '?>'.",
-        "version number pase error",
-        "can't find \"'\".",
-        "version number pase error",
-        "can't find '\"'.",
-        "version number specification syntax error.",
-        "can't find space.",
-        "encoding name parse error",
-        "can't find \"'\".",
-        "encoding name parse error",
-        "can't find '\"'.",
-        "encoding specification syntax error.",
-        "can't find '='.",
-    };
-    XmlParseError e = {code, messages[code / 10 - 1]};
-    return e;
-}
+XmlParseError parseError(int code) { return xmlParseErrors[code / 10 - 1]; }
 
 } // namespace
 
-XmlDetector::XmlDetector() : readMode(1), pushCount(0), input(nullptr), name(nullptr), nameLength(0), nameCapacity(0) {}
+const XmlParseError xmlParseErrors[13] = {
+    {10, "can't find 'version' between '<?xml' and '?>'."},
+    {20, "version number pase error"},
+    {30, "can't find \"'\"."},
+    {40, "version number pase error"},
+    {50, "can't find '\"'."},
+    {60, "version number specification syntax error."},
+    {70, "can't find space."},
+    {80, "encoding name parse error"},
+    {90, "can't find \"'\"."},
+    {100, "encoding name parse error"},
+    {110, "can't find '\"'."},
+    {120, "encoding specification syntax error."},
+    {130, "can't find '='."},
+};
+
+XmlDetector::XmlDetector()
+    : readMode(1), pushCount(0), input(nullptr), name(nullptr), lastError(nullptr), nameLength(0), nameCapacity(0)
+{
+}
 
 XmlDetector::~XmlDetector() { free(name); }
 
@@ -241,6 +241,7 @@ bool XmlDetector::reset()
     readMode = 1;
     pushCount = 0;
     input = nullptr;
+    lastError = nullptr;
     clearName();
     return true;
 }
@@ -394,11 +395,13 @@ bool XmlDetector::parseDeclaration()
 {
     clearName();
     pushCount = 0;
+    lastError = nullptr;
     if (!input->rewind())
         return false;
     try {
         parseXmlDecl();
-    } catch (const XmlParseError&) {
+    } catch (const XmlParseError& e) {
+        lastError = &xmlParseErrors[e.code / 10 - 1];
         clearName();
         return false;
     } catch (const IOException&) {

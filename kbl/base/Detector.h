@@ -30,6 +30,9 @@ struct XmlParseError {
     const char* message;
 };
 
+// The parser's errors by code: 10, 20, ..., 130 at index code / 10 - 1.
+extern const XmlParseError xmlParseErrors[13];
+
 // Byte order marks and the encoding of the XML declaration. The mode, the
 // pushed-back characters and the name outlive `detect`: call `reset` before
 // reusing a detector for another input.
@@ -46,6 +49,9 @@ public:
     // 1 one byte per character, 2 UTF-16 big-endian, 3 UTF-16 little-endian.
     int mode() const { return readMode; }
     const char* encodingName() const { return name; }
+    // The error that made the last declaration count as absent; null when
+    // it parsed, or was not there at all.
+    const XmlParseError* lastParseError() const { return lastError; }
 
 private:
     enum { PUSHBACK_CAPACITY = 24 };
@@ -67,6 +73,7 @@ private:
     int pushCount;
     IFlow* input; // borrowed
     char* name;   // owned, 0-terminated; null when no name was found
+    const XmlParseError* lastError;
     unsigned nameLength;
     unsigned nameCapacity;
 };

@@ -1,6 +1,7 @@
 #ifndef KBL_BASE_JAPANESECORES_H
 #define KBL_BASE_JAPANESECORES_H
 
+#include "kbl/base/CodeBlock.h"
 #include "kbl/base/CodeTables.h"
 #include "kbl/base/ConverterCore.h"
 #include "kbl/base/Exception.h"
@@ -45,6 +46,48 @@ template <class K> inline void putCode(K& out, unsigned code)
 template <bool Ms> struct EucToSjisCore : ConverterCoreBase {
     typedef char In;
     typedef char Out;
+
+    // The plain pair in one loop; the vendor tables take the steps.
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        if (Ms) {
+            runGenericBlock<EucToSjisCore>(in, out);
+            return;
+        }
+        const unsigned char* p = in.units<unsigned char>();
+        const unsigned char* e = p + in.size();
+        out.reset(1, in.size() + 1);
+        unsigned char* o = out.units<unsigned char>();
+        unsigned char* const start = o;
+        while (p < e) {
+            unsigned c = *p;
+            if (c < 0x80) {
+                *o++ = static_cast<unsigned char>(c);
+                ++p;
+            } else if (c == 0x8E) {
+                if (e - p < 2)
+                    break;
+                *o++ = p[1];
+                p += 2;
+            } else if (c == 0x8F) {
+                if (e - p < 3)
+                    break;
+                p += 3;
+            } else if (c < 0xA1 || c > 0xFE) {
+                ++p;
+            } else {
+                if (e - p < 2)
+                    break;
+                unsigned s1, s2;
+                eucToSjisBytes(c, p[1], &s1, &s2);
+                *o++ = static_cast<unsigned char>(s1);
+                *o++ = static_cast<unsigned char>(s2);
+                p += 2;
+            }
+        }
+        out.setSize(static_cast<size_t>(o - start));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned c = in.get();
@@ -311,6 +354,26 @@ struct Ucs2ToIso2022JpCore : Iso2022JpEncodeBase {
 template <const SparseTable& Table> struct Ucs2ToTableCore : ConverterCoreBase {
     typedef unsigned short In;
     typedef char Out;
+
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        const unsigned short* d = denseTableOf<Table, true>();
+        const unsigned short* p = in.units<unsigned short>();
+        const unsigned short* e = p + in.size();
+        out.reset(1, in.size() * 2 + 1);
+        unsigned char* o = out.units<unsigned char>();
+        unsigned char* const start = o;
+        for (; p < e; ++p) {
+            unsigned r = d[*p];
+            if (r == SPARSE_ABSENT)
+                continue;
+            if (r > 0xFF)
+                *o++ = static_cast<unsigned char>(r >> 8);
+            *o++ = static_cast<unsigned char>(r);
+        }
+        out.setSize(static_cast<size_t>(o - start));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned u = in.get();
@@ -359,6 +422,34 @@ struct Ucs2ToEucJpCore : ConverterCoreBase {
 struct SjisToUcs2Core : ConverterCoreBase {
     typedef char In;
     typedef unsigned short Out;
+
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        const unsigned short* d = denseTableOf<sjisToUcs2Table, true>();
+        const unsigned char* p = in.units<unsigned char>();
+        const unsigned char* e = p + in.size();
+        out.reset(2, in.size() + 1);
+        unsigned short* o = out.units<unsigned short>();
+        unsigned short* const start = o;
+        while (p < e) {
+            unsigned c = *p;
+            if (c < 0x80) {
+                *o++ = d[c];
+                ++p;
+            } else if (isSjisLead(c)) {
+                if (e - p < 2)
+                    break;
+                *o++ = d[(c << 8) | p[1]];
+                p += 2;
+            } else {
+                if (isKatakanaByte(c))
+                    *o++ = d[c];
+                ++p;
+            }
+        }
+        out.setSize(static_cast<size_t>(o - start));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned c = in.get();
@@ -383,6 +474,30 @@ struct SjisToUcs2Core : ConverterCoreBase {
 struct Cp932ToUcs2Core : ConverterCoreBase {
     typedef char In;
     typedef unsigned short Out;
+
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        const unsigned short* d = denseTableOf<cp932ToUcs2Table, true>();
+        const unsigned char* p = in.units<unsigned char>();
+        const unsigned char* e = p + in.size();
+        out.reset(2, in.size() + 1);
+        unsigned short* o = out.units<unsigned short>();
+        unsigned short* const start = o;
+        while (p < e) {
+            unsigned c = *p;
+            if (c < 0x80 || isKatakanaByte(c)) {
+                *o++ = d[c];
+                ++p;
+            } else {
+                if (e - p < 2)
+                    break;
+                *o++ = d[(c << 8) | p[1]];
+                p += 2;
+            }
+        }
+        out.setSize(static_cast<size_t>(o - start));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned c = in.get();

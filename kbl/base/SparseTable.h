@@ -33,6 +33,24 @@ inline unsigned short lookupSparseTable(unsigned code, const SparseTable& t)
     return lookupSparseTable(code, t.values, t.blocks, t.top);
 }
 
+// A direct copy of a sparse table for the block loops of the busy routes:
+// one value per 16-bit code, 0xFFFF where there is none. With `Controls` the
+// codes below 0x20 and 0x7F map to themselves, as the converters pass them.
+template <const SparseTable& Table, bool Controls> const unsigned short* denseTableOf()
+{
+    struct Dense {
+        unsigned short values[0x10000];
+        Dense()
+        {
+            for (unsigned c = 0; c < 0x10000; ++c)
+                values[c] = Controls && (c < 0x20 || c == 0x7F) ? static_cast<unsigned short>(c)
+                                                                 : lookupSparseTable(c, Table);
+        }
+    };
+    static const Dense dense;
+    return dense.values;
+}
+
 } // namespace KBL
 
 #endif

@@ -1,6 +1,9 @@
 #ifndef KBL_BASE_UNICODECORES_H
 #define KBL_BASE_UNICODECORES_H
 
+#include <string.h>
+
+#include "kbl/base/CodeBlock.h"
 #include "kbl/base/ConverterCore.h"
 #include "kbl/base/Exception.h"
 
@@ -192,6 +195,51 @@ template <bool WithMark> struct Utf16ToUtf8Core : ConverterCoreBase {
 template <bool Pairs> struct Utf8ToUtf16Core : ConverterCoreBase {
     typedef char In;
     typedef unsigned short Out;
+
+    // UTF-8 to UCS-2 in one loop; towards UTF-16 the steps run.
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        if (Pairs) {
+            runGenericBlock<Utf8ToUtf16Core>(in, out);
+            return;
+        }
+        const unsigned char* p = in.units<unsigned char>();
+        const unsigned char* e = p + in.size();
+        out.reset(2, in.size() + 1);
+        unsigned short* o = out.units<unsigned short>();
+        unsigned short* const start = o;
+        while (p < e) {
+            unsigned b0 = *p;
+            if (b0 < 0x80) {
+                *o++ = static_cast<unsigned short>(b0);
+                ++p;
+                continue;
+            }
+            unsigned v;
+            if (!(b0 & 0x20)) {
+                if (e - p < 2)
+                    break;
+                v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+                p += 2;
+            } else if (!(b0 & 0x10)) {
+                if (e - p < 3)
+                    break;
+                v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
+                p += 3;
+            } else {
+                // A four-byte sequence has no UCS-2 form: lead and three
+                // followers go.
+                if (e - p < 4)
+                    break;
+                p += 4;
+                continue;
+            }
+            if (v != 0)
+                *o++ = static_cast<unsigned short>(v);
+        }
+        out.setSize(static_cast<size_t>(o - start));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned b0 = in.get();
@@ -294,6 +342,16 @@ template <class T, unsigned Mark> struct EmitMarkCore : ConverterCoreBase {
 template <class T, unsigned Mark> struct DropMarkCore : ConverterCoreBase {
     typedef T In;
     typedef T Out;
+
+    static void runBlock(const UnitBlock& in, UnitBlock& out)
+    {
+        const T* p = in.units<T>();
+        size_t n = in.size();
+        if (n && p[0] == static_cast<T>(Mark))
+            ++p, --n;
+        out.assign(p, n, sizeof(T));
+    }
+
     template <class S, class K> void step(S& in, K& out, bool& atStart)
     {
         unsigned u = in.get();

@@ -37,3 +37,22 @@ TEST(ConverterCores, Base64Groups)
     EXPECT_FALSE(KBL::isUtf7Base64Char('-'));
     EXPECT_FALSE(KBL::isUtf7Base64Char(0xFF));
 }
+
+TEST(UnitBlock, BorrowedUnitsAreCopiedBeforeTheyGrow)
+{
+    const unsigned short text[3] = {1, 2, 3};
+    KBL::UnitBlock b;
+    b.borrow(text, 3, 2);
+    EXPECT_EQ(text, b.units<unsigned short>()) << "read in place";
+    b.reserve(10);
+    EXPECT_NE(text, b.units<unsigned short>());
+    ASSERT_EQ(3u, b.size());
+    EXPECT_EQ(3, b.units<unsigned short>()[2]);
+    b.units<unsigned short>()[0] = 9;
+    EXPECT_EQ(1, text[0]) << "the caller's units are never written";
+    KBL::UnitBlock c;
+    c.borrow(text, 3, 2);
+    c.reset(1, 4);
+    EXPECT_EQ(0u, c.size());
+    EXPECT_NE(static_cast<const void*>(text), c.data());
+}

@@ -210,3 +210,38 @@ TEST(DetectorKeywords, MatchIgnoringTextCase)
     EXPECT_EQ(2, matchKeyword(htmlMarkupKeywords, "<!-- x"));
     EXPECT_EQ(0, matchKeyword(htmlMarkupKeywords, "x"));
 }
+
+TEST_F(EncodingDictionaries, XmlDeclarationErrors)
+{
+    struct Case {
+        const char* text;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<?xml vers='1.0'?>", 10, "can't find 'version' between '<?xml' and '?>'."},
+        {"<?xml version=''?>", 20, "version number pase error"},
+        {"<?xml version='1.0?>", 30, "can't find \"'\"."},
+        {"<?xml version=\"\"?>", 40, "version number pase error"},
+        {"<?xml version=\"1.0'?>", 50, "can't find '\"'."},
+        {"<?xml version=1.0?>", 60, "version number specification syntax error."},
+        {"<?xml?>", 70, "can't find space."},
+        {"<?xml version='1.0' encoding='1x'?>", 80, "encoding name parse error"},
+        {"<?xml version='1.0' encoding='sjis\"?>", 90, "can't find \"'\"."},
+        {"<?xml version='1.0' encoding=\"\"?>", 100, "encoding name parse error"},
+        {"<?xml version='1.0' encoding=\"sjis'?>", 110, "can't find '\"'."},
+        {"<?xml version='1.0' encoding=sjis?>", 120, "encoding specification syntax error."},
+        {"<?xml version '1.0'?>", 130, "can't find '='."},
+        {"<?xml version='1.0' encoding 'sjis'?>", 130, "can't find '='."},
+    };
+    for (const Case& c : cases) {
+        XmlDetector d;
+        EXPECT_EQ(7, detectWith(d, c.text)) << c.text;
+        ASSERT_NE(nullptr, d.lastParseError()) << c.text;
+        EXPECT_EQ(c.code, d.lastParseError()->code) << c.text;
+        EXPECT_STREQ(c.message, d.lastParseError()->message) << c.text;
+    }
+    XmlDetector d;
+    EXPECT_EQ(23, detectWith(d, "<?xml version='1.0' encoding='sjis'?>"));
+    EXPECT_EQ(nullptr, d.lastParseError());
+}
