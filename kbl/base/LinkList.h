@@ -1,7 +1,7 @@
 #ifndef KBL_BASE_LINKLIST_H
 #define KBL_BASE_LINKLIST_H
 
-#include "kbl/base/Collection.h"
+#include "kbl/base/ChainList.h"
 
 namespace KBL {
 
@@ -101,78 +101,19 @@ public:
     InnerLinkList::Node* node;
 };
 
-template <class T> class LinkIterator : public Iterator<T> {
+template <class T> class LinkIterator : public ChainIterator<T, InnerLinkList, InnerLinkIterator> {
 public:
-    explicit LinkIterator(const InnerLinkList* chain) : inner(chain) {}
-    T* current() override { return static_cast<T*>(inner.current()); }
-    T* next() override { return static_cast<T*>(inner.next()); }
-    T* prev() override { return static_cast<T*>(inner.prev()); }
-    T* first() override { return static_cast<T*>(inner.first()); }
-    T* last() override { return static_cast<T*>(inner.last()); }
-    bool isValid() override { return inner.isValid(); }
-    unsigned index() override { return inner.index(); }
-
-    InnerLinkIterator inner;
+    explicit LinkIterator(const InnerLinkList* chain)
+        : ChainIterator<T, InnerLinkList, InnerLinkIterator>(chain) {}
 };
 
-template <class T> class LinkList : public XList<T> {
+template <class T>
+class LinkList : public ChainList<T, LinkList<T>, InnerLinkList, LinkIterator<T>> {
 public:
-    using XList<T>::removeRange;
-
     LinkList() {}
 
-    bool isEmpty() const override { return chain.isEmpty(); }
-    unsigned size() const override { return chain.size(); }
-    bool add(T* element) override {
-        chain.append(element);
-        return true;
-    }
-    bool remove(T* element) override { return chain.remove(element); }
-    void clear() override { chain.clear(); }
-    bool contains(T* element) const override { return chain.contains(element); }
-    Iterator<T>* iterator() const override { return new LinkIterator<T>(&chain); }
-
-    T* getAt(unsigned index) const override { return static_cast<T*>(chain.getAt(index)); }
-    unsigned indexOf(T* element) const override { return chain.indexOf(element); }
-    T* previousOf(T* element) const override { return static_cast<T*>(chain.previousOf(element)); }
-    T* nextOf(T* element) const override { return static_cast<T*>(chain.nextOf(element)); }
-    T* first() const override { return static_cast<T*>(chain.first()); }
-    T* last() const override { return static_cast<T*>(chain.last()); }
-    void prepend(T* element) override { chain.prepend(element); }
-    T* removeFirst() override { return static_cast<T*>(chain.removeFirst()); }
-    void append(T* element) override { chain.append(element); }
-    T* removeLast() override { return static_cast<T*>(chain.removeLast()); }
-    bool insertBefore(T* target, T* element) override {
-        return chain.insertBefore(static_cast<void*>(target), element);
-    }
-    bool insertBefore(unsigned position, T* element) override {
-        return chain.insertBefore(position, element);
-    }
-    bool insertAfter(T* target, T* element) override {
-        return chain.insertAfter(static_cast<void*>(target), element);
-    }
-    bool insertAfter(unsigned position, T* element) override {
-        return chain.insertAfter(position, element);
-    }
-    bool removeAt(unsigned position) override { return chain.removeAt(position); }
-    bool replace(T* old, T* element) override { return chain.replace(old, element); }
-    bool setAt(unsigned position, T* element) override { return chain.setAt(position, element); }
-    bool swap(unsigned a, unsigned b) override { return chain.swap(a, b); }
-    bool swap(T* a, T* b) override {
-        return chain.swap(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeBefore(T* element) override {
-        return chain.removeBefore(static_cast<void*>(element));
-    }
-    bool removeBefore(unsigned position) override { return chain.removeBefore(position); }
-    bool removeAfter(T* element) override { return chain.removeAfter(static_cast<void*>(element)); }
-    bool removeAfter(unsigned position) override { return chain.removeAfter(position); }
-    bool removeRange(T* a, T* b) override {
-        return chain.removeRange(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeRange(unsigned a, unsigned b) override { return chain.removeRange(a, b); }
-
     InnerLinkList chain;
+    static constexpr InnerLinkList LinkList::*chainMember = &LinkList::chain;
 };
 
 } // namespace KBL
