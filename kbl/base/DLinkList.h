@@ -2,6 +2,7 @@
 #define KBL_BASE_DLINKLIST_H
 
 #include "kbl/base/ChainList.h"
+#include "kbl/base/NodeRun.h"
 
 namespace KBL {
 
@@ -24,12 +25,12 @@ public:
     InnerDLinkList& operator=(const InnerDLinkList&) = delete;
 
     bool isEmpty() const { return sentinel->next == sentinel; }
-    unsigned size() const;
+    unsigned size() const { return run().count(); }
     bool remove(void* element);
     void clear();
     bool contains(void* element) const { return find(element) != nullptr; }
-    void* getAt(unsigned index) const;
-    unsigned indexOf(void* element) const;
+    void* getAt(unsigned index) const { return run().elementAt(index); }
+    unsigned indexOf(void* element) const { return run().indexOf(element); }
     void* previousOf(void* element) const;
     void* nextOf(void* element) const;
     void* first() const { return sentinel->next->element; }
@@ -56,12 +57,22 @@ public:
 
     Node* sentinel; // next: the first node, previous: the last; itself when empty
 
+    // The walks over the elements' nodes.
+    NodeRun<Node> run() const { return {sentinel->next, sentinel}; }
+
 private:
-    Node* find(void* element) const;   // null when absent
-    Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
+    typedef NodeRun<Node> Run;
+
+    Node* find(void* element) const { return run().find(element); }
+    Node* nodeAt(unsigned position) const { return run().at(position); }
     void linkBetween(Node* a, Node* b, void* element);
+    // Links a new node for element on one side of n; false for a null n.
+    bool linkNear(Node* n, bool after, void* element);
     void* takeOut(Node* n); // null for the sentinel
     void deleteStretch(Node* from, Node* to);
+    // Delete the nodes in front of (behind) n; false for a null n.
+    bool deleteBefore(Node* n);
+    bool deleteAfter(Node* n);
 };
 
 // An iterator's state: the list and the current node; at the end when that

@@ -25,12 +25,7 @@ InnerLinkList::~InnerLinkList() {
     delete tail;
 }
 
-unsigned InnerLinkList::size() const {
-    unsigned n = 0;
-    for (Node* p = head; p != tail; p = p->next)
-        ++n;
-    return n;
-}
+unsigned InnerLinkList::size() const { return run().count(); }
 
 InnerLinkList::Node* InnerLinkList::find(void* element, Node** before) const {
     tail->element = element;
@@ -46,15 +41,6 @@ InnerLinkList::Node* InnerLinkList::find(void* element, Node** before) const {
     if (before)
         *before = prev;
     return p;
-}
-
-InnerLinkList::Node* InnerLinkList::nodeAt(unsigned position) const {
-    if (position == 0)
-        return nullptr;
-    Node* p = head;
-    for (unsigned i = 1; i < position && p != tail; ++i)
-        p = p->next;
-    return p == tail ? nullptr : p;
 }
 
 InnerLinkList::Node* InnerLinkList::nodeBefore(Node* n) const {
@@ -105,22 +91,9 @@ void InnerLinkList::clear() {
 
 bool InnerLinkList::contains(void* element) const { return find(element) != nullptr; }
 
-void* InnerLinkList::getAt(unsigned index) const {
-    Node* p = head;
-    for (unsigned i = 0; i < index && p != tail; ++i)
-        p = p->next;
-    return p == tail ? nullptr : p->element;
-}
+void* InnerLinkList::getAt(unsigned index) const { return run().elementAt(index); }
 
-unsigned InnerLinkList::indexOf(void* element) const {
-    tail->element = element;
-    unsigned i = 1;
-    Node* p = head;
-    for (; p->element != element; p = p->next)
-        ++i;
-    tail->element = nullptr;
-    return p == tail ? 0 : i;
-}
+unsigned InnerLinkList::indexOf(void* element) const { return run().indexOf(element); }
 
 void* InnerLinkList::previousOf(void* element) const {
     Node* before = nullptr;
@@ -197,8 +170,7 @@ bool InnerLinkList::insertBefore(unsigned position, void* element) {
     return insertBeforeNode(n, n ? nodeBefore(n) : nullptr, element);
 }
 
-bool InnerLinkList::insertAfter(void* target, void* element) {
-    Node* n = find(target);
+bool InnerLinkList::insertAfterNode(Node* n, void* element) {
     if (!n)
         return false;
     Node* fresh = new Node;
@@ -208,15 +180,12 @@ bool InnerLinkList::insertAfter(void* target, void* element) {
     return true;
 }
 
+bool InnerLinkList::insertAfter(void* target, void* element) {
+    return insertAfterNode(find(target), element);
+}
+
 bool InnerLinkList::insertAfter(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    Node* fresh = new Node;
-    fresh->element = element;
-    fresh->next = n->next;
-    n->next = fresh;
-    return true;
+    return insertAfterNode(nodeAt(position), element);
 }
 
 bool InnerLinkList::removeAt(unsigned position) {
@@ -228,41 +197,18 @@ bool InnerLinkList::removeAt(unsigned position) {
 }
 
 bool InnerLinkList::replace(void* old, void* element) {
-    Node* n = find(old);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(find(old), element);
 }
 
 bool InnerLinkList::setAt(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(nodeAt(position), element);
 }
 
 bool InnerLinkList::swap(unsigned a, unsigned b) {
-    Node* na = nodeAt(a);
-    Node* nb = nodeAt(b);
-    if (!na || !nb)
-        return false;
-    void* t = na->element;
-    na->element = nb->element;
-    nb->element = t;
-    return true;
+    return Run::swapElements(nodeAt(a), nodeAt(b));
 }
 
-bool InnerLinkList::swap(void* a, void* b) {
-    Node* na = find(a);
-    Node* nb = find(b);
-    if (!na || !nb)
-        return false;
-    na->element = b;
-    nb->element = a;
-    return true;
-}
+bool InnerLinkList::swap(void* a, void* b) { return Run::swapElements(find(a), find(b)); }
 
 bool InnerLinkList::removeNodesBefore(Node* n) {
     if (!n)
@@ -313,39 +259,18 @@ void InnerLinkList::removeStretch(Node* from, Node* to) {
 }
 
 bool InnerLinkList::removeRange(void* a, void* b) {
-    Node* na = nullptr;
-    Node* nb = nullptr;
-    Node* firstFound = nullptr;
-    for (Node* p = head; p != tail && !(na && nb); p = p->next) {
-        if (!na && p->element == a) {
-            na = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-        if (!nb && p->element == b) {
-            nb = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-    }
-    if (!na || !nb)
+    Node* from;
+    Node* to;
+    if (!run().findPair(a, b, from, to))
         return false;
-    if (firstFound == na)
-        removeStretch(na, nb);
-    else
-        removeStretch(nb, na);
+    removeStretch(from, to);
     return true;
 }
 
 bool InnerLinkList::removeRange(unsigned a, unsigned b) {
-    if (a > b) {
-        unsigned t = a;
-        a = b;
-        b = t;
-    }
-    Node* from = nodeAt(a);
-    Node* to = nodeAt(b);
-    if (!from || !to)
+    Node* from;
+    Node* to;
+    if (!run().pairAt(a, b, from, to))
         return false;
     removeStretch(from, to);
     return true;
@@ -391,14 +316,6 @@ void* InnerLinkIterator::last() {
     return node->element;
 }
 
-unsigned InnerLinkIterator::index() const {
-    unsigned i = 0;
-    for (InnerLinkList::Node* p = list->head; p != list->tail; p = p->next) {
-        ++i;
-        if (p == node)
-            return i;
-    }
-    return i;
-}
+unsigned InnerLinkIterator::index() const { return list->run().positionOf(node); }
 
 } // namespace KBL

@@ -2,6 +2,7 @@
 #define KBL_BASE_LINKLIST_H
 
 #include "kbl/base/ChainList.h"
+#include "kbl/base/NodeRun.h"
 
 namespace KBL {
 
@@ -67,15 +68,20 @@ public:
     Node* head; // first node; the sentinel when empty
     Node* tail; // the sentinel
 
+    // The walks over the elements' nodes.
+    NodeRun<Node> run() const { return {head, tail}; }
+
 private:
+    typedef NodeRun<Node> Run;
+
     // The first node holding element and the node before it (null for the
     // head); null when absent.
     Node* find(void* element, Node** before = nullptr) const;
-    // The node at a 1-based position; null for 0 or past the end.
-    Node* nodeAt(unsigned position) const;
+    Node* nodeAt(unsigned position) const { return run().at(position); }
     // The node in front of node n; null for the head.
     Node* nodeBefore(Node* n) const;
     bool insertBeforeNode(Node* n, Node* before, void* element);
+    bool insertAfterNode(Node* n, void* element);
     void removeNode(Node* n);
     bool removeNodesBefore(Node* n);
     bool removeNodesAfter(Node* n);
