@@ -139,23 +139,16 @@ bool InnerDLinkList::removeAfter(void* element) { return deleteAfter(find(elemen
 
 bool InnerDLinkList::removeAfter(unsigned position) { return deleteAfter(nodeAt(position)); }
 
-bool InnerDLinkList::removeRange(void* a, void* b) {
-    Node* from;
-    Node* to;
-    if (!run().findPair(a, b, from, to))
+bool InnerDLinkList::deleteFound(Run::Stretch stretch) {
+    if (!stretch.from)
         return false;
-    deleteStretch(from, to);
+    deleteStretch(stretch.from, stretch.to);
     return true;
 }
 
-bool InnerDLinkList::removeRange(unsigned a, unsigned b) {
-    Node* from;
-    Node* to;
-    if (!run().pairAt(a, b, from, to))
-        return false;
-    deleteStretch(from, to);
-    return true;
-}
+bool InnerDLinkList::removeRange(void* a, void* b) { return deleteFound(run().findPair(a, b)); }
+
+bool InnerDLinkList::removeRange(unsigned a, unsigned b) { return deleteFound(run().pairAt(a, b)); }
 
 unsigned InnerDLinkIterator::index() const { return list->run().positionOf(node); }
 

@@ -70,6 +70,7 @@ private:
     bool linkNear(Node* n, bool after, void* element);
     void* takeOut(Node* n); // null for the sentinel
     void deleteStretch(Node* from, Node* to);
+    bool deleteFound(Run::Stretch stretch); // false for a stretch not found
     // Delete the nodes in front of (behind) n; false for a null n.
     bool deleteBefore(Node* n);
     bool deleteAfter(Node* n);

@@ -242,9 +242,13 @@ bool InnerLinkList::removeAfter(void* element) { return removeNodesAfter(find(el
 
 bool InnerLinkList::removeAfter(unsigned position) { return removeNodesAfter(nodeAt(position)); }
 
-void InnerLinkList::removeStretch(Node* from, Node* to) {
+bool InnerLinkList::removeStretch(Run::Stretch stretch) {
     // The nodes after `from` up to `to` go; `from` then takes over the node
     // after `to` as a single removal does.
+    Node* from = stretch.from;
+    Node* to = stretch.to;
+    if (!from)
+        return false;
     if (from != to) {
         Node* after = to->next;
         Node* p = from->next;
@@ -256,24 +260,13 @@ void InnerLinkList::removeStretch(Node* from, Node* to) {
         from->next = after;
     }
     removeNode(from);
-}
-
-bool InnerLinkList::removeRange(void* a, void* b) {
-    Node* from;
-    Node* to;
-    if (!run().findPair(a, b, from, to))
-        return false;
-    removeStretch(from, to);
     return true;
 }
+
+bool InnerLinkList::removeRange(void* a, void* b) { return removeStretch(run().findPair(a, b)); }
 
 bool InnerLinkList::removeRange(unsigned a, unsigned b) {
-    Node* from;
-    Node* to;
-    if (!run().pairAt(a, b, from, to))
-        return false;
-    removeStretch(from, to);
-    return true;
+    return removeStretch(run().pairAt(a, b));
 }
 
 void* InnerLinkIterator::next() {

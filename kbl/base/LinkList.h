@@ -85,7 +85,8 @@ private:
     void removeNode(Node* n);
     bool removeNodesBefore(Node* n);
     bool removeNodesAfter(Node* n);
-    void removeStretch(Node* from, Node* to);
+    // False for a stretch not found.
+    bool removeStretch(Run::Stretch stretch);
 };
 
 // An iterator's state: the chain and the current node. It reads the sentinel

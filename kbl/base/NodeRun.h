@@ -70,9 +70,16 @@ template <class Node> struct NodeRun {
         return i;
     }
 
-    // The nodes of the first occurrences of a and b, the earlier one in
-    // `from`; false unless both are there.
-    bool findPair(void* a, void* b, Node*& from, Node*& to) const {
+    // A stretch of nodes from `from` through `to` in chain order; both null
+    // when a bound was not found.
+    struct Stretch {
+        Node* from;
+        Node* to;
+    };
+
+    // From the first occurrence of a or b, whichever comes first, through
+    // the first occurrence of the other.
+    Stretch findPair(void* a, void* b) const {
         Node* na = nullptr;
         Node* nb = nullptr;
         Node* firstFound = nullptr;
@@ -89,18 +96,17 @@ template <class Node> struct NodeRun {
             }
         }
         if (!na || !nb)
-            return false;
-        from = firstFound;
-        to = firstFound == na ? nb : na;
-        return true;
+            return {nullptr, nullptr};
+        return {firstFound, firstFound == na ? nb : na};
     }
 
-    // The nodes at two 1-based positions given in either order, the lower in
-    // `from`; false unless both are there.
-    bool pairAt(unsigned a, unsigned b, Node*& from, Node*& to) const {
-        from = at(a < b ? a : b);
-        to = at(a < b ? b : a);
-        return from && to;
+    // Between two 1-based positions given in either order.
+    Stretch pairAt(unsigned a, unsigned b) const {
+        Node* from = at(a < b ? a : b);
+        Node* to = at(a < b ? b : a);
+        if (!from || !to)
+            return {nullptr, nullptr};
+        return {from, to};
     }
 
     // Stores element in node n; false for a null n.
