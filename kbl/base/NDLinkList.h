@@ -92,6 +92,11 @@ private:
     void drop(Node* n);
     // Drops the nodes from first through last and joins their neighbours.
     void dropStretch(Node* first, Node* last);
+    // Makes after follow before; a null before stands for the front (after
+    // becomes the head), a null after for the back (before becomes the tail).
+    void join(Node* before, Node* after);
+    // Links n in between two neighbours, either of them null at an end.
+    void linkBetween(Node* before, Node* after, Node* n);
 };
 
 template <class T> class NDLinkListIterator : public Iterator<T> {
