@@ -16,6 +16,15 @@ void makeSentinel(InnerLinkList::Node* n) {
     n->next = n;
 }
 
+// Deletes the nodes from `from` up to, not including, `stop`.
+void deleteNodes(InnerLinkList::Node* from, InnerLinkList::Node* stop) {
+    while (from != stop) {
+        InnerLinkList::Node* next = from->next;
+        delete from;
+        from = next;
+    }
+}
+
 } // namespace
 
 InnerLinkList::InnerLinkList() : head(newSentinel()), tail(head) {}
@@ -80,12 +89,7 @@ bool InnerLinkList::remove(void* element) {
 }
 
 void InnerLinkList::clear() {
-    Node* p = head;
-    while (p != tail) {
-        Node* next = p->next;
-        delete p;
-        p = next;
-    }
+    deleteNodes(head, tail);
     head = tail;
 }
 
@@ -213,11 +217,8 @@ bool InnerLinkList::swap(void* a, void* b) { return Run::swapElements(find(a), f
 bool InnerLinkList::removeNodesBefore(Node* n) {
     if (!n)
         return false;
-    while (head != n) {
-        Node* next = head->next;
-        delete head;
-        head = next;
-    }
+    deleteNodes(head, n);
+    head = n;
     return true;
 }
 
@@ -228,12 +229,7 @@ bool InnerLinkList::removeBefore(unsigned position) { return removeNodesBefore(n
 bool InnerLinkList::removeNodesAfter(Node* n) {
     if (!n)
         return false;
-    Node* p = n->next;
-    while (p != tail) {
-        Node* next = p->next;
-        delete p;
-        p = next;
-    }
+    deleteNodes(n->next, tail);
     n->next = tail;
     return true;
 }
@@ -251,12 +247,7 @@ bool InnerLinkList::removeStretch(Run::Stretch stretch) {
         return false;
     if (from != to) {
         Node* after = to->next;
-        Node* p = from->next;
-        while (p != after) {
-            Node* next = p->next;
-            delete p;
-            p = next;
-        }
+        deleteNodes(from->next, after);
         from->next = after;
     }
     removeNode(from);
