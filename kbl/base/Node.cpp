@@ -45,8 +45,6 @@ Node::~Node() {
     childNodes.target = nullptr;
 }
 
-NDLinkList<Node>* Node::children() const { return const_cast<NDLinkList<Node>*>(&childList); }
-
 unsigned short Node::getNodeType() const { return nodeType; }
 Node* Node::getParentNode() const { return parentNode; }
 const TString<char>* Node::getNodeName() const { return nodeName; }
@@ -67,8 +65,8 @@ void Node::setPrefix(const TSubString<char>* p) {
 const TString<char>* Node::getLocalName() const { return localName; }
 const TString<char>* Node::getNamespaceURI() const { return namespaceURI; }
 NodeList* Node::getChildNodes() { return &childNodes; }
-Node* Node::getFirstChild() const { return children()->first(); }
-Node* Node::getLastChild() const { return children()->last(); }
+Node* Node::getFirstChild() const { return childList.first(); }
+Node* Node::getLastChild() const { return childList.last(); }
 Node* Node::getPreviousSibling() const { return previousLink(); }
 Node* Node::getNextSibling() const { return nextLink(); }
 NamedNodeMap* Node::getAttributes() const { return const_cast<NamedNodeMap*>(&attributes); }
@@ -77,7 +75,7 @@ Document* Node::getOwnerDocument() const { return ownerDocument; }
 Node* Node::insertBefore(Node* newChild, Node* refChild) {
     if (!refChild)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    children()->insertBefore(refChild, newChild);
+    childList.insertBefore(refChild, newChild);
     newChild->parentNode = this;
     return newChild;
 }
@@ -85,31 +83,31 @@ Node* Node::insertBefore(Node* newChild, Node* refChild) {
 Node* Node::insertAfter(Node* newChild, Node* refChild) {
     if (!refChild)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    children()->insertAfter(refChild, newChild);
+    childList.insertAfter(refChild, newChild);
     newChild->parentNode = this;
     return newChild;
 }
 
 Node* Node::replaceChild(Node* newChild, Node* oldChild) {
-    children()->replace(oldChild, newChild);
+    childList.replace(oldChild, newChild);
     newChild->parentNode = this;
     oldChild->parentNode = nullptr;
     return newChild;
 }
 
 Node* Node::removeChild(Node* oldChild) {
-    children()->remove(oldChild);
+    childList.remove(oldChild);
     oldChild->parentNode = nullptr;
     return oldChild;
 }
 
 Node* Node::appendChild(Node* newChild) {
-    children()->append(newChild);
+    childList.append(newChild);
     newChild->parentNode = this;
     return newChild;
 }
 
-bool Node::hasChildNodes() const { return !children()->isEmpty(); }
+bool Node::hasChildNodes() const { return !childList.isEmpty(); }
 
 void Node::output(XMLOutputter&) const {}
 
@@ -180,7 +178,7 @@ void Node::copyContentsTo(Node* target) const {
         Node* clone = child->cloneNode(true);
         if (!clone)
             continue;
-        target->children()->append(clone);
+        target->childList.append(clone);
         clone->parentNode = target;
     }
 }
@@ -203,7 +201,6 @@ void Node::normalize() {
 }
 
 void Node::absorbFollowingTexts() {
-    NDLinkList<Node>* list = parentNode->children();
     while (Node* next = getNextSibling()) {
         if (next->nodeType != TEXT_NODE)
             break;
@@ -215,7 +212,7 @@ void Node::absorbFollowingTexts() {
             p->offset += shift;
             bufferPointers.append(p);
         }
-        list->remove(next);
+        parentNode->childList.remove(next);
         next->parentNode = nullptr;
         delete next;
     }

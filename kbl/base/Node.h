@@ -24,8 +24,10 @@ public:
     virtual ~NodeExtension();
 };
 
-// The public face of a node's child list: it forwards to an owning intrusive
-// list of the children, so deleting the list deletes every child.
+// The public face of a node's child list: a live view that forwards to the
+// owning intrusive list of the children inside the node. Changes made
+// through it bypass the parent links; the tree is changed through the
+// node's child operations.
 class NodeList : public ListProxy<Node> {
 public:
     explicit NodeList(List<Node>* target) : ListProxy<Node>(target) {}
@@ -180,7 +182,6 @@ protected:
 private:
     friend class Document;
 
-    NDLinkList<Node>* children() const;
     void absorbFollowingTexts();
     // Makes this subtree, attributes included, a part of another document:
     // its owner and its name atoms become that document's.

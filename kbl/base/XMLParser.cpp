@@ -197,6 +197,7 @@ XMLParser::XMLParser(DOMImplementation* impl, XMLReader* rd, TextWriter<char>* l
     : implementation(impl), reader(rd), log(lg), sources(new XMLParserSrc),
       document(new Document), declarationAttributes(nullptr), documentType(nullptr),
       options(opts), noNamespaces((opts & XML_NO_NAMESPACES) != 0), nesting(0),
+      prefixedAttribute(false),
       entityBudget(0)
 {
     declarationAttributes = document->getXMLDecl()->getAttributes();
@@ -293,17 +294,19 @@ bool XMLParser::skipIf(const char* text, unsigned n)
 
 TString<char>* XMLParser::readUntil(const char* text, unsigned n)
 {
-    TString<char>* out = new TString<char>;
+    // Collected in a geometric buffer: a long comment or section full of
+    // near-terminators arrives in many pieces.
+    XMLTextBuffer collected;
     XMLParserSrcUnit* top;
     while (!lookingAt(text, n) && (top = sources->last()) != nullptr) {
         // Take the run up to the next place where the terminator may start.
         const char* from = top->cur;
         const void* hit = n > 0 ? std::memchr(from + 1, text[0], top->end - from - 1) : nullptr;
         const char* to = hit != nullptr ? static_cast<const char*>(hit) : top->end;
-        out->append(from, static_cast<unsigned>(to - from));
+        collected.append(from, static_cast<unsigned>(to - from));
         consume(static_cast<unsigned>(to - from));
     }
-    return out;
+    return new TString<char>(collected.data(), collected.length());
 }
 
 bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
@@ -352,12 +355,22 @@ TString<char>* XMLParser::readUntilAny(const char* set, unsigned n)
 
 bool XMLParser::readSpan(const char* set, unsigned n, TString<char>* out)
 {
+    // Whole runs per source unit, so that a long span costs linear time.
     bool any = false;
-    int c;
-    while ((c = peek()) >= 0 && std::memchr(set, c, n) != nullptr) {
-        out->append(static_cast<char>(c));
-        consume(1);
+    XMLParserSrcUnit* top;
+    while ((top = sources->last()) != nullptr) {
+        const char* from = top->cur;
+        const char* p = from;
+        while (p < top->end && std::memchr(set, *p, n) != nullptr)
+            ++p;
+        if (p == from)
+            break;
+        out->append(from, static_cast<unsigned>(p - from));
         any = true;
+        const bool wholeUnit = p == top->end;
+        consume(static_cast<unsigned>(p - from));
+        if (!wholeUnit)
+            break;
     }
     return any;
 }
@@ -649,6 +662,7 @@ void XMLParser::parseElement(Node* parent)
     readNameInto(&nameBuffer);
     Element* element = startElement(nameBuffer);
     parent->appendChild(element);
+    prefixedAttribute = false;
     for (;;) {
         skipSpace(nullptr);
         int c = peek();

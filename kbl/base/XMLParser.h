@@ -54,7 +54,7 @@ struct NamespaceUnit {
 enum XMLParserLimit {
     XML_MAX_NESTING = 512,           // open elements, or groups of one content model
     XML_MAX_ENTITY_DEPTH = 40,       // entity texts being read inside one another
-    XML_ENTITY_BUDGET_BASE = 4 << 20 // bytes of replacement text read, plus 8 per input byte
+    XML_ENTITY_BUDGET_BASE = 1 << 20 // bytes of replacement text read, plus 8 per input byte
 };
 
 // Text collected while parsing: a run of content, an attribute value or an
@@ -193,6 +193,10 @@ private:
 
     // Guards against hostile input (see XMLParserLimit).
     unsigned nesting;
+    // Whether the start tag being read has an attribute name with a colon;
+    // without one, and without a default namespace, its attributes need no
+    // resolving.
+    bool prefixedAttribute;
     unsigned long long entityBudget;
     // Scratch strings reused across the parse, so that element names and
     // text runs cost no allocation of their own.

@@ -94,7 +94,8 @@ void XMLParser::finishStartTag(Element* element, bool emptyTag)
 {
     if (noNamespaces)
         return;
-    resolveAttributeNamespaces(element);
+    if (prefixedAttribute || defaultNamespace() != nullptr)
+        resolveAttributeNamespaces(element);
     // The element's own start tag may have bound its prefix, or rebound it:
     // then the name is resolved again, now in the element's own scope.
     NamespaceUnit* top = namespaces.first();
@@ -116,6 +117,8 @@ void XMLParser::setAttribute(Element* element, const TString<char>& name, const 
 {
     if (!noNamespaces) {
         const unsigned colon = colonIn(name);
+        if (colon != 0)
+            prefixedAttribute = true;
         const bool isDefault = name.equals("xmlns");
         const bool isPrefixed = colon == 6 && TSubString<char>(name, 0, 5).equals("xmlns");
         if (isDefault || isPrefixed) {

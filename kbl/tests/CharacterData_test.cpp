@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace KBL;
 
@@ -185,4 +187,78 @@ TEST(CharacterData, KindsNamesAndClones) {
 
     EXPECT_EQ(doc.getXMLDecl()->cloneNode(true), nullptr);
     EXPECT_EQ(doc.getXMLDecl()->getNodeName(), nullptr);
+}
+
+// Random child sequences: after normalize every position still points at the
+// character it pointed at, no two text nodes are neighbours, and the text of
+// the element, read in order, is unchanged.
+TEST(CharacterData, NormalizeKeepsEveryPositionOnItsCharacter) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        Document doc;
+        std::vector<std::unique_ptr<BufferPointer>> positions;
+        std::vector<char> expectedChar;
+        std::unique_ptr<Element> e(doc.createElement("e"));
+        int n = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < n; ++i) {
+            unsigned kind = rng() % 6;
+            std::string data;
+            for (unsigned k = rng() % 4; k > 0; --k)
+                data += static_cast<char>('a' + rng() % 26);
+            String v(data.data(), static_cast<unsigned>(data.size()));
+            Node* child;
+            if (kind == 0)
+                child = new CDATASection(&doc, &v);
+            else if (kind == 1)
+                child = doc.createComment(&v);
+            else if (kind == 2)
+                child = doc.createElement("x");
+            else
+                child = doc.createTextNode(&v);
+            e->appendChild(child);
+            if (child->getNodeType() == Node::TEXT_NODE) {
+                for (unsigned off = 0; off < data.size(); ++off) {
+                    positions.emplace_back(new BufferPointer(child, off));
+                    child->bufferPointers.append(positions.back().get());
+                    expectedChar.push_back(data[off]);
+                }
+            }
+        }
+        std::string joinedBefore;
+        for (Node* c = e->getFirstChild(); c; c = c->getNextSibling())
+            joinedBefore += std::string(c->getNodeValue().data(), c->getNodeValue().length()) + "|";
+        e->normalize();
+
+        std::string joinedAfter;
+        Node* prev = nullptr;
+        for (Node* c = e->getFirstChild(); c; c = c->getNextSibling()) {
+            if (prev) {
+                EXPECT_FALSE(prev->getNodeType() == Node::TEXT_NODE &&
+                             c->getNodeType() == Node::TEXT_NODE)
+                    << "round " << round;
+            }
+            EXPECT_EQ(c->getParentNode(), e.get());
+            prev = c;
+        }
+        for (size_t i = 0; i < positions.size(); ++i) {
+            BufferPointer* p = positions[i].get();
+            ASSERT_NE(p->node, nullptr);
+            EXPECT_EQ(p->node->getParentNode(), e.get());
+            ASSERT_LT(p->offset, p->node->getNodeValue().length());
+            EXPECT_EQ(*p->pointer(), expectedChar[i]) << "round " << round << " position " << i;
+            EXPECT_TRUE(p->node->bufferPointers.contains(p));
+        }
+        // The same characters in the same order, only fewer text nodes.
+        std::string textBefore, textAfter;
+        for (char c : joinedBefore)
+            if (c != '|')
+                textBefore += c;
+        for (Node* c = e->getFirstChild(); c; c = c->getNextSibling())
+            textAfter += std::string(c->getNodeValue().data(), c->getNodeValue().length());
+        EXPECT_EQ(textAfter, textBefore) << "round " << round;
+        // Positions must not outlive the tree's registrations.
+        e.reset();
+        for (auto& p : positions)
+            EXPECT_EQ(p->node, nullptr);
+    }
 }

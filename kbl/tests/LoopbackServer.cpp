@@ -52,19 +52,41 @@ std::string LoopbackServer::Connection::readRequest() {
     return got;
 }
 
-std::string LoopbackServer::Connection::readToEnd(int millis) {
+std::string receiveToEnd(int socket, int millis) {
     std::string got;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(millis);
     char buf[4096];
-    while (millisLeft(deadline) > 0 && !server_.stopping_) {
-        if (!waitReadable(socket_, millisLeft(deadline) < 100 ? millisLeft(deadline) : 100))
+    while (millisLeft(deadline) > 0) {
+        if (!waitReadable(socket, millisLeft(deadline) < 100 ? millisLeft(deadline) : 100))
             continue;
-        int n = receiveSome(socket_, buf, sizeof buf);
+        int n = receiveSome(socket, buf, sizeof buf);
         if (n <= 0)
             break;
         got.append(buf, static_cast<std::size_t>(n));
     }
     return got;
+}
+
+std::string LoopbackServer::Connection::readToEnd(int millis) { return receiveToEnd(socket_, millis); }
+
+LoopbackServer::Handler forwardingProxy(std::string* seen) {
+    return [seen](LoopbackServer::Connection& c) {
+        std::string request = c.readRequest();
+        *seen = request;
+        const std::string prefix = "http://127.0.0.1:";
+        std::size_t at = request.find(prefix);
+        std::size_t lineEnd = request.find("\r\n");
+        if (at == std::string::npos || at > lineEnd)
+            return;
+        int port = std::atoi(request.c_str() + at + prefix.size());
+        int origin = connectLoopback(port);
+        if (origin < 0)
+            return;
+        sendAll(origin, request.data(), request.size());
+        std::string answer = receiveToEnd(origin, 5000);
+        closeSocket(origin);
+        c.send(answer);
+    };
 }
 
 void LoopbackServer::Connection::send(const std::string& bytes) { sendAll(socket_, bytes.data(), bytes.size()); }

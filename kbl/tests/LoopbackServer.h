@@ -24,6 +24,8 @@ int receiveSome(int socket, char* buffer, int n); // 0 when closed, -1 on failur
 bool sendAll(int socket, const char* bytes, std::size_t n);
 void shrinkReceiveBuffer(int socket);
 void closeSocket(int socket);
+// Reads until the peer closes, at most `millis` milliseconds.
+std::string receiveToEnd(int socket, int millis);
 
 class LoopbackServer {
 public:
@@ -70,6 +72,11 @@ private:
     std::atomic<int> accepted_;
     std::thread thread_;
 };
+
+// A handler that acts as an HTTP proxy: it takes a request whose target is
+// an absolute http URI on 127.0.0.1, passes it unchanged to that port and
+// relays the answer. The request as received goes to *seen.
+LoopbackServer::Handler forwardingProxy(std::string* seen);
 
 } // namespace TestNet
 

@@ -1,6 +1,8 @@
 // Random trees written by the writer must read back: xmllint (libxml2)
 // accepts each one, and its canonical form equals the form this test derives
-// from the tree itself. Native only: it runs the xmllint program.
+// from the tree itself. A third of the trees hold Shift_JIS text, as the
+// editor's documents do, trail bytes of 0x5C included. Native only: it runs
+// the xmllint program and converts with the C library's iconv.
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"
@@ -14,10 +16,12 @@
 #include "kbl/tests/XMLTestFlow.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -50,20 +54,64 @@ const char* const kPieces[] = {
     "]]>", "]]", "]", "--", "-", "?>", "?", "<!--", "<![CDATA[",
     "\xe3\x81\x82\xe3\x81\x84" /* あい */, "\xe6\x97\xa5\xe6\x9c\xac" /* 日本 */,
     "\xe3\x82\xab\xe3\x83\x8a" /* カナ */, "#ab;1", "@:^", "\xe2\xa0\x81" /* ⠁ */,
+    // In Shift_JIS these end in the byte of the reverse solidus.
+    "\xe3\x82\xbd\xe8\xa1\xa8\xe8\x83\xbd" /* ソ表能 */,
+};
+const char kBrailleCell[] = "\xe2\xa0\x81"; // not in Shift_JIS
+
+// Converts between encodings with the C library; false when a character
+// has no counterpart.
+bool convert(const std::string& in, const char* to, const char* from, std::string* out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::string result(in.size() * 4 + 4, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = &result[0];
+    size_t dstLeft = result.size();
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1))
+        return false;
+    result.resize(result.size() - dstLeft);
+    *out = result;
+    return true;
+}
+
+// The tree holds text in the document's encoding: UTF-8, or Shift_JIS as in
+// the editor's own files.
+struct Encoding {
+    bool sjis;
+    std::string encode(const std::string& utf8) const {
+        std::string out = utf8;
+        if (sjis && !convert(utf8, "SHIFT_JIS", "UTF-8", &out))
+            ADD_FAILURE() << "no Shift_JIS form for " << utf8;
+        return out;
+    }
+    std::string decode(const std::string& text) const {
+        std::string out = text;
+        if (sjis && !convert(text, "UTF-8", "SHIFT_JIS", &out))
+            ADD_FAILURE() << "not Shift_JIS: " << text;
+        return out;
+    }
 };
 
 class Generator {
 public:
-    explicit Generator(unsigned seed) : rng(seed) {}
+    Generator(unsigned seed, Encoding e) : rng(seed), enc(e) {}
 
     unsigned below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng); }
     template <class T, size_t N> T pick(T (&table)[N]) { return table[below(N)]; }
 
     std::string data(unsigned maxPieces) {
         std::string s;
-        for (unsigned i = below(maxPieces + 1); i > 0; --i)
-            s += pick(kPieces);
-        return s;
+        for (unsigned i = below(maxPieces + 1); i > 0; --i) {
+            const char* piece = pick(kPieces);
+            if (!(enc.sjis && std::strcmp(piece, kBrailleCell) == 0))
+                s += piece;
+        }
+        return enc.encode(s);
     }
 
     Node* leaf(Document& doc) {
@@ -75,7 +123,7 @@ public:
         case 1:
             return doc.createComment(&v);
         case 2: {
-            String t(pick(kTargets));
+            String t = B(enc.encode(pick(kTargets)));
             return new ProcessingInstruction(&doc, &t, &v);
         }
         default:
@@ -84,9 +132,9 @@ public:
     }
 
     Element* element(Document& doc, unsigned depth) {
-        Element* e = doc.createElement(pick(kElementNames));
+        Element* e = doc.createElement(enc.encode(pick(kElementNames)).c_str());
         for (unsigned i = below(4); i > 0; --i)
-            e->setAttribute(pick(kAttributeNames), data(4).c_str());
+            e->setAttribute(enc.encode(pick(kAttributeNames)).c_str(), data(4).c_str());
         if (depth == 0)
             return e;
         for (unsigned i = below(6); i > 0; --i) {
@@ -102,13 +150,14 @@ public:
     Node* prologItem(Document& doc) {
         String v = B(data(4));
         if (below(2)) {
-            String t(pick(kTargets));
+            String t = B(enc.encode(pick(kTargets)));
             return new ProcessingInstruction(&doc, &t, &v);
         }
         return doc.createComment(&v);
     }
 
     std::mt19937 rng;
+    Encoding enc;
 };
 
 void declAttr(Document& doc, const char* name, const char* value) {
@@ -120,7 +169,7 @@ void declAttr(Document& doc, const char* name, const char* value) {
 // A document type whose internal subset holds every kind of declaration.
 // Its attribute definitions are for an element type that the body never
 // uses, so that no default attribute reaches the canonical form.
-void addDocumentType(Document& doc, const char* rootName) {
+void addDocumentType(Document& doc, const char* rootName, const Encoding& enc) {
     DocumentType* dt = doc.getDoctype();
     dt->setNodeName(String(rootName));
     auto name = [](const char* s) { return String(s); };
@@ -172,7 +221,7 @@ void addDocumentType(Document& doc, const char* rootName) {
     }
     String n3 = name("ent");
     Entity* ent = new Entity(&doc, &n3);
-    ent->setLiteralValue(B("a<b>&'\" \xe3\x81\x82"));
+    ent->setLiteralValue(B(enc.encode("a<b>&'\" \xe3\x81\x82")));
     dt->addEntity(ent, true);
     String n4 = name("pe");
     DtdPEntity* pe = new DtdPEntity(&doc, &n4);
@@ -264,8 +313,8 @@ std::string expectedPIData(const std::string& raw) {
     return start == std::string::npos ? std::string() : out.substr(start);
 }
 
-std::string canonical(Node* n) {
-    const std::string value = str(n->getNodeValue());
+std::string canonical(Node* n, const Encoding& enc) {
+    const std::string value = enc.decode(str(n->getNodeValue()));
     switch (n->getNodeType()) {
     case Node::TEXT_NODE:
     case Node::CDATA_SECTION_NODE:
@@ -274,14 +323,16 @@ std::string canonical(Node* n) {
         return "<!--" + expectedComment(value) + "-->";
     case Node::PROCESSING_INSTRUCTION_NODE: {
         std::string data = expectedPIData(value);
-        return "<?" + str(*n->getNodeName()) + (data.empty() ? "" : " " + data) + "?>";
+        return "<?" + enc.decode(str(*n->getNodeName())) + (data.empty() ? "" : " " + data) +
+               "?>";
     }
     case Node::ELEMENT_NODE: {
-        std::string name = str(*n->getNodeName());
+        std::string name = enc.decode(str(*n->getNodeName()));
         std::vector<std::pair<std::string, std::string>> attrs;
         NamedNodeMap* map = n->getAttributes();
         for (unsigned i = 0; i < map->getLength(); ++i)
-            attrs.emplace_back(str(*map->item(i)->getNodeName()), str(map->item(i)->getNodeValue()));
+            attrs.emplace_back(enc.decode(str(*map->item(i)->getNodeName())),
+                               enc.decode(str(map->item(i)->getNodeValue())));
         // Canonical order compares names as unsigned bytes.
         std::sort(attrs.begin(), attrs.end());
         std::string out = "<" + name;
@@ -289,7 +340,7 @@ std::string canonical(Node* n) {
             out += " " + a.first + "=\"" + canonicalAttribute(a.second) + "\"";
         out += ">";
         for (Node* c = n->getFirstChild(); c; c = c->getNextSibling())
-            out += canonical(c);
+            out += canonical(c, enc);
         return out + "</" + name + ">";
     }
     default:
@@ -297,7 +348,7 @@ std::string canonical(Node* n) {
     }
 }
 
-std::string canonicalDocument(Document& doc) {
+std::string canonicalDocument(Document& doc, const Encoding& enc) {
     std::string out;
     bool afterRoot = false;
     for (Node* n = doc.getFirstChild(); n; n = n->getNextSibling()) {
@@ -305,12 +356,12 @@ std::string canonicalDocument(Document& doc) {
         if (t == Node::XML_DECL_NODE || t == Node::DOCUMENT_TYPE_NODE)
             continue;
         if (t == Node::ELEMENT_NODE) {
-            out += canonical(n);
+            out += canonical(n, enc);
             afterRoot = true;
         } else if (afterRoot) {
-            out += "\n" + canonical(n);
+            out += "\n" + canonical(n, enc);
         } else {
-            out += canonical(n) + "\n";
+            out += canonical(n, enc) + "\n";
         }
     }
     return out;
@@ -360,16 +411,20 @@ TEST(XMLOutputterReadBack, RandomTreesAreWellFormedAndCanonicallyEqual) {
     const unsigned kTrees = 120;
     unsigned failures = 0;
     for (unsigned seed = 1; seed <= kTrees && failures < 5; ++seed) {
-        Generator gen(seed);
+        // Every third tree is in Shift_JIS, as the editor's documents are.
+        const Encoding enc{seed % 3 == 0};
+        Generator gen(seed, enc);
         Document doc;
         declAttr(doc, "version", "1.0");
-        if (gen.below(2))
+        if (enc.sjis)
+            declAttr(doc, "encoding", "Shift_JIS");
+        else if (gen.below(2))
             declAttr(doc, "encoding", "UTF-8");
         if (gen.below(4) == 0)
             declAttr(doc, "standalone", "yes");
         Element* root = gen.element(doc, 1 + gen.below(4));
         if (gen.below(4) == 0)
-            addDocumentType(doc, str(*root->getNodeName()).c_str());
+            addDocumentType(doc, str(*root->getNodeName()).c_str(), enc);
         for (unsigned i = gen.below(3); i > 0; --i)
             doc.appendChild(gen.prologItem(doc));
         doc.appendChild(root);
@@ -383,7 +438,7 @@ TEST(XMLOutputterReadBack, RandomTreesAreWellFormedAndCanonicallyEqual) {
 
         Outcome check = run("xmllint --noout '" + file + "' 2>&1");
         Outcome c14n = run("xmllint --c14n '" + file + "' 2>&1");
-        std::string expected = canonicalDocument(doc);
+        std::string expected = canonicalDocument(doc, enc);
         if (check.status != 0 || c14n.status != 0 || c14n.out != expected) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << "\nwritten:  " << flow.text

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kbl/base/CharacterData.h"
+#include "kbl/base/DocumentType.h"
 #include "kbl/tests/XMLParserTestSupport.h"
 
 using namespace KBL;
@@ -80,7 +81,8 @@ void escapeCanonical(const std::string& s, std::string* out)
 }
 
 // James Clark's canonical form: processing instructions and the element
-// tree, no comments, no declarations, attributes sorted by name.
+// tree, no comments, attributes sorted by name; of the declarations only the
+// notations, in a document type declaration of their own.
 void writeCanonical(Node* n, std::string* out)
 {
     switch (n->getNodeType()) {
@@ -109,11 +111,30 @@ void writeCanonical(Node* n, std::string* out)
     case 7:
         *out += "<?" + str(n->getNodeName()) + " " + str(&n->getNodeValue()) + "?>";
         break;
-    case 9:
+    case 9: {
+        // The notations, when there are any, in the document type's form.
+        DocumentType* dt = static_cast<Document*>(n)->getDoctype();
+        if (dt->notations.getLength() > 0) {
+            *out += "<!DOCTYPE " + str(dt->getNodeName()) + " [\n";
+            for (unsigned i = 0; i < dt->notations.getLength(); ++i) {
+                Notation* nt = static_cast<Notation*>(dt->notations.item(i));
+                *out += "<!NOTATION " + str(nt->getNodeName());
+                if (nt->publicId != nullptr) {
+                    *out += " PUBLIC '" + str(nt->publicId) + "'";
+                    if (nt->systemId != nullptr)
+                        *out += " '" + str(nt->systemId) + "'";
+                } else {
+                    *out += " SYSTEM '" + str(nt->systemId) + "'";
+                }
+                *out += ">\n";
+            }
+            *out += "]>\n";
+        }
         for (Node* c = n->getFirstChild(); c != nullptr; c = c->getNextSibling())
             if (c->getNodeType() == 1 || c->getNodeType() == 7)
                 writeCanonical(c, out);
         break;
+    }
     default:
         break;
     }

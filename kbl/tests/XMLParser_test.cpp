@@ -153,6 +153,12 @@ TEST(XMLParser, BuildsTheTreeOfEachConstruct)
          "X[]DT(a){}<a>T(xy)</>"},
         {"a construct may begin in an entity and end behind it",
          "<!DOCTYPE a [<!ENTITY s '<b>'>]><a>&s;x</b></a>", 0x64, "X[]DT(a){}<a>T()<b>T(x)</></>"},
+        {"a character reference's digits run on from an entity into the document",
+         "<!DOCTYPE a [<!ENTITY e '&#38;#6'>]><a>&e;5;</a>", 0x64, "X[]DT(a){}<a>T(A)</>"},
+        {"a comment begun in an entity ends in the document",
+         "<!DOCTYPE a [<!ENTITY e '&#60;!--x-'>]><a>&e;y--></a>", 0x64, "X[]DT(a){}<a>T()!(x-y)</>"},
+        {"a name runs on from an entity", "<!DOCTYPE a [<!ENTITY e '&#60;b'>]><a>&e;cd/></a>", 0x64,
+         "X[]DT(a){}<a>T()<bcd></></>"},
         {"comments and PIs in content", "<a><!--x--><?p?></a>", 0x64, "X[]<a>!(x)?(p|)</>"},
         {"CDATA ends a text node", "<a>x<![CDATA[]]>y</a>", 0x64, "X[]<a>T(x)C()T(y)</>"},
     };
@@ -324,6 +330,14 @@ TEST(XMLParser, LimitsLeaveRoomForOrdinaryDocuments)
     for (int i = 1; i <= 39; ++i)
         dtd += "<!ENTITY e" + std::to_string(i) + " '&#38;e" + std::to_string(i - 1) + ";y'>";
     EXPECT_EQ("X[]DT(a){}<a>T(x" + repeat("y", 39) + ")</>", dumpOf(dtd + "]><a>&e39;</a>"));
+    // The expansion allowance: a fixed megabyte plus eight times the
+    // document. 80 expansions of a 10000-byte text fit, 200 do not.
+    const std::string big = "<!DOCTYPE a [<!ENTITY e '" + std::string(10000, 'x') + "'>]><a>";
+    ParseOutcome fits = parseBytes(big + repeat("&e;", 80) + "</a>");
+    ASSERT_NE(nullptr, fits.document) << fits.error;
+    EXPECT_EQ(800000u, fits.document->getLastChild()->getFirstChild()->getNodeValue().length());
+    ParseOutcome over = parseBytes(big + repeat("&e;", 200) + "</a>");
+    EXPECT_EQ("ERROR:162: entity expansion exceeds its limit.\n", over.error);
     // The same entity many times in a row is not recursion.
     EXPECT_EQ("X[]DT(a){}<a>T(" + repeat("ab", 1000) + ")</>",
               dumpOf("<!DOCTYPE a [<!ENTITY e 'ab'>]><a>" + repeat("&e;", 1000) + "</a>"));
