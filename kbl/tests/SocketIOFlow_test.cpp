@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -45,6 +46,12 @@ int closedPort() {
     int port = gone.port();
     gone.stop();
     return port;
+}
+
+// Waits until the test sets the flag, at most ten seconds.
+void waitFor(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 1000 && !flag; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
@@ -111,8 +118,10 @@ TEST_F(SocketIOFlowTest, LinesArriveThroughTheInputPart) {
 }
 
 TEST_F(SocketIOFlowTest, WaitsForDataAtMostTheTimeOut) {
-    LoopbackServer server([](Conn& c) {
-        c.waitForStop(1500);
+    std::atomic<bool> go(false);
+    LoopbackServer server([&](Conn& c) {
+        waitFor(go);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         c.send("x");
     });
     SocketIOFlow flow;
@@ -125,6 +134,7 @@ TEST_F(SocketIOFlowTest, WaitsForDataAtMostTheTimeOut) {
     EXPECT_EQ(got, 0u);
     // The connection stays usable; without a time-out the read waits for
     // the late answer.
+    go = true;
     flow.timeout = 0;
     EXPECT_EQ(flow.readChar(), 'x');
 }
@@ -152,9 +162,10 @@ TEST_F(SocketIOFlowTest, WritesEveryWidthAsLittleEndianBytes) {
 }
 
 TEST_F(SocketIOFlowTest, WideReadsKeepTheBytesOfASplitUnit) {
-    LoopbackServer server([](Conn& c) {
+    std::atomic<bool> more(false);
+    LoopbackServer server([&](Conn& c) {
         c.send(std::string("\x01\x02\x03", 3));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        waitFor(more);
         c.send(std::string("\x04\x05", 2));
     });
     SocketIOFlow flow;
@@ -162,6 +173,7 @@ TEST_F(SocketIOFlowTest, WideReadsKeepTheBytesOfASplitUnit) {
     unsigned short units[8] = {};
     unsigned got = 0;
     flow.read(8, units, &got);
+    more = true;
     ASSERT_EQ(got, 1u);
     EXPECT_EQ(units[0], 0x0201);
     EXPECT_EQ(flow.readUShort(), 0x0403) << "the third byte leads the next unit";
