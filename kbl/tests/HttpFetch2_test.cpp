@@ -1,6 +1,6 @@
 #include "kbl/base/HttpFetch2.h"
-#include "kbl/base/SocketIOFlow.h"
 #include "kbl/base/StringOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 

@@ -1,5 +1,5 @@
 #include "kbl/base/Modules.h"
-#include "kbl/base/SocketIOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 
