@@ -80,9 +80,11 @@ template <bool Ms> struct EucToSjisCore : ConverterCoreBase {
                     break;
                 unsigned s1, s2;
                 eucToSjisBytes(c, p[1], &s1, &s2);
+                p += 2;
+                if (s2 == 0)
+                    continue;
                 *o++ = static_cast<unsigned char>(s1);
                 *o++ = static_cast<unsigned char>(s2);
-                p += 2;
             }
         }
         out.setSize(static_cast<size_t>(o - start));
@@ -126,6 +128,10 @@ template <bool Ms> struct EucToSjisCore : ConverterCoreBase {
         }
         unsigned s1, s2;
         eucToSjisBytes(c, c2, &s1, &s2);
+        // A follower outside the EUC range can come out as 0x00, which
+        // would cut the text short: such a pair is dropped.
+        if (s2 == 0)
+            return;
         out.put(s1);
         out.put(s2);
     }
@@ -160,6 +166,9 @@ template <bool Ms> struct SjisToEucCore : ConverterCoreBase {
             unsigned c2 = in.get();
             unsigned e1, e2;
             sjisToEucBytes(c, c2, &e1, &e2);
+            // A follower beyond the Shift_JIS range can come out as 0x00.
+            if (e2 == 0)
+                return;
             out.put(e1);
             out.put(e2);
             return;
@@ -203,16 +212,20 @@ template <bool ToEuc> struct Iso2022JpDecodeCore {
             return;
         }
         unsigned c2 = in.get();
-        atStart = false;
+        unsigned b1, b2;
         if (ToEuc) {
-            out.put((c + 0x80) & 0xFF);
-            out.put((c2 + 0x80) & 0xFF);
+            b1 = (c + 0x80) & 0xFF;
+            b2 = (c2 + 0x80) & 0xFF;
         } else {
-            unsigned s1, s2;
-            jisToSjisBytes(c, c2, &s1, &s2);
-            out.put(s1);
-            out.put(s2);
+            jisToSjisBytes(c, c2, &b1, &b2);
         }
+        // Bytes with the high bit set have no place in ISO-2022-JP; one that
+        // would come out as 0x00 drops its pair.
+        if (b1 == 0 || b2 == 0)
+            return;
+        atStart = false;
+        out.put(b1);
+        out.put(b2);
     }
 };
 
@@ -291,6 +304,9 @@ struct EucToIso2022JpCore : Iso2022JpEncodeBase {
         if (c < 0xA1 || c > 0xFE)
             return;
         unsigned c2 = in.get();
+        // A follower 0x80 would come out as 0x00.
+        if (c2 == 0x80)
+            return;
         atStart = false;
         kanji(out, c - 0x80, (c2 - 0x80) & 0xFF);
     }

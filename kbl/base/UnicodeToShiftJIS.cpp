@@ -1,5 +1,7 @@
 #include "kbl/base/UnicodeToShiftJIS.h"
 
+#include "kbl/base/CodeTables.h"
+
 namespace KBL {
 
 unsigned shiftJISFromUnicode(unsigned codePoint, char out[2])
@@ -8,12 +10,19 @@ unsigned shiftJISFromUnicode(unsigned codePoint, char out[2])
         out[0] = static_cast<char>(codePoint);
         return 1;
     }
-    // Half-width katakana are the single bytes 0xA1 to 0xDF.
-    if (codePoint >= 0xFF61 && codePoint <= 0xFF9F) {
-        out[0] = static_cast<char>(codePoint - 0xFF61 + 0xA1);
+    // Code page 932 has no character beyond the basic plane.
+    if (codePoint > 0xFFFF)
+        return 0;
+    unsigned short code = lookupSparseTable(codePoint, ucs2ToCp932Table);
+    if (code == SPARSE_ABSENT)
+        return 0;
+    if (code < 0x100) {
+        out[0] = static_cast<char>(code);
         return 1;
     }
-    return 0;
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return 2;
 }
 
 } // namespace KBL

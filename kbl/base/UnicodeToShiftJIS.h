@@ -3,9 +3,11 @@
 
 namespace KBL {
 
-// The Shift_JIS code of one Unicode code point, for the XML parser's
-// character references: writes one or two bytes to `out` and answers their
-// count, or 0 when the code point has no Shift_JIS character.
+// The code of one Unicode code point in the text of a parsed document, which
+// is Shift_JIS as code page 932 writes it (the reader converts every document
+// to it): writes one or two bytes to `out` and answers their count, or 0 when
+// the code point has no character there. The XML parser uses it for
+// character references, through the same table as the converters.
 unsigned shiftJISFromUnicode(unsigned codePoint, char out[2]);
 
 } // namespace KBL

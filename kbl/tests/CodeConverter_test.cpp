@@ -220,3 +220,28 @@ TEST(CodeConverter, ByteOrderDecisionOutlivesARewind)
     decoder.setSource(&second);
     EXPECT_EQ(hexOf({0x42}), hexOf(drain(&decoder, 2))) << "still swapping without a new mark";
 }
+
+TEST(CodeConverter, NoRouteTurnsInvalidInputIntoNul)
+{
+    // A 0 unit cuts a C string short; only a 0 in the input (or UTF-7's own
+    // encoding of it) may give one.
+    for (int from = 1; from <= 39; ++from) {
+        if (from == 6)
+            continue;
+        for (int to = 1; to <= 39; ++to) {
+            if (from == to)
+                continue;
+            int width = converterTable[routeOf(from, to).steps[0]].inWidth;
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
+                Units in = mixedInput(width, seed * 104729 + from * 43 + to, 300);
+                for (unsigned& u : in)
+                    if (u == 0)
+                        u = 0x41;
+                Units out = convertBlock(from, to, in);
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_NE(0u, out[i]) << from << " -> " << to << " seed " << seed << " at " << i << ": "
+                                          << hexOf(in);
+            }
+        }
+    }
+}

@@ -245,3 +245,39 @@ TEST_F(EncodingDictionaries, XmlDeclarationErrors)
     EXPECT_EQ(23, detectWith(d, "<?xml version='1.0' encoding='sjis'?>"));
     EXPECT_EQ(nullptr, d.lastParseError());
 }
+
+TEST_F(EncodingDictionaries, RealTextImportsAsCodePage932)
+{
+    // What text import does: detect, then convert by the detected id's
+    // width into code page 932. The lines hold JIS X 0208 and ASCII only, so
+    // code page 932 gives the Shift_JIS bytes that iconv wrote.
+    const std::string expected = readSample("shift_jis.txt");
+    ASSERT_GT(expected.size(), 500u);
+    const char* files[] = {"shift_jis.txt", "euc-jp.txt", "iso-2022-jp.txt", "utf-8.txt", "utf-8-bom.txt",
+                           "utf-16-bom.txt"};
+    for (const char* file : files) {
+        std::string bytes = readSample(file);
+        XmlDetector xml;
+        int id = detectWith(xml, bytes);
+        if (id == ENC_UTF8 && bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) {
+            JaDetector ja;
+            id = detectWith(ja, bytes);
+        }
+        if (id == 0)
+            id = ENC_CP932;
+        TString<char> out;
+        bool ok = false;
+        if (getEncodingWidth(id) == 2) {
+            TString<unsigned short> units;
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                units.append(static_cast<unsigned short>(static_cast<unsigned char>(bytes[i]) |
+                                                         (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+            ok = convertText16To8(id, ENC_CP932, &units, &out);
+        } else {
+            TString<char> text(bytes.data(), static_cast<unsigned>(bytes.size()));
+            ok = convertText8To8(id, ENC_CP932, &text, &out);
+        }
+        EXPECT_TRUE(ok) << file;
+        EXPECT_EQ(expected, std::string(out.data(), out.length())) << file << " detected as " << id;
+    }
+}

@@ -196,6 +196,12 @@ TEST(XMLParser, CharacterReferencesAboveAscii)
         {"the same in decimal", "<a>&#65393;</a>", 0x64, "X[]<a>T(\xb1)</>"},
         {"0x141 is not 0x41 as it would be in 8 bits", "<a>x&#x141;y</a>", 0x64, "X[]<a>T(xy)</>"},
         {"in an attribute value", "<a b='&#xFF71;'/>", 0x64, "X[]<a b=\xb1></>"},
+        {"hiragana a", "<a>&#x3042;&#12354;</a>", 0x64, "X[]<a>T(\x82\xa0\x82\xa0)</>"},
+        {"a kanji whose trail byte is 0x5C", "<a>&#x8868;</a>", 0x64, "X[]<a>T(\x95\x5c)</>"},
+        {"a code page 932 extension (circled one)", "<a>&#x2460;</a>", 0x64, "X[]<a>T(\x87\x40)</>"},
+        {"the full-width reverse solidus", "<a>&#xFF3C;</a>", 0x64, "X[]<a>T(\x81\x5f)</>"},
+        {"a braille pattern has no code and is dropped", "<a>x&#x2801;y</a>", 0x64, "X[]<a>T(xy)</>"},
+        {"beyond the basic plane", "<a>x&#x1F600;y</a>", 0x64, "X[]<a>T(xy)</>"},
     };
     for (const TreeCase& c : cases)
         EXPECT_EQ(c.tree, dumpOf(c.text, c.options)) << c.note;
