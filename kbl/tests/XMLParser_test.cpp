@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "kbl/base/CharacterData.h"
+#include "kbl/base/Conversion.h"
+#include "kbl/base/MemFlow.h"
+#include "kbl/base/XMLReader.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/DtdElement.h"
@@ -435,4 +439,25 @@ TEST(XMLParser, DtdKeepsCommentsAndPIsInOrder)
     EXPECT_EQ(7, dt->declarations.getAt(2)->getNodeType());
     EXPECT_EQ(1001, dt->declarations.getAt(3)->getNodeType());
     EXPECT_EQ(8, dt->declarations.getAt(4)->getNodeType());
+}
+
+// Through the reader: a character written as a reference and the same
+// character written literally in a UTF-8 document give the same bytes, the
+// code page 932 code of the character.
+TEST(XMLParser, CharacterReferencesMatchConvertedText)
+{
+    ASSERT_TRUE(encodingModuleHook(true));
+    const std::string literal = "\xef\xbb\xbf<a>\xe3\x81\x82\xe8\xa1\xa8\xe2\x91\xa0</a>"; // BOM, a, hyou, circled one
+    const std::string referenced = "\xef\xbb\xbf<a>&#x3042;&#x8868;&#9312;</a>";
+    std::string texts[2];
+    const std::string* inputs[2] = {&literal, &referenced};
+    for (int i = 0; i < 2; ++i) {
+        FixedMemIFlow in(inputs[i]->data(), static_cast<unsigned>(inputs[i]->size()));
+        std::unique_ptr<Document> doc(XMLReader::parseDocument(&in, nullptr, nullptr, nullptr, nullptr, 0x64));
+        ASSERT_NE(nullptr, doc);
+        texts[i] = str(&doc->getLastChild()->getFirstChild()->getNodeValue());
+    }
+    encodingModuleHook(false);
+    EXPECT_EQ("\x82\xa0\x95\x5c\x87\x40", texts[0]);
+    EXPECT_EQ(texts[0], texts[1]);
 }
