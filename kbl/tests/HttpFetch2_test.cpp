@@ -11,6 +11,9 @@
 
 using namespace KBL;
 using TestNet::LoopbackServer;
+using TestNet::answering;
+using TestNet::closedPort;
+using TestNet::loopbackUri;
 
 namespace {
 
@@ -31,24 +34,6 @@ public:
 };
 
 std::string str(const TString<char>& s) { return std::string(s.data(), s.length()); }
-
-std::string loopbackUri(int port, const char* path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-LoopbackServer::Handler answering(const std::string& answer, std::string* seen = nullptr) {
-    return [answer, seen](Conn& c) {
-        std::string request = c.readRequest();
-        if (seen)
-            *seen = request;
-        c.send(answer);
-    };
-}
-
-int closedPort() {
-    LoopbackServer gone([](Conn&) {}, 0);
-    int port = gone.port();
-    gone.stop();
-    return port;
-}
 
 class HttpFetch2Test : public ::testing::Test {
 protected:
