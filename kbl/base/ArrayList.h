@@ -1,7 +1,7 @@
 #ifndef KBL_BASE_ARRAYLIST_H
 #define KBL_BASE_ARRAYLIST_H
 
-#include "kbl/base/Collection.h"
+#include "kbl/base/ChainList.h"
 
 namespace KBL {
 
@@ -23,7 +23,10 @@ public:
     // follow.
     void freeArray();
 
+    bool isEmpty() const { return count == 0; }
     unsigned size() const { return count; }
+    // Forgets the elements; the block is kept.
+    void clear() { count = 0; }
     bool remove(void* element);
     bool contains(void* element) const { return find(element) < count; }
     void* getAt(unsigned index) const { return index < count ? array[index] : nullptr; }
@@ -103,78 +106,20 @@ public:
     unsigned position;
 };
 
-template <class T> class ArrayListIterator : public Iterator<T> {
+template <class T>
+class ArrayListIterator : public ChainIterator<T, InnerArrayList, InnerArrayListIterator> {
 public:
-    explicit ArrayListIterator(const InnerArrayList* list) : inner(list) {}
-    T* current() override { return static_cast<T*>(inner.current()); }
-    T* next() override { return static_cast<T*>(inner.next()); }
-    T* prev() override { return static_cast<T*>(inner.prev()); }
-    T* first() override { return static_cast<T*>(inner.first()); }
-    T* last() override { return static_cast<T*>(inner.last()); }
-    bool isValid() override { return inner.isValid(); }
-    unsigned index() override { return inner.index(); }
-
-    InnerArrayListIterator inner;
+    explicit ArrayListIterator(const InnerArrayList* list)
+        : ChainIterator<T, InnerArrayList, InnerArrayListIterator>(list) {}
 };
 
-template <class T> class ArrayList : public XList<T> {
+template <class T>
+class ArrayList : public ChainList<T, ArrayList<T>, InnerArrayList, ArrayListIterator<T>> {
 public:
-    using XList<T>::removeRange;
-
     ArrayList() {}
 
-    bool isEmpty() const override { return inner.count == 0; }
-    unsigned size() const override { return inner.count; }
-    bool add(T* element) override {
-        inner.append(element);
-        return true;
-    }
-    bool remove(T* element) override { return inner.remove(element); }
-    void clear() override { inner.count = 0; }
-    bool contains(T* element) const override { return inner.contains(element); }
-    Iterator<T>* iterator() const override { return new ArrayListIterator<T>(&inner); }
-
-    T* getAt(unsigned index) const override { return static_cast<T*>(inner.getAt(index)); }
-    unsigned indexOf(T* element) const override { return inner.indexOf(element); }
-    T* previousOf(T* element) const override { return static_cast<T*>(inner.previousOf(element)); }
-    T* nextOf(T* element) const override { return static_cast<T*>(inner.nextOf(element)); }
-    T* first() const override { return static_cast<T*>(inner.first()); }
-    T* last() const override { return static_cast<T*>(inner.last()); }
-    void prepend(T* element) override { inner.prepend(element); }
-    T* removeFirst() override { return static_cast<T*>(inner.removeFirst()); }
-    void append(T* element) override { inner.append(element); }
-    T* removeLast() override { return static_cast<T*>(inner.removeLast()); }
-    bool insertBefore(T* target, T* element) override {
-        return inner.insertBefore(static_cast<void*>(target), element);
-    }
-    bool insertBefore(unsigned position, T* element) override {
-        return inner.insertBefore(position, element);
-    }
-    bool insertAfter(T* target, T* element) override {
-        return inner.insertAfter(static_cast<void*>(target), element);
-    }
-    bool insertAfter(unsigned position, T* element) override {
-        return inner.insertAfter(position, element);
-    }
-    bool removeAt(unsigned position) override { return inner.removeAt(position); }
-    bool replace(T* old, T* element) override { return inner.replace(old, element); }
-    bool setAt(unsigned position, T* element) override { return inner.setAt(position, element); }
-    bool swap(unsigned a, unsigned b) override { return inner.swap(a, b); }
-    bool swap(T* a, T* b) override {
-        return inner.swap(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeBefore(T* element) override {
-        return inner.removeBefore(static_cast<void*>(element));
-    }
-    bool removeBefore(unsigned position) override { return inner.removeBefore(position); }
-    bool removeAfter(T* element) override { return inner.removeAfter(static_cast<void*>(element)); }
-    bool removeAfter(unsigned position) override { return inner.removeAfter(position); }
-    bool removeRange(T* a, T* b) override {
-        return inner.removeRange(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeRange(unsigned a, unsigned b) override { return inner.removeRange(a, b); }
-
     InnerArrayList inner;
+    static constexpr InnerArrayList ArrayList::*chainMember = &ArrayList::inner;
 };
 
 } // namespace KBL

@@ -134,6 +134,8 @@ private:
     enum class Step { Add, Prepend, InsertBefore, InsertAfter, Remove };
     bool walkRange(const Collection<T>& other, unsigned a, unsigned b, Step step,
                    unsigned position);
+    // The same over every element of other; stops at the first refusal.
+    bool walkAll(const Collection<T>& other, Step step, unsigned position);
     bool applyStep(Step step, T* element, unsigned& p, bool firstOfStretch);
 };
 
@@ -201,16 +203,27 @@ bool XList<T>::walkRange(const Collection<T>& other, unsigned a, unsigned b, Ste
     return ok;
 }
 
+template <class T>
+bool XList<T>::walkAll(const Collection<T>& other, Step step, unsigned position) {
+    Iterator<T>* it = other.iterator();
+    bool ok = true;
+    unsigned p = position;
+    for (bool firstOne = true; it->isValid(); firstOne = false) {
+        if (!applyStep(step, it->next(), p, firstOne)) {
+            ok = false;
+            break;
+        }
+    }
+    delete it;
+    return ok;
+}
+
 template <class T> bool XList<T>::addRange(const Collection<T>& other, unsigned a, unsigned b) {
     return walkRange(other, a, b, Step::Add, 0);
 }
 
 template <class T> bool XList<T>::addAll(const Collection<T>& other) {
-    Iterator<T>* it = other.iterator();
-    while (it->isValid())
-        this->append(it->next());
-    delete it;
-    return true;
+    return walkAll(other, Step::Add, 0);
 }
 
 template <class T>
@@ -219,17 +232,7 @@ bool XList<T>::prependRange(const Collection<T>& other, unsigned a, unsigned b) 
 }
 
 template <class T> bool XList<T>::prependAll(const Collection<T>& other) {
-    Iterator<T>* it = other.iterator();
-    bool ok = true;
-    unsigned p = 1;
-    for (bool firstOne = true; it->isValid(); firstOne = false) {
-        if (!applyStep(Step::Prepend, it->next(), p, firstOne)) {
-            ok = false;
-            break;
-        }
-    }
-    delete it;
-    return ok;
+    return walkAll(other, Step::Prepend, 1);
 }
 
 template <class T>
@@ -240,23 +243,11 @@ bool XList<T>::insertRangeBefore(unsigned position, const Collection<T>& other, 
 
 template <class T> bool XList<T>::insertAllBefore(T* target, const Collection<T>& other) {
     const unsigned position = this->indexOf(target);
-    if (position == 0)
-        return false;
-    return insertAllBefore(position, other);
+    return position != 0 && insertAllBefore(position, other);
 }
 
 template <class T> bool XList<T>::insertAllBefore(unsigned position, const Collection<T>& other) {
-    Iterator<T>* it = other.iterator();
-    bool ok = true;
-    unsigned p = position;
-    while (it->isValid()) {
-        if (!applyStep(Step::InsertBefore, it->next(), p, false)) {
-            ok = false;
-            break;
-        }
-    }
-    delete it;
-    return ok;
+    return walkAll(other, Step::InsertBefore, position);
 }
 
 template <class T>
@@ -267,23 +258,11 @@ bool XList<T>::insertRangeAfter(unsigned position, const Collection<T>& other, u
 
 template <class T> bool XList<T>::insertAllAfter(T* target, const Collection<T>& other) {
     const unsigned position = this->indexOf(target);
-    if (position == 0)
-        return false;
-    return insertAllAfter(position, other);
+    return position != 0 && insertAllAfter(position, other);
 }
 
 template <class T> bool XList<T>::insertAllAfter(unsigned position, const Collection<T>& other) {
-    Iterator<T>* it = other.iterator();
-    bool ok = true;
-    unsigned p = position;
-    while (it->isValid()) {
-        if (!applyStep(Step::InsertAfter, it->next(), p, false)) {
-            ok = false;
-            break;
-        }
-    }
-    delete it;
-    return ok;
+    return walkAll(other, Step::InsertAfter, position);
 }
 
 template <class T> void XList<T>::assignReversed(const Collection<T>& other) {
@@ -300,16 +279,7 @@ bool XList<T>::removeRange(const Collection<T>& other, unsigned a, unsigned b) {
 }
 
 template <class T> bool XList<T>::removeAll(const Collection<T>& other) {
-    Iterator<T>* it = other.iterator();
-    bool ok = true;
-    while (it->isValid()) {
-        if (!this->remove(it->next())) {
-            ok = false;
-            break;
-        }
-    }
-    delete it;
-    return ok;
+    return walkAll(other, Step::Remove, 0);
 }
 
 template <class T> bool Set<T>::addAll(const Collection<T>& other) {

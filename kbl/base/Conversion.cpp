@@ -4,7 +4,6 @@
 #include "kbl/base/Conveyer.h"
 #include "kbl/base/EncodingRegistry.h"
 #include "kbl/base/MemFlow.h"
-#include "kbl/base/Modules.h"
 #include "kbl/base/StringIFlow.h"
 #include "kbl/base/StringOFlow.h"
 
@@ -141,7 +140,5 @@ bool encodingModuleHook(bool start)
     }
     return true;
 }
-
-static ModuleHookRegistration encodingHookRegistration(2, encodingModuleHook);
 
 } // namespace KBL

@@ -13,31 +13,6 @@ InnerDLinkList::~InnerDLinkList() {
     delete sentinel;
 }
 
-unsigned InnerDLinkList::size() const {
-    unsigned n = 0;
-    for (Node* p = sentinel->next; p != sentinel; p = p->next)
-        ++n;
-    return n;
-}
-
-InnerDLinkList::Node* InnerDLinkList::find(void* element) const {
-    sentinel->element = element;
-    Node* p = sentinel->next;
-    while (p->element != element)
-        p = p->next;
-    sentinel->element = nullptr;
-    return p == sentinel ? nullptr : p;
-}
-
-InnerDLinkList::Node* InnerDLinkList::nodeAt(unsigned position) const {
-    if (position == 0)
-        return nullptr;
-    Node* p = sentinel->next;
-    for (unsigned i = 1; i < position && p != sentinel; ++i)
-        p = p->next;
-    return p == sentinel ? nullptr : p;
-}
-
 void InnerDLinkList::linkBetween(Node* a, Node* b, void* element) {
     Node* n = new Node;
     n->element = element;
@@ -82,23 +57,6 @@ void InnerDLinkList::clear() {
         deleteStretch(sentinel->next, sentinel->previous);
 }
 
-void* InnerDLinkList::getAt(unsigned index) const {
-    Node* p = sentinel->next;
-    for (unsigned i = 0; i < index && p != sentinel; ++i)
-        p = p->next;
-    return p->element; // the sentinel's element is null
-}
-
-unsigned InnerDLinkList::indexOf(void* element) const {
-    sentinel->element = element;
-    unsigned i = 1;
-    Node* p = sentinel->next;
-    for (; p->element != element; p = p->next)
-        ++i;
-    sentinel->element = nullptr;
-    return p == sentinel ? 0 : i;
-}
-
 void* InnerDLinkList::previousOf(void* element) const {
     Node* n = find(element);
     return n ? n->previous->element : nullptr;
@@ -109,36 +67,30 @@ void* InnerDLinkList::nextOf(void* element) const {
     return n ? n->next->element : nullptr;
 }
 
-bool InnerDLinkList::insertBefore(void* target, void* element) {
-    Node* n = find(target);
+bool InnerDLinkList::linkNear(Node* n, bool after, void* element) {
     if (!n)
         return false;
-    linkBetween(n->previous, n, element);
+    if (after)
+        linkBetween(n, n->next, element);
+    else
+        linkBetween(n->previous, n, element);
     return true;
+}
+
+bool InnerDLinkList::insertBefore(void* target, void* element) {
+    return linkNear(find(target), false, element);
 }
 
 bool InnerDLinkList::insertBefore(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    linkBetween(n->previous, n, element);
-    return true;
+    return linkNear(nodeAt(position), false, element);
 }
 
 bool InnerDLinkList::insertAfter(void* target, void* element) {
-    Node* n = find(target);
-    if (!n)
-        return false;
-    linkBetween(n, n->next, element);
-    return true;
+    return linkNear(find(target), true, element);
 }
 
 bool InnerDLinkList::insertAfter(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    linkBetween(n, n->next, element);
-    return true;
+    return linkNear(nodeAt(position), true, element);
 }
 
 bool InnerDLinkList::removeAt(unsigned position) {
@@ -150,44 +102,20 @@ bool InnerDLinkList::removeAt(unsigned position) {
 }
 
 bool InnerDLinkList::replace(void* old, void* element) {
-    Node* n = find(old);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(find(old), element);
 }
 
 bool InnerDLinkList::setAt(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(nodeAt(position), element);
 }
 
 bool InnerDLinkList::swap(unsigned a, unsigned b) {
-    Node* na = nodeAt(a);
-    Node* nb = nodeAt(b);
-    if (!na || !nb)
-        return false;
-    void* t = na->element;
-    na->element = nb->element;
-    nb->element = t;
-    return true;
+    return Run::swapElements(nodeAt(a), nodeAt(b));
 }
 
-bool InnerDLinkList::swap(void* a, void* b) {
-    Node* na = find(a);
-    Node* nb = find(b);
-    if (!na || !nb)
-        return false;
-    na->element = b;
-    nb->element = a;
-    return true;
-}
+bool InnerDLinkList::swap(void* a, void* b) { return Run::swapElements(find(a), find(b)); }
 
-bool InnerDLinkList::removeBefore(void* element) {
-    Node* n = find(element);
+bool InnerDLinkList::deleteBefore(Node* n) {
     if (!n)
         return false;
     if (n != sentinel->next)
@@ -195,17 +123,7 @@ bool InnerDLinkList::removeBefore(void* element) {
     return true;
 }
 
-bool InnerDLinkList::removeBefore(unsigned position) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    if (n != sentinel->next)
-        deleteStretch(sentinel->next, n->previous);
-    return true;
-}
-
-bool InnerDLinkList::removeAfter(void* element) {
-    Node* n = find(element);
+bool InnerDLinkList::deleteAfter(Node* n) {
     if (!n)
         return false;
     if (n != sentinel->previous)
@@ -213,62 +131,25 @@ bool InnerDLinkList::removeAfter(void* element) {
     return true;
 }
 
-bool InnerDLinkList::removeAfter(unsigned position) {
-    Node* n = nodeAt(position);
-    if (!n)
+bool InnerDLinkList::removeBefore(void* element) { return deleteBefore(find(element)); }
+
+bool InnerDLinkList::removeBefore(unsigned position) { return deleteBefore(nodeAt(position)); }
+
+bool InnerDLinkList::removeAfter(void* element) { return deleteAfter(find(element)); }
+
+bool InnerDLinkList::removeAfter(unsigned position) { return deleteAfter(nodeAt(position)); }
+
+bool InnerDLinkList::deleteFound(Run::Stretch stretch) {
+    if (!stretch.from)
         return false;
-    if (n != sentinel->previous)
-        deleteStretch(n->next, sentinel->previous);
+    deleteStretch(stretch.from, stretch.to);
     return true;
 }
 
-bool InnerDLinkList::removeRange(void* a, void* b) {
-    Node* na = nullptr;
-    Node* nb = nullptr;
-    Node* firstFound = nullptr;
-    for (Node* p = sentinel->next; p != sentinel && !(na && nb); p = p->next) {
-        if (!na && p->element == a) {
-            na = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-        if (!nb && p->element == b) {
-            nb = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-    }
-    if (!na || !nb)
-        return false;
-    if (firstFound == na)
-        deleteStretch(na, nb);
-    else
-        deleteStretch(nb, na);
-    return true;
-}
+bool InnerDLinkList::removeRange(void* a, void* b) { return deleteFound(run().findPair(a, b)); }
 
-bool InnerDLinkList::removeRange(unsigned a, unsigned b) {
-    if (a > b) {
-        unsigned t = a;
-        a = b;
-        b = t;
-    }
-    Node* from = nodeAt(a);
-    Node* to = nodeAt(b);
-    if (!from || !to)
-        return false;
-    deleteStretch(from, to);
-    return true;
-}
+bool InnerDLinkList::removeRange(unsigned a, unsigned b) { return deleteFound(run().pairAt(a, b)); }
 
-unsigned InnerDLinkIterator::index() const {
-    unsigned i = 0;
-    for (InnerDLinkList::Node* p = list->sentinel->next; p != list->sentinel; p = p->next) {
-        ++i;
-        if (p == node)
-            return i;
-    }
-    return i;
-}
+unsigned InnerDLinkIterator::index() const { return list->run().positionOf(node); }
 
 } // namespace KBL

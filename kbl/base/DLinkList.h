@@ -1,7 +1,8 @@
 #ifndef KBL_BASE_DLINKLIST_H
 #define KBL_BASE_DLINKLIST_H
 
-#include "kbl/base/Collection.h"
+#include "kbl/base/ChainList.h"
+#include "kbl/base/NodeRun.h"
 
 namespace KBL {
 
@@ -24,12 +25,12 @@ public:
     InnerDLinkList& operator=(const InnerDLinkList&) = delete;
 
     bool isEmpty() const { return sentinel->next == sentinel; }
-    unsigned size() const;
+    unsigned size() const { return run().count(); }
     bool remove(void* element);
     void clear();
     bool contains(void* element) const { return find(element) != nullptr; }
-    void* getAt(unsigned index) const;
-    unsigned indexOf(void* element) const;
+    void* getAt(unsigned index) const { return run().elementAt(index); }
+    unsigned indexOf(void* element) const { return run().indexOf(element); }
     void* previousOf(void* element) const;
     void* nextOf(void* element) const;
     void* first() const { return sentinel->next->element; }
@@ -56,12 +57,23 @@ public:
 
     Node* sentinel; // next: the first node, previous: the last; itself when empty
 
+    // The walks over the elements' nodes.
+    NodeRun<Node> run() const { return {sentinel->next, sentinel}; }
+
 private:
-    Node* find(void* element) const;   // null when absent
-    Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
+    typedef NodeRun<Node> Run;
+
+    Node* find(void* element) const { return run().find(element); }
+    Node* nodeAt(unsigned position) const { return run().at(position); }
     void linkBetween(Node* a, Node* b, void* element);
+    // Links a new node for element on one side of n; false for a null n.
+    bool linkNear(Node* n, bool after, void* element);
     void* takeOut(Node* n); // null for the sentinel
     void deleteStretch(Node* from, Node* to);
+    bool deleteFound(Run::Stretch stretch); // false for a stretch not found
+    // Delete the nodes in front of (behind) n; false for a null n.
+    bool deleteBefore(Node* n);
+    bool deleteAfter(Node* n);
 };
 
 // An iterator's state: the list and the current node; at the end when that
@@ -97,78 +109,20 @@ public:
     InnerDLinkList::Node* node;
 };
 
-template <class T> class DLinkIterator : public Iterator<T> {
+template <class T>
+class DLinkIterator : public ChainIterator<T, InnerDLinkList, InnerDLinkIterator> {
 public:
-    explicit DLinkIterator(const InnerDLinkList* list) : inner(list) {}
-    T* current() override { return static_cast<T*>(inner.current()); }
-    T* next() override { return static_cast<T*>(inner.next()); }
-    T* prev() override { return static_cast<T*>(inner.prev()); }
-    T* first() override { return static_cast<T*>(inner.first()); }
-    T* last() override { return static_cast<T*>(inner.last()); }
-    bool isValid() override { return inner.isValid(); }
-    unsigned index() override { return inner.index(); }
-
-    InnerDLinkIterator inner;
+    explicit DLinkIterator(const InnerDLinkList* list)
+        : ChainIterator<T, InnerDLinkList, InnerDLinkIterator>(list) {}
 };
 
-template <class T> class DLinkList : public XList<T> {
+template <class T>
+class DLinkList : public ChainList<T, DLinkList<T>, InnerDLinkList, DLinkIterator<T>> {
 public:
-    using XList<T>::removeRange;
-
     DLinkList() {}
 
-    bool isEmpty() const override { return chain.isEmpty(); }
-    unsigned size() const override { return chain.size(); }
-    bool add(T* element) override {
-        chain.append(element);
-        return true;
-    }
-    bool remove(T* element) override { return chain.remove(element); }
-    void clear() override { chain.clear(); }
-    bool contains(T* element) const override { return chain.contains(element); }
-    Iterator<T>* iterator() const override { return new DLinkIterator<T>(&chain); }
-
-    T* getAt(unsigned index) const override { return static_cast<T*>(chain.getAt(index)); }
-    unsigned indexOf(T* element) const override { return chain.indexOf(element); }
-    T* previousOf(T* element) const override { return static_cast<T*>(chain.previousOf(element)); }
-    T* nextOf(T* element) const override { return static_cast<T*>(chain.nextOf(element)); }
-    T* first() const override { return static_cast<T*>(chain.first()); }
-    T* last() const override { return static_cast<T*>(chain.last()); }
-    void prepend(T* element) override { chain.prepend(element); }
-    T* removeFirst() override { return static_cast<T*>(chain.removeFirst()); }
-    void append(T* element) override { chain.append(element); }
-    T* removeLast() override { return static_cast<T*>(chain.removeLast()); }
-    bool insertBefore(T* target, T* element) override {
-        return chain.insertBefore(static_cast<void*>(target), element);
-    }
-    bool insertBefore(unsigned position, T* element) override {
-        return chain.insertBefore(position, element);
-    }
-    bool insertAfter(T* target, T* element) override {
-        return chain.insertAfter(static_cast<void*>(target), element);
-    }
-    bool insertAfter(unsigned position, T* element) override {
-        return chain.insertAfter(position, element);
-    }
-    bool removeAt(unsigned position) override { return chain.removeAt(position); }
-    bool replace(T* old, T* element) override { return chain.replace(old, element); }
-    bool setAt(unsigned position, T* element) override { return chain.setAt(position, element); }
-    bool swap(unsigned a, unsigned b) override { return chain.swap(a, b); }
-    bool swap(T* a, T* b) override {
-        return chain.swap(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeBefore(T* element) override {
-        return chain.removeBefore(static_cast<void*>(element));
-    }
-    bool removeBefore(unsigned position) override { return chain.removeBefore(position); }
-    bool removeAfter(T* element) override { return chain.removeAfter(static_cast<void*>(element)); }
-    bool removeAfter(unsigned position) override { return chain.removeAfter(position); }
-    bool removeRange(T* a, T* b) override {
-        return chain.removeRange(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeRange(unsigned a, unsigned b) override { return chain.removeRange(a, b); }
-
     InnerDLinkList chain;
+    static constexpr InnerDLinkList DLinkList::*chainMember = &DLinkList::chain;
 };
 
 } // namespace KBL

@@ -1,5 +1,8 @@
 #include "kbl/base/EncodingRegistry.h"
 
+#include "kbl/base/Conversion.h"
+#include "kbl/base/Modules.h"
+
 namespace KBL {
 
 const CenDictionaryEntry encodingNameTable[62] = {
@@ -56,6 +59,10 @@ const EncodingInfo encodingInfoTable[43] = {
 };
 
 CenDictionary* encodingNames = nullptr;
+
+// The hook is registered from this unit: whatever looks names up links it,
+// so the dictionaries are built whenever a program can use them.
+static ModuleHookRegistration encodingHookRegistration(2, encodingModuleHook);
 
 int CenDictionary::compareKeys(const char* a, const char* b) const { return compareEncodingNames(a, b); }
 

@@ -16,6 +16,15 @@ void makeSentinel(InnerLinkList::Node* n) {
     n->next = n;
 }
 
+// Deletes the nodes from `from` up to, not including, `stop`.
+void deleteNodes(InnerLinkList::Node* from, InnerLinkList::Node* stop) {
+    while (from != stop) {
+        InnerLinkList::Node* next = from->next;
+        delete from;
+        from = next;
+    }
+}
+
 } // namespace
 
 InnerLinkList::InnerLinkList() : head(newSentinel()), tail(head) {}
@@ -25,12 +34,7 @@ InnerLinkList::~InnerLinkList() {
     delete tail;
 }
 
-unsigned InnerLinkList::size() const {
-    unsigned n = 0;
-    for (Node* p = head; p != tail; p = p->next)
-        ++n;
-    return n;
-}
+unsigned InnerLinkList::size() const { return run().count(); }
 
 InnerLinkList::Node* InnerLinkList::find(void* element, Node** before) const {
     tail->element = element;
@@ -46,15 +50,6 @@ InnerLinkList::Node* InnerLinkList::find(void* element, Node** before) const {
     if (before)
         *before = prev;
     return p;
-}
-
-InnerLinkList::Node* InnerLinkList::nodeAt(unsigned position) const {
-    if (position == 0)
-        return nullptr;
-    Node* p = head;
-    for (unsigned i = 1; i < position && p != tail; ++i)
-        p = p->next;
-    return p == tail ? nullptr : p;
 }
 
 InnerLinkList::Node* InnerLinkList::nodeBefore(Node* n) const {
@@ -94,33 +89,15 @@ bool InnerLinkList::remove(void* element) {
 }
 
 void InnerLinkList::clear() {
-    Node* p = head;
-    while (p != tail) {
-        Node* next = p->next;
-        delete p;
-        p = next;
-    }
+    deleteNodes(head, tail);
     head = tail;
 }
 
 bool InnerLinkList::contains(void* element) const { return find(element) != nullptr; }
 
-void* InnerLinkList::getAt(unsigned index) const {
-    Node* p = head;
-    for (unsigned i = 0; i < index && p != tail; ++i)
-        p = p->next;
-    return p == tail ? nullptr : p->element;
-}
+void* InnerLinkList::getAt(unsigned index) const { return run().elementAt(index); }
 
-unsigned InnerLinkList::indexOf(void* element) const {
-    tail->element = element;
-    unsigned i = 1;
-    Node* p = head;
-    for (; p->element != element; p = p->next)
-        ++i;
-    tail->element = nullptr;
-    return p == tail ? 0 : i;
-}
+unsigned InnerLinkList::indexOf(void* element) const { return run().indexOf(element); }
 
 void* InnerLinkList::previousOf(void* element) const {
     Node* before = nullptr;
@@ -197,8 +174,7 @@ bool InnerLinkList::insertBefore(unsigned position, void* element) {
     return insertBeforeNode(n, n ? nodeBefore(n) : nullptr, element);
 }
 
-bool InnerLinkList::insertAfter(void* target, void* element) {
-    Node* n = find(target);
+bool InnerLinkList::insertAfterNode(Node* n, void* element) {
     if (!n)
         return false;
     Node* fresh = new Node;
@@ -208,15 +184,12 @@ bool InnerLinkList::insertAfter(void* target, void* element) {
     return true;
 }
 
+bool InnerLinkList::insertAfter(void* target, void* element) {
+    return insertAfterNode(find(target), element);
+}
+
 bool InnerLinkList::insertAfter(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    Node* fresh = new Node;
-    fresh->element = element;
-    fresh->next = n->next;
-    n->next = fresh;
-    return true;
+    return insertAfterNode(nodeAt(position), element);
 }
 
 bool InnerLinkList::removeAt(unsigned position) {
@@ -228,50 +201,24 @@ bool InnerLinkList::removeAt(unsigned position) {
 }
 
 bool InnerLinkList::replace(void* old, void* element) {
-    Node* n = find(old);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(find(old), element);
 }
 
 bool InnerLinkList::setAt(unsigned position, void* element) {
-    Node* n = nodeAt(position);
-    if (!n)
-        return false;
-    n->element = element;
-    return true;
+    return Run::setElement(nodeAt(position), element);
 }
 
 bool InnerLinkList::swap(unsigned a, unsigned b) {
-    Node* na = nodeAt(a);
-    Node* nb = nodeAt(b);
-    if (!na || !nb)
-        return false;
-    void* t = na->element;
-    na->element = nb->element;
-    nb->element = t;
-    return true;
+    return Run::swapElements(nodeAt(a), nodeAt(b));
 }
 
-bool InnerLinkList::swap(void* a, void* b) {
-    Node* na = find(a);
-    Node* nb = find(b);
-    if (!na || !nb)
-        return false;
-    na->element = b;
-    nb->element = a;
-    return true;
-}
+bool InnerLinkList::swap(void* a, void* b) { return Run::swapElements(find(a), find(b)); }
 
 bool InnerLinkList::removeNodesBefore(Node* n) {
     if (!n)
         return false;
-    while (head != n) {
-        Node* next = head->next;
-        delete head;
-        head = next;
-    }
+    deleteNodes(head, n);
+    head = n;
     return true;
 }
 
@@ -282,12 +229,7 @@ bool InnerLinkList::removeBefore(unsigned position) { return removeNodesBefore(n
 bool InnerLinkList::removeNodesAfter(Node* n) {
     if (!n)
         return false;
-    Node* p = n->next;
-    while (p != tail) {
-        Node* next = p->next;
-        delete p;
-        p = next;
-    }
+    deleteNodes(n->next, tail);
     n->next = tail;
     return true;
 }
@@ -296,59 +238,26 @@ bool InnerLinkList::removeAfter(void* element) { return removeNodesAfter(find(el
 
 bool InnerLinkList::removeAfter(unsigned position) { return removeNodesAfter(nodeAt(position)); }
 
-void InnerLinkList::removeStretch(Node* from, Node* to) {
+bool InnerLinkList::removeStretch(Run::Stretch stretch) {
     // The nodes after `from` up to `to` go; `from` then takes over the node
     // after `to` as a single removal does.
+    Node* from = stretch.from;
+    Node* to = stretch.to;
+    if (!from)
+        return false;
     if (from != to) {
         Node* after = to->next;
-        Node* p = from->next;
-        while (p != after) {
-            Node* next = p->next;
-            delete p;
-            p = next;
-        }
+        deleteNodes(from->next, after);
         from->next = after;
     }
     removeNode(from);
-}
-
-bool InnerLinkList::removeRange(void* a, void* b) {
-    Node* na = nullptr;
-    Node* nb = nullptr;
-    Node* firstFound = nullptr;
-    for (Node* p = head; p != tail && !(na && nb); p = p->next) {
-        if (!na && p->element == a) {
-            na = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-        if (!nb && p->element == b) {
-            nb = p;
-            if (!firstFound)
-                firstFound = p;
-        }
-    }
-    if (!na || !nb)
-        return false;
-    if (firstFound == na)
-        removeStretch(na, nb);
-    else
-        removeStretch(nb, na);
     return true;
 }
+
+bool InnerLinkList::removeRange(void* a, void* b) { return removeStretch(run().findPair(a, b)); }
 
 bool InnerLinkList::removeRange(unsigned a, unsigned b) {
-    if (a > b) {
-        unsigned t = a;
-        a = b;
-        b = t;
-    }
-    Node* from = nodeAt(a);
-    Node* to = nodeAt(b);
-    if (!from || !to)
-        return false;
-    removeStretch(from, to);
-    return true;
+    return removeStretch(run().pairAt(a, b));
 }
 
 void* InnerLinkIterator::next() {
@@ -391,14 +300,6 @@ void* InnerLinkIterator::last() {
     return node->element;
 }
 
-unsigned InnerLinkIterator::index() const {
-    unsigned i = 0;
-    for (InnerLinkList::Node* p = list->head; p != list->tail; p = p->next) {
-        ++i;
-        if (p == node)
-            return i;
-    }
-    return i;
-}
+unsigned InnerLinkIterator::index() const { return list->run().positionOf(node); }
 
 } // namespace KBL

@@ -1,7 +1,8 @@
 #ifndef KBL_BASE_LINKLIST_H
 #define KBL_BASE_LINKLIST_H
 
-#include "kbl/base/Collection.h"
+#include "kbl/base/ChainList.h"
+#include "kbl/base/NodeRun.h"
 
 namespace KBL {
 
@@ -67,19 +68,25 @@ public:
     Node* head; // first node; the sentinel when empty
     Node* tail; // the sentinel
 
+    // The walks over the elements' nodes.
+    NodeRun<Node> run() const { return {head, tail}; }
+
 private:
+    typedef NodeRun<Node> Run;
+
     // The first node holding element and the node before it (null for the
     // head); null when absent.
     Node* find(void* element, Node** before = nullptr) const;
-    // The node at a 1-based position; null for 0 or past the end.
-    Node* nodeAt(unsigned position) const;
+    Node* nodeAt(unsigned position) const { return run().at(position); }
     // The node in front of node n; null for the head.
     Node* nodeBefore(Node* n) const;
     bool insertBeforeNode(Node* n, Node* before, void* element);
+    bool insertAfterNode(Node* n, void* element);
     void removeNode(Node* n);
     bool removeNodesBefore(Node* n);
     bool removeNodesAfter(Node* n);
-    void removeStretch(Node* from, Node* to);
+    // False for a stretch not found.
+    bool removeStretch(Run::Stretch stretch);
 };
 
 // An iterator's state: the chain and the current node. It reads the sentinel
@@ -101,78 +108,19 @@ public:
     InnerLinkList::Node* node;
 };
 
-template <class T> class LinkIterator : public Iterator<T> {
+template <class T> class LinkIterator : public ChainIterator<T, InnerLinkList, InnerLinkIterator> {
 public:
-    explicit LinkIterator(const InnerLinkList* chain) : inner(chain) {}
-    T* current() override { return static_cast<T*>(inner.current()); }
-    T* next() override { return static_cast<T*>(inner.next()); }
-    T* prev() override { return static_cast<T*>(inner.prev()); }
-    T* first() override { return static_cast<T*>(inner.first()); }
-    T* last() override { return static_cast<T*>(inner.last()); }
-    bool isValid() override { return inner.isValid(); }
-    unsigned index() override { return inner.index(); }
-
-    InnerLinkIterator inner;
+    explicit LinkIterator(const InnerLinkList* chain)
+        : ChainIterator<T, InnerLinkList, InnerLinkIterator>(chain) {}
 };
 
-template <class T> class LinkList : public XList<T> {
+template <class T>
+class LinkList : public ChainList<T, LinkList<T>, InnerLinkList, LinkIterator<T>> {
 public:
-    using XList<T>::removeRange;
-
     LinkList() {}
 
-    bool isEmpty() const override { return chain.isEmpty(); }
-    unsigned size() const override { return chain.size(); }
-    bool add(T* element) override {
-        chain.append(element);
-        return true;
-    }
-    bool remove(T* element) override { return chain.remove(element); }
-    void clear() override { chain.clear(); }
-    bool contains(T* element) const override { return chain.contains(element); }
-    Iterator<T>* iterator() const override { return new LinkIterator<T>(&chain); }
-
-    T* getAt(unsigned index) const override { return static_cast<T*>(chain.getAt(index)); }
-    unsigned indexOf(T* element) const override { return chain.indexOf(element); }
-    T* previousOf(T* element) const override { return static_cast<T*>(chain.previousOf(element)); }
-    T* nextOf(T* element) const override { return static_cast<T*>(chain.nextOf(element)); }
-    T* first() const override { return static_cast<T*>(chain.first()); }
-    T* last() const override { return static_cast<T*>(chain.last()); }
-    void prepend(T* element) override { chain.prepend(element); }
-    T* removeFirst() override { return static_cast<T*>(chain.removeFirst()); }
-    void append(T* element) override { chain.append(element); }
-    T* removeLast() override { return static_cast<T*>(chain.removeLast()); }
-    bool insertBefore(T* target, T* element) override {
-        return chain.insertBefore(static_cast<void*>(target), element);
-    }
-    bool insertBefore(unsigned position, T* element) override {
-        return chain.insertBefore(position, element);
-    }
-    bool insertAfter(T* target, T* element) override {
-        return chain.insertAfter(static_cast<void*>(target), element);
-    }
-    bool insertAfter(unsigned position, T* element) override {
-        return chain.insertAfter(position, element);
-    }
-    bool removeAt(unsigned position) override { return chain.removeAt(position); }
-    bool replace(T* old, T* element) override { return chain.replace(old, element); }
-    bool setAt(unsigned position, T* element) override { return chain.setAt(position, element); }
-    bool swap(unsigned a, unsigned b) override { return chain.swap(a, b); }
-    bool swap(T* a, T* b) override {
-        return chain.swap(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeBefore(T* element) override {
-        return chain.removeBefore(static_cast<void*>(element));
-    }
-    bool removeBefore(unsigned position) override { return chain.removeBefore(position); }
-    bool removeAfter(T* element) override { return chain.removeAfter(static_cast<void*>(element)); }
-    bool removeAfter(unsigned position) override { return chain.removeAfter(position); }
-    bool removeRange(T* a, T* b) override {
-        return chain.removeRange(static_cast<void*>(a), static_cast<void*>(b));
-    }
-    bool removeRange(unsigned a, unsigned b) override { return chain.removeRange(a, b); }
-
     InnerLinkList chain;
+    static constexpr InnerLinkList LinkList::*chainMember = &LinkList::chain;
 };
 
 } // namespace KBL

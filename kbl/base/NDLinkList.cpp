@@ -53,51 +53,7 @@ unsigned InnerNDLinkList::indexOf(Node* n) const {
     return 0;
 }
 
-void InnerNDLinkList::prepend(Node* n) {
-    n->previous = nullptr;
-    n->next = head;
-    if (head)
-        head->previous = n;
-    else
-        tail = n;
-    head = n;
-}
-
-void InnerNDLinkList::append(Node* n) {
-    n->previous = tail;
-    n->next = nullptr;
-    if (tail)
-        tail->next = n;
-    else
-        head = n;
-    tail = n;
-}
-
-void InnerNDLinkList::linkBefore(Node* target, Node* n) {
-    Node* before = previousOf(target);
-    n->next = target;
-    n->previous = before;
-    if (before)
-        before->next = n;
-    else
-        head = n;
-    target->previous = n;
-}
-
-void InnerNDLinkList::linkAfter(Node* target, Node* n) {
-    Node* after = nextOf(target);
-    n->previous = target;
-    n->next = after;
-    if (after)
-        after->previous = n;
-    else
-        tail = n;
-    target->next = n;
-}
-
-void InnerNDLinkList::unlink(Node* n) {
-    Node* before = previousOf(n);
-    Node* after = nextOf(n);
+void InnerNDLinkList::join(Node* before, Node* after) {
     if (before)
         before->next = after;
     else
@@ -106,6 +62,25 @@ void InnerNDLinkList::unlink(Node* n) {
         after->previous = before;
     else
         tail = before;
+}
+
+void InnerNDLinkList::linkBetween(Node* before, Node* after, Node* n) {
+    join(before, n);
+    join(n, after);
+}
+
+void InnerNDLinkList::prepend(Node* n) { linkBetween(nullptr, head, n); }
+
+void InnerNDLinkList::append(Node* n) { linkBetween(tail, nullptr, n); }
+
+void InnerNDLinkList::linkBefore(Node* target, Node* n) {
+    linkBetween(previousOf(target), target, n);
+}
+
+void InnerNDLinkList::linkAfter(Node* target, Node* n) { linkBetween(target, nextOf(target), n); }
+
+void InnerNDLinkList::unlink(Node* n) {
+    join(previousOf(n), nextOf(n));
     n->next = nullptr;
     n->previous = nullptr;
 }
@@ -113,18 +88,7 @@ void InnerNDLinkList::unlink(Node* n) {
 void InnerNDLinkList::replace(Node* old, Node* n) {
     if (old == n)
         return;
-    Node* before = previousOf(old);
-    Node* after = nextOf(old);
-    n->previous = before;
-    n->next = after;
-    if (before)
-        before->next = n;
-    else
-        head = n;
-    if (after)
-        after->previous = n;
-    else
-        tail = n;
+    linkBetween(previousOf(old), nextOf(old), n);
     old->next = nullptr;
     old->previous = nullptr;
 }
@@ -143,40 +107,12 @@ void InnerNDLinkList::swap(Node* a, Node* b) {
     Node* bAfter = nextOf(b);
     if (aAfter == b) {
         // Neighbours: ... aBefore, a, b, bAfter ... becomes aBefore, b, a, bAfter.
-        b->previous = aBefore;
-        b->next = a;
-        a->previous = b;
-        a->next = bAfter;
-        if (aBefore)
-            aBefore->next = b;
-        else
-            head = b;
-        if (bAfter)
-            bAfter->previous = a;
-        else
-            tail = a;
+        linkBetween(aBefore, a, b);
+        join(a, bAfter);
         return;
     }
-    a->previous = bBefore;
-    a->next = bAfter;
-    b->previous = aBefore;
-    b->next = aAfter;
-    if (aBefore)
-        aBefore->next = b;
-    else
-        head = b;
-    if (aAfter)
-        aAfter->previous = b;
-    else
-        tail = b;
-    if (bBefore)
-        bBefore->next = a;
-    else
-        head = a;
-    if (bAfter)
-        bAfter->previous = a;
-    else
-        tail = a;
+    linkBetween(aBefore, aAfter, b);
+    linkBetween(bBefore, bAfter, a);
 }
 
 void InnerNDLinkList::dropStretch(Node* first, Node* last) {
@@ -191,14 +127,7 @@ void InnerNDLinkList::dropStretch(Node* first, Node* last) {
             break;
         p = next;
     }
-    if (before)
-        before->next = after;
-    else
-        head = after;
-    if (after)
-        after->previous = before;
-    else
-        tail = before;
+    join(before, after);
 }
 
 void InnerNDLinkList::removeBefore(Node* n) {

@@ -92,6 +92,11 @@ private:
     void drop(Node* n);
     // Drops the nodes from first through last and joins their neighbours.
     void dropStretch(Node* first, Node* last);
+    // Makes after follow before; a null before stands for the front (after
+    // becomes the head), a null after for the back (before becomes the tail).
+    void join(Node* before, Node* after);
+    // Links n in between two neighbours, either of them null at an end.
+    void linkBetween(Node* before, Node* after, Node* n);
 };
 
 template <class T> class NDLinkListIterator : public Iterator<T> {
@@ -153,12 +158,7 @@ public:
         return true;
     }
     // Only unlinks: the node belongs to the caller afterwards.
-    bool remove(T* node) override {
-        if (!node)
-            return false;
-        chain.unlink(node);
-        return true;
-    }
+    bool remove(T* node) override { return onNode(&InnerNDLinkList::unlink, node); }
     void clear() override { chain.clear(); }
     bool contains(T* node) const override { return node && chain.contains(node); }
     Iterator<T>* iterator() const override { return new NDLinkListIterator<T>(&chain); }
@@ -173,116 +173,70 @@ public:
     }
     T* first() const override { return cast(chain.head); }
     T* last() const override { return cast(chain.tail); }
-    void prepend(T* node) override {
-        if (node)
-            chain.prepend(node);
-    }
+    void prepend(T* node) override { onNode(&InnerNDLinkList::prepend, node); }
     T* removeFirst() override { return takeOut(chain.head); }
-    void append(T* node) override {
-        if (node)
-            chain.append(node);
-    }
+    void append(T* node) override { onNode(&InnerNDLinkList::append, node); }
     T* removeLast() override { return takeOut(chain.tail); }
     bool insertBefore(T* target, T* node) override {
-        if (!target || !node)
-            return false;
-        chain.linkBefore(target, node);
-        return true;
+        return onPair(&InnerNDLinkList::linkBefore, target, node);
     }
     bool insertBefore(unsigned position, T* node) override {
-        InnerNDLinkListNode* target = node ? chain.nodeAt(position) : nullptr;
-        if (!target)
-            return false;
-        chain.linkBefore(target, node);
-        return true;
+        return onPair(&InnerNDLinkList::linkBefore, chain.nodeAt(position), node);
     }
     bool insertAfter(T* target, T* node) override {
-        if (!target || !node)
-            return false;
-        chain.linkAfter(target, node);
-        return true;
+        return onPair(&InnerNDLinkList::linkAfter, target, node);
     }
     bool insertAfter(unsigned position, T* node) override {
-        InnerNDLinkListNode* target = node ? chain.nodeAt(position) : nullptr;
-        if (!target)
-            return false;
-        chain.linkAfter(target, node);
-        return true;
+        return onPair(&InnerNDLinkList::linkAfter, chain.nodeAt(position), node);
     }
     bool removeAt(unsigned position) override { return takeOut(chain.nodeAt(position)) != nullptr; }
     // The old node is unlinked, not deleted.
     bool replace(T* old, T* node) override {
-        if (!old || !node)
-            return false;
-        chain.replace(old, node);
-        return true;
+        return onPair(&InnerNDLinkList::replace, old, node);
     }
     bool setAt(unsigned position, T* node) override {
-        InnerNDLinkListNode* old = node ? chain.nodeAt(position) : nullptr;
-        if (!old)
-            return false;
-        chain.replace(old, node);
-        return true;
+        return onPair(&InnerNDLinkList::replace, chain.nodeAt(position), node);
     }
     bool swap(unsigned a, unsigned b) override {
-        InnerNDLinkListNode* na = chain.nodeAt(a);
-        InnerNDLinkListNode* nb = chain.nodeAt(b);
-        if (!na || !nb)
-            return false;
-        chain.swap(na, nb);
-        return true;
+        return onPair(&InnerNDLinkList::swap, chain.nodeAt(a), chain.nodeAt(b));
     }
-    bool swap(T* a, T* b) override {
-        if (!a || !b)
-            return false;
-        chain.swap(a, b);
-        return true;
-    }
-    bool removeBefore(T* node) override { return removeNodesBefore(node); }
+    bool swap(T* a, T* b) override { return onPair(&InnerNDLinkList::swap, a, b); }
+    bool removeBefore(T* node) override { return onNode(&InnerNDLinkList::removeBefore, node); }
     bool removeBefore(unsigned position) override {
-        return removeNodesBefore(chain.nodeAt(position));
+        return onNode(&InnerNDLinkList::removeBefore, chain.nodeAt(position));
     }
-    bool removeAfter(T* node) override { return removeNodesAfter(node); }
+    bool removeAfter(T* node) override { return onNode(&InnerNDLinkList::removeAfter, node); }
     bool removeAfter(unsigned position) override {
-        return removeNodesAfter(chain.nodeAt(position));
+        return onNode(&InnerNDLinkList::removeAfter, chain.nodeAt(position));
     }
-    bool removeRange(T* a, T* b) override {
-        if (!a || !b)
-            return false;
-        chain.removeRange(a, b);
-        return true;
-    }
+    bool removeRange(T* a, T* b) override { return onPair(&InnerNDLinkList::removeRange, a, b); }
     bool removeRange(unsigned a, unsigned b) override {
-        InnerNDLinkListNode* na = chain.nodeAt(a);
-        InnerNDLinkListNode* nb = chain.nodeAt(b);
-        if (!na || !nb)
-            return false;
-        chain.removeRange(na, nb);
-        return true;
+        return onPair(&InnerNDLinkList::removeRange, chain.nodeAt(a), chain.nodeAt(b));
     }
 
     InnerNDLinkList chain;
 
 private:
-    static T* cast(InnerNDLinkListNode* n) { return static_cast<T*>(n); }
-    T* takeOut(InnerNDLinkListNode* n) {
-        if (!n)
-            return nullptr;
-        chain.unlink(n);
-        return cast(n);
-    }
-    bool removeNodesBefore(InnerNDLinkListNode* n) {
-        if (!n)
-            return false;
-        chain.removeBefore(n);
-        return true;
-    }
-    bool removeNodesAfter(InnerNDLinkListNode* n) {
+    typedef InnerNDLinkList::Node Link;
+    typedef void (InnerNDLinkList::*NodeOp)(Link*);
+    typedef void (InnerNDLinkList::*PairOp)(Link*, Link*);
+
+    static T* cast(Link* n) { return static_cast<T*>(n); }
+    // Every operation refuses a null node (one given or one not found) and
+    // otherwise hands its nodes to the chain.
+    bool onNode(NodeOp op, Link* n) {
         if (!n)
             return false;
-        chain.removeAfter(n);
+        (chain.*op)(n);
         return true;
     }
+    bool onPair(PairOp op, Link* a, Link* b) {
+        if (!a || !b)
+            return false;
+        (chain.*op)(a, b);
+        return true;
+    }
+    T* takeOut(Link* n) { return onNode(&InnerNDLinkList::unlink, n) ? cast(n) : nullptr; }
 };
 
 } // namespace KBL

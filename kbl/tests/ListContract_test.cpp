@@ -1,11 +1,7 @@
 // One contract run against every list type through the common interfaces,
 // with the places where the types answer differently spelled out per type.
 
-#include "kbl/base/ArrayList.h"
-#include "kbl/base/DLinkList.h"
-#include "kbl/base/LinkList.h"
-#include "kbl/base/ListProxy.h"
-#include "kbl/base/NDLinkList.h"
+#include "kbl/tests/ListTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +13,8 @@ namespace {
 
 using KBL::Iterator;
 using KBL::List;
+using KBL::test::contents;
+using Kind = KBL::test::ListKind;
 
 // Elements that can also be the links of an intrusive list. Deleting one
 // writes its name into a log.
@@ -40,8 +38,6 @@ struct Pool {
     Item items[26];
 };
 
-enum class Kind { Link, Array, DLink, NDLink, Proxy };
-
 struct KindInfo {
     Kind kind;
     const char* name;
@@ -57,27 +53,7 @@ const KindInfo kKinds[] = {
 };
 
 List<Item>* makeList(Kind kind, bool owning = false) {
-    switch (kind) {
-    case Kind::Link:
-        return new KBL::LinkList<Item>;
-    case Kind::Array:
-        return new KBL::ArrayList<Item>;
-    case Kind::DLink:
-        return new KBL::DLinkList<Item>;
-    case Kind::NDLink:
-        return new KBL::NDLinkList<Item>(owning);
-    case Kind::Proxy:
-        return new KBL::ListProxy<Item>(new KBL::NDLinkList<Item>(owning));
-    }
-    return nullptr;
-}
-
-std::string contents(const List<Item>& list) {
-    std::string s;
-    std::unique_ptr<Iterator<Item>> it(list.iterator());
-    while (it->isValid())
-        s += it->next()->name;
-    return s;
+    return KBL::test::makeList<Item>(kind, owning);
 }
 
 // The same contents read by position, to catch a walk and an index that

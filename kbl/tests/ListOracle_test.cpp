@@ -1,11 +1,7 @@
 // Random operation sequences on every list type, checked after every step
 // against a standard container that does the same by plain index arithmetic.
 
-#include "kbl/base/ArrayList.h"
-#include "kbl/base/DLinkList.h"
-#include "kbl/base/LinkList.h"
-#include "kbl/base/ListProxy.h"
-#include "kbl/base/NDLinkList.h"
+#include "kbl/tests/ListTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,38 +17,14 @@ namespace {
 
 using KBL::Iterator;
 using KBL::List;
+using KBL::test::contents;
+using Kind = KBL::test::ListKind;
 
 struct Item : KBL::NDLinkListNode<Item> {
     char name = '?';
 };
 
 const unsigned kPoolSize = 36;
-
-enum class Kind { Link, Array, DLink, NDLink, Proxy };
-
-List<Item>* makeList(Kind kind) {
-    switch (kind) {
-    case Kind::Link:
-        return new KBL::LinkList<Item>;
-    case Kind::Array:
-        return new KBL::ArrayList<Item>;
-    case Kind::DLink:
-        return new KBL::DLinkList<Item>;
-    case Kind::NDLink:
-        return new KBL::NDLinkList<Item>(false);
-    case Kind::Proxy:
-        return new KBL::ListProxy<Item>(new KBL::NDLinkList<Item>(false));
-    }
-    return nullptr;
-}
-
-std::string walk(const List<Item>& list) {
-    std::string s;
-    std::unique_ptr<Iterator<Item>> it(list.iterator());
-    while (it->isValid())
-        s += it->next()->name;
-    return s;
-}
 
 std::string walkBack(const List<Item>& list) {
     std::string s;
@@ -144,7 +116,7 @@ template <class Seq> void runRandom(Kind kind, unsigned seed, unsigned steps) {
     Item pool[kPoolSize];
     for (unsigned i = 0; i < kPoolSize; ++i)
         pool[i].name = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ"[i];
-    std::unique_ptr<List<Item>> list(makeList(kind));
+    std::unique_ptr<List<Item>> list(KBL::test::makeList<Item>(kind));
     Model<Seq> model(kind == Kind::Array);
     std::mt19937 rng(seed);
     auto pick = [&](unsigned n) { return n ? static_cast<unsigned>(rng() % n) : 0u; };
@@ -385,7 +357,7 @@ template <class Seq> void runRandom(Kind kind, unsigned seed, unsigned steps) {
         }
         ASSERT_EQ(got, expected) << what << " at step " << step;
         const std::string text = model.text();
-        ASSERT_EQ(walk(*list), text) << "after " << what << " at step " << step;
+        ASSERT_EQ(contents(*list), text) << "after " << what << " at step " << step;
         ASSERT_EQ(walkBack(*list), text) << "after " << what << " at step " << step;
         ASSERT_EQ(list->size(), model.size());
         ASSERT_EQ(list->first(), model.size() ? model.s.front() : nullptr);
