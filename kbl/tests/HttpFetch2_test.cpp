@@ -10,10 +10,7 @@
 #include <vector>
 
 using namespace KBL;
-using TestNet::LoopbackServer;
-using TestNet::answering;
-using TestNet::closedPort;
-using TestNet::loopbackUri;
+using namespace TestNet;
 
 namespace {
 
@@ -194,7 +191,7 @@ TEST_F(HttpFetch2Test, PortEightyIsLeftOutOfTheRequestLine) {
 TEST_F(HttpFetch2Test, FetchesThroughAForwardingProxy) {
     std::string atOrigin, atProxy;
     LoopbackServer origin(answering("HTTP/1.0 200 OK\r\n\r\nfrom the origin", &atOrigin));
-    LoopbackServer proxy(TestNet::forwardingProxy(&atProxy));
+    LoopbackServer proxy(forwardingProxy(&atProxy));
     URI uri(loopbackUri(origin.port(), "/x").c_str());
     Collector fetch;
     fetch.setURI(&uri);

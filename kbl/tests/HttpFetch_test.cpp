@@ -10,10 +10,7 @@
 #include <string>
 
 using namespace KBL;
-using TestNet::LoopbackServer;
-using TestNet::answering;
-using TestNet::closedPort;
-using TestNet::loopbackUri;
+using namespace TestNet;
 
 namespace {
 
@@ -175,7 +172,7 @@ TEST_F(HttpFetchTest, TimeOutWhileWaitingForTheAnswer) {
 TEST_F(HttpFetchTest, FetchesThroughAProxy) {
     std::string atOrigin, atProxy;
     LoopbackServer origin(answering("HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\nproxied", &atOrigin));
-    LoopbackServer proxy(TestNet::forwardingProxy(&atProxy));
+    LoopbackServer proxy(forwardingProxy(&atProxy));
     URI uri(loopbackUri(origin.port(), "/via?q=1").c_str());
     HttpFetch fetch;
     fetch.setProxyHost("127.0.0.1");
