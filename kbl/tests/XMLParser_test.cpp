@@ -461,3 +461,24 @@ TEST(XMLParser, CharacterReferencesMatchConvertedText)
     EXPECT_EQ("\x82\xa0\x95\x5c\x87\x40", texts[0]);
     EXPECT_EQ(texts[0], texts[1]);
 }
+
+// The scanning operations read the source stack as one stream.
+TEST(XMLParser, ScanningReadsAcrossSources)
+{
+    TString<char> entity("xy");
+    XMLParser parser(nullptr, nullptr, nullptr, kEditorOptions);
+    parser.getSources()->append(new XMLParserSrcUnit("doc", "ab c", 4));
+    parser.getSources()->append(new XMLParserSrcUnit(&entity, "ENTITY"));
+    EXPECT_TRUE(parser.lookingAt("xyab", 4));
+    EXPECT_FALSE(parser.lookingAt("xyab c!", 7)); // more than remains
+    EXPECT_FALSE(parser.lookingAt("xyb", 3));
+    std::unique_ptr<TString<char>> run(parser.readUntilAny(" ", 1));
+    ASSERT_NE(nullptr, run);
+    EXPECT_EQ("xyab", str(run.get()));
+    EXPECT_EQ(nullptr, parser.readUntilAny(" ", 1)); // nothing before the stop: nothing consumed
+    EXPECT_TRUE(parser.skipSpace(nullptr));
+    std::unique_ptr<TString<char>> rest(parser.readUntil("?>", 2)); // runs to the end
+    EXPECT_EQ("c", str(rest.get()));
+    EXPECT_TRUE(parser.getSources()->isEmpty());
+    delete parser.getDocument();
+}
