@@ -18,15 +18,15 @@ int AtomTable::compareKeys(const TString<char>* a, const TString<char>* b) const
 
 const TString<char>* AtomTable::intern(const TSubString<char>& text) {
     probe.assign(text);
-    if (TString<char>* found = this->find(&probe))
-        return found;
-    TString<char>* atom = new TString<char>(probe);
-    this->add(atom);
-    return atom;
+    return internProbe();
 }
 
 const TString<char>* AtomTable::intern(const char* text) {
     probe.assign(text);
+    return internProbe();
+}
+
+const TString<char>* AtomTable::internProbe() {
     if (TString<char>* found = this->find(&probe))
         return found;
     TString<char>* atom = new TString<char>(probe);

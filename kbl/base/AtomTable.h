@@ -28,6 +28,9 @@ private:
     // Reused as the search key so that looking up a known name allocates
     // nothing.
     TString<char> probe;
+
+    // The stored string equal to the probe, added as a copy when new.
+    const TString<char>* internProbe();
 };
 
 } // namespace KBL

@@ -35,31 +35,31 @@ void External::setPublicId(const TSubString<char>* id) {
     publicId = id ? new TString<char>(id) : nullptr;
 }
 
-// Writes ` PUBLIC "p" "s"` or ` SYSTEM "s"` for the identifiers present.
-// A public identifier always comes with a system one where this is used.
+// Writes ` "id"`.
+static void outputQuotedId(XMLOutputter& out, const TString<char>& id) {
+    out.putLiteral(" ");
+    out.putLiteral(kQuote);
+    out.putString(id);
+    out.putLiteral(kQuote);
+}
+
+// Writes ` PUBLIC "p" "s"` or ` SYSTEM "s"` for the identifiers present,
+// nothing when there are none. Only a notation may name a public identifier
+// alone (` PUBLIC "p"`).
 static void outputExternalId(XMLOutputter& out, const TString<char>* publicId,
                              const TString<char>* systemId, bool leadingSpace) {
+    if (!publicId && !systemId)
+        return;
+    if (leadingSpace)
+        out.putLiteral(" ");
     if (publicId) {
-        if (leadingSpace)
-            out.putLiteral(" ");
         out.putLiteral("PUBLIC");
-        out.putLiteral(" ");
-        out.putLiteral(kQuote);
-        out.putString(*publicId);
-        out.putLiteral(kQuote);
-        out.putLiteral(" ");
-        out.putLiteral(kQuote);
-        out.putString(*systemId);
-        out.putLiteral(kQuote);
-    } else if (systemId) {
-        if (leadingSpace)
-            out.putLiteral(" ");
+        outputQuotedId(out, *publicId);
+    } else {
         out.putLiteral("SYSTEM");
-        out.putLiteral(" ");
-        out.putLiteral(kQuote);
-        out.putString(*systemId);
-        out.putLiteral(kQuote);
     }
+    if (systemId)
+        outputQuotedId(out, *systemId);
 }
 
 DocumentType::DocumentType(Document* owner)
@@ -169,22 +169,7 @@ void Notation::output(XMLOutputter& out) const {
     out.putLiteral(" ");
     out.putString(*getNodeName());
     out.putLiteral(" ");
-    if (publicId) {
-        // A notation may name a public identifier alone.
-        out.putLiteral("PUBLIC");
-        out.putLiteral(" ");
-        out.putLiteral(kQuote);
-        out.putString(*publicId);
-        out.putLiteral(kQuote);
-        if (systemId) {
-            out.putLiteral(" ");
-            out.putLiteral(kQuote);
-            out.putString(*systemId);
-            out.putLiteral(kQuote);
-        }
-    } else {
-        outputExternalId(out, nullptr, systemId, false);
-    }
+    outputExternalId(out, publicId, systemId, false);
     out.putLiteral(" ");
     out.putLiteral(">");
 }

@@ -2,8 +2,8 @@
 
 #include "kbl/base/Exception.h"
 #include "kbl/base/HttpLineReader.h"
-#include "kbl/base/SocketIOFlow.h"
 #include "kbl/base/TextReader.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include <cstdlib>
 #include <cstring>

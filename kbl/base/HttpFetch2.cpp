@@ -2,10 +2,10 @@
 
 #include "kbl/base/Exception.h"
 #include "kbl/base/HttpLineReader.h"
-#include "kbl/base/SocketIOFlow.h"
 #include "kbl/base/StringOFlow.h"
 #include "kbl/base/TextReader.h"
 #include "kbl/base/TextWriter.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include <cstdarg>
 #include <cstdlib>

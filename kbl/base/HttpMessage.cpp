@@ -83,6 +83,14 @@ unsigned decimalLength(const TSubString<char>& s) {
     return v > UINT_MAX ? UINT_MAX : static_cast<unsigned>(v);
 }
 
+// Gives a line's name and value the parts just read, dropping the old ones.
+void replaceParts(TString<char>*& name, TString<char>*& value, OwnedString& newName, OwnedString& newValue) {
+    delete name;
+    delete value;
+    name = newName.release();
+    value = newValue.release();
+}
+
 } // namespace
 
 bool HttpHeaderLine::isKnownStatus(int code) {
@@ -132,10 +140,7 @@ void HttpHeaderLine::parseField() {
         OwnedString(p.blanks());
     }
     OwnedString v(p.upTo("\r\n"));
-    delete name;
-    delete value;
-    name = n.release();
-    value = v.release();
+    replaceParts(name, value, n, v);
     kind = k;
 }
 
@@ -154,10 +159,7 @@ void HttpHeaderLine::parseRequestLine() {
     OwnedString target(p.upTo(" "));
     OwnedString(p.spaces());
     OwnedString version(p.upTo("\r\n"));
-    delete name;
-    delete value;
-    name = target.release();
-    value = version.release();
+    replaceParts(name, value, target, version);
     method = m;
     kind = REQUEST_LINE;
 }
@@ -168,10 +170,7 @@ void HttpHeaderLine::parseStatusLine() {
     OwnedString code(p.upTo(" "));
     OwnedString reason(p.upTo("\r\n"));
     int number = leadingDecimal(*code);
-    delete name;
-    delete value;
-    name = version.release();
-    value = reason.release();
+    replaceParts(name, value, version, reason);
     status = isKnownStatus(number) ? number : 0;
     kind = STATUS_LINE;
 }

@@ -31,6 +31,14 @@ template <class F> F* attached(std::FILE* f) {
     return flow;
 }
 
+// One text writer per width over the output.
+void openWriters(OFlow* flow, TextWriter<char>** w8, TextWriter<unsigned short>** w16,
+                 TextWriter<unsigned int>** w32) {
+    *w8 = new TextWriter<char>(flow);
+    *w16 = new TextWriter<unsigned short>(flow);
+    *w32 = new TextWriter<unsigned int>(flow);
+}
+
 // The standard streams start the module table.
 const ModuleHookRegistration registration(0, streamModuleHook);
 
@@ -44,15 +52,9 @@ void openStandardStreams() {
     stdinReader8 = new TextReader<char>(stdinFlow);
     stdinReader16 = new TextReader<unsigned short>(stdinFlow);
     stdinReader32 = new TextReader<unsigned int>(stdinFlow);
-    stdoutWriter8 = new TextWriter<char>(stdoutFlow);
-    stdoutWriter16 = new TextWriter<unsigned short>(stdoutFlow);
-    stdoutWriter32 = new TextWriter<unsigned int>(stdoutFlow);
-    stderrWriter8 = new TextWriter<char>(stderrFlow);
-    stderrWriter16 = new TextWriter<unsigned short>(stderrFlow);
-    stderrWriter32 = new TextWriter<unsigned int>(stderrFlow);
-    nullWriter8 = new TextWriter<char>(nullFlow);
-    nullWriter16 = new TextWriter<unsigned short>(nullFlow);
-    nullWriter32 = new TextWriter<unsigned int>(nullFlow);
+    openWriters(stdoutFlow, &stdoutWriter8, &stdoutWriter16, &stdoutWriter32);
+    openWriters(stderrFlow, &stderrWriter8, &stderrWriter16, &stderrWriter32);
+    openWriters(nullFlow, &nullWriter8, &nullWriter16, &nullWriter32);
 }
 
 void closeStandardStreams() {

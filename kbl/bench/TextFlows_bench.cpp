@@ -19,6 +19,34 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
+// Runs both sides once per iteration, alternating which goes first, and
+// reports each side's mean time and the ratio ours / theirs. A side returns
+// its time in seconds and adds the units it handled to *total; both sides
+// must handle the same number.
+template <class Ours, class Theirs>
+void sideBySide(benchmark::State& state, const std::string& oursName, Ours ours, const std::string& theirsName,
+                Theirs theirs) {
+    double kbl = 0, ref = 0;
+    bool kblFirst = true;
+    for (auto _ : state) {
+        size_t a = 0, b = 0;
+        if (kblFirst) {
+            kbl += ours(&a);
+            ref += theirs(&b);
+        } else {
+            ref += theirs(&b);
+            kbl += ours(&a);
+        }
+        if (a != b)
+            std::fprintf(stderr, "%s and %s differ: %zu and %zu units\n", oursName.c_str(), theirsName.c_str(), a, b);
+        kblFirst = !kblFirst;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[oursName + "_ms"] = kbl / n * 1e3;
+    state.counters[theirsName + "_ms"] = ref / n * 1e3;
+    state.counters["ratio"] = kbl / ref;
+}
+
 const int kFormats = 100000;
 
 double runFormatter(size_t* total) {
@@ -46,25 +74,7 @@ double runSnprintf(size_t* total) {
 }
 
 void FormatterVsSnprintf(benchmark::State& state) {
-    double kbl = 0, c = 0;
-    bool kblFirst = true;
-    for (auto _ : state) {
-        size_t a = 0, b = 0;
-        if (kblFirst) {
-            kbl += runFormatter(&a);
-            c += runSnprintf(&b);
-        } else {
-            c += runSnprintf(&b);
-            kbl += runFormatter(&a);
-        }
-        if (a != b)
-            std::fprintf(stderr, "formatter and snprintf differ: %zu and %zu units\n", a, b);
-        kblFirst = !kblFirst;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["Formatter_ms"] = kbl / n * 1e3;
-    state.counters["snprintf_ms"] = c / n * 1e3;
-    state.counters["ratio"] = kbl / c;
+    sideBySide(state, "Formatter", runFormatter, "snprintf", runSnprintf);
 }
 
 BENCHMARK(FormatterVsSnprintf)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -103,25 +113,9 @@ double runGetline(const std::string& text, size_t* total) {
 
 void TextReaderVsGetline(benchmark::State& state) {
     const std::string text = makeLines();
-    double kbl = 0, std = 0;
-    bool kblFirst = true;
-    for (auto _ : state) {
-        size_t a = 0, b = 0;
-        if (kblFirst) {
-            kbl += runTextReader(text, &a);
-            std += runGetline(text, &b);
-        } else {
-            std += runGetline(text, &b);
-            kbl += runTextReader(text, &a);
-        }
-        if (a != b)
-            std::fprintf(stderr, "text reader and getline differ: %zu and %zu units\n", a, b);
-        kblFirst = !kblFirst;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["TextReader_ms"] = kbl / n * 1e3;
-    state.counters["getline_ms"] = std / n * 1e3;
-    state.counters["ratio"] = kbl / std;
+    sideBySide(
+        state, "TextReader", [&](size_t* total) { return runTextReader(text, total); }, "getline",
+        [&](size_t* total) { return runGetline(text, total); });
 }
 
 BENCHMARK(TextReaderVsGetline)->Unit(benchmark::kMillisecond)->Iterations(4);

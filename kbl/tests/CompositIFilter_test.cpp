@@ -10,8 +10,7 @@
 #include <string>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
+using namespace KBLTest;
 
 namespace {
 

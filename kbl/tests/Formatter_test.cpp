@@ -15,8 +15,7 @@
 #include <vector>
 
 using namespace KBL;
-using KBLTest::narrow;
-using KBLTest::widen;
+using namespace KBLTest;
 
 namespace {
 

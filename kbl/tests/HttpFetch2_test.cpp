@@ -1,6 +1,6 @@
 #include "kbl/base/HttpFetch2.h"
-#include "kbl/base/SocketIOFlow.h"
 #include "kbl/base/StringOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace KBL;
-using TestNet::LoopbackServer;
+using namespace TestNet;
 
 namespace {
 
@@ -31,24 +31,6 @@ public:
 };
 
 std::string str(const TString<char>& s) { return std::string(s.data(), s.length()); }
-
-std::string loopbackUri(int port, const char* path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-LoopbackServer::Handler answering(const std::string& answer, std::string* seen = nullptr) {
-    return [answer, seen](Conn& c) {
-        std::string request = c.readRequest();
-        if (seen)
-            *seen = request;
-        c.send(answer);
-    };
-}
-
-int closedPort() {
-    LoopbackServer gone([](Conn&) {}, 0);
-    int port = gone.port();
-    gone.stop();
-    return port;
-}
 
 class HttpFetch2Test : public ::testing::Test {
 protected:
@@ -209,7 +191,7 @@ TEST_F(HttpFetch2Test, PortEightyIsLeftOutOfTheRequestLine) {
 TEST_F(HttpFetch2Test, FetchesThroughAForwardingProxy) {
     std::string atOrigin, atProxy;
     LoopbackServer origin(answering("HTTP/1.0 200 OK\r\n\r\nfrom the origin", &atOrigin));
-    LoopbackServer proxy(TestNet::forwardingProxy(&atProxy));
+    LoopbackServer proxy(forwardingProxy(&atProxy));
     URI uri(loopbackUri(origin.port(), "/x").c_str());
     Collector fetch;
     fetch.setURI(&uri);

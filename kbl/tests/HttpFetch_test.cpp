@@ -1,5 +1,5 @@
 #include "kbl/base/HttpFetch.h"
-#include "kbl/base/SocketIOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace KBL;
-using TestNet::LoopbackServer;
+using namespace TestNet;
 
 namespace {
 
@@ -18,30 +18,17 @@ typedef LoopbackServer::Connection Conn;
 
 std::string body(const HttpResponse& r) { return std::string(reinterpret_cast<const char*>(r.getBody()), r.getBodyLength()); }
 
-std::string loopbackUri(int port, const char* path) {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
-
 // A request as the editor builds one: the request line with the absolute URI.
 void fillRequest(HttpRequest& request, const std::string& method, const std::string& uri) {
     request.setRequestLine(TString<char>((method + " " + uri + " HTTP/1.0\r\n").c_str()));
 }
 
-// The server reads the request, then answers with `answer` and closes.
-LoopbackServer::Handler answering(const std::string& answer, std::string* seen = nullptr) {
-    return [answer, seen](Conn& c) {
-        std::string request = c.readRequest();
-        if (seen)
-            *seen = request;
-        c.send(answer);
-    };
-}
-
-int closedPort() {
-    LoopbackServer gone([](Conn&) {}, 0);
-    int port = gone.port();
-    gone.stop();
-    return port;
+// Fetches `uri` with such a request and nothing more; the error goes to *error.
+std::unique_ptr<HttpResponse> fetchBare(HttpFetch& fetch, URI& uri, const char* method, int* error) {
+    HttpRequest request;
+    fillRequest(request, method, uri.text);
+    *error = -1;
+    return std::unique_ptr<HttpResponse>(fetch.fetch(&uri, &request, error));
 }
 
 class HttpFetchTest : public ::testing::Test {
@@ -98,11 +85,9 @@ TEST_F(HttpFetchTest, AnswersTableOfServers) {
         SCOPED_TRACE(c.note);
         LoopbackServer server(answering(c.answer));
         URI uri(loopbackUri(server.port(), "/doc").c_str());
-        HttpRequest request;
-        fillRequest(request, c.method, uri.text);
         HttpFetch fetch;
-        int error = -1;
-        std::unique_ptr<HttpResponse> response(fetch.fetch(&uri, &request, &error));
+        int error;
+        std::unique_ptr<HttpResponse> response(fetchBare(fetch, uri, c.method, &error));
         EXPECT_EQ(error, c.error);
         if (c.error == 0) {
             ASSERT_NE(response, nullptr);
@@ -116,11 +101,9 @@ TEST_F(HttpFetchTest, AnswersTableOfServers) {
 TEST_F(HttpFetchTest, ResponseHoldsTheStatusAndFieldLines) {
     LoopbackServer server(answering("HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\nX-A: 1\r\n\tmore\r\n\r\nno"));
     URI uri(loopbackUri(server.port(), "/").c_str());
-    HttpRequest request;
-    fillRequest(request, "GET", uri.text);
     HttpFetch fetch;
-    int error = -1;
-    std::unique_ptr<HttpResponse> response(fetch.fetch(&uri, &request, &error));
+    int error;
+    std::unique_ptr<HttpResponse> response(fetchBare(fetch, uri, "GET", &error));
     ASSERT_EQ(error, 0);
     ASSERT_EQ(response->headers.size(), 4u);
     HttpHeaderLine* status = response->headers.getAt(0);
@@ -179,27 +162,23 @@ TEST_F(HttpFetchTest, ErrorsBeforeAnyAnswer) {
 TEST_F(HttpFetchTest, TimeOutWhileWaitingForTheAnswer) {
     LoopbackServer server([](Conn& c) { c.waitForStop(10000); });
     URI uri(loopbackUri(server.port(), "/").c_str());
-    HttpRequest request;
-    fillRequest(request, "GET", uri.text);
     HttpFetch fetch;
     fetch.setTimeout(1);
-    int error = -1;
-    EXPECT_EQ(fetch.fetch(&uri, &request, &error), nullptr);
+    int error;
+    EXPECT_EQ(fetchBare(fetch, uri, "GET", &error), nullptr);
     EXPECT_EQ(error, 4);
 }
 
 TEST_F(HttpFetchTest, FetchesThroughAProxy) {
     std::string atOrigin, atProxy;
     LoopbackServer origin(answering("HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\nproxied", &atOrigin));
-    LoopbackServer proxy(TestNet::forwardingProxy(&atProxy));
+    LoopbackServer proxy(forwardingProxy(&atProxy));
     URI uri(loopbackUri(origin.port(), "/via?q=1").c_str());
-    HttpRequest request;
-    fillRequest(request, "GET", uri.text);
     HttpFetch fetch;
     fetch.setProxyHost("127.0.0.1");
     fetch.setProxyPort(proxy.port());
-    int error = -1;
-    std::unique_ptr<HttpResponse> response(fetch.fetch(&uri, &request, &error));
+    int error;
+    std::unique_ptr<HttpResponse> response(fetchBare(fetch, uri, "GET", &error));
     ASSERT_EQ(error, 0);
     EXPECT_EQ(body(*response), "proxied");
     proxy.finish();
@@ -212,13 +191,11 @@ TEST_F(HttpFetchTest, FetchesThroughAProxy) {
 TEST_F(HttpFetchTest, ProxyPortZeroConnectsDirectly) {
     LoopbackServer server(answering("HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\ndirect"));
     URI uri(loopbackUri(server.port(), "/").c_str());
-    HttpRequest request;
-    fillRequest(request, "GET", uri.text);
     HttpFetch fetch;
     fetch.setProxyHost("127.0.0.1");
     fetch.setProxyPort(0);
-    int error = -1;
-    std::unique_ptr<HttpResponse> response(fetch.fetch(&uri, &request, &error));
+    int error;
+    std::unique_ptr<HttpResponse> response(fetchBare(fetch, uri, "GET", &error));
     ASSERT_EQ(error, 0);
     EXPECT_EQ(body(*response), "direct");
 

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
-using KBLTest::widen;
+using namespace KBLTest;
 
 namespace {
 

@@ -67,15 +67,10 @@ int receiveSome(int socket, char* buffer, int n) {
     return static_cast<int>(::recv(socket, buffer, static_cast<size_t>(n), 0));
 }
 
-bool sendAll(int socket, const char* bytes, std::size_t n) {
-    while (n > 0) {
-        ssize_t r = ::send(socket, bytes, n, MSG_NOSIGNAL);
-        if (r <= 0)
-            return false;
-        bytes += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
+int sendSome(int socket, const char* bytes, std::size_t n) {
+    if (n > 65536)
+        n = 65536;
+    return static_cast<int>(::send(socket, bytes, n, MSG_NOSIGNAL));
 }
 
 void shrinkReceiveBuffer(int socket) {

@@ -72,16 +72,9 @@ int receiveSome(int socket, char* buffer, int n) {
     return r == SOCKET_ERROR ? -1 : r;
 }
 
-bool sendAll(int socket, const char* bytes, std::size_t n) {
-    while (n > 0) {
-        int chunk = n > 65536 ? 65536 : static_cast<int>(n);
-        int r = ::send(native(socket), bytes, chunk, 0);
-        if (r <= 0)
-            return false;
-        bytes += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
+int sendSome(int socket, const char* bytes, std::size_t n) {
+    int chunk = n > 65536 ? 65536 : static_cast<int>(n);
+    return ::send(native(socket), bytes, chunk, 0);
 }
 
 void shrinkReceiveBuffer(int socket) {

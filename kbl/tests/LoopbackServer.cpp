@@ -52,6 +52,17 @@ std::string LoopbackServer::Connection::readRequest() {
     return got;
 }
 
+bool sendAll(int socket, const char* bytes, std::size_t n) {
+    while (n > 0) {
+        int r = sendSome(socket, bytes, n);
+        if (r <= 0)
+            return false;
+        bytes += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
 std::string receiveToEnd(int socket, int millis) {
     std::string got;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(millis);
@@ -87,6 +98,24 @@ LoopbackServer::Handler forwardingProxy(std::string* seen) {
         closeSocket(origin);
         c.send(answer);
     };
+}
+
+LoopbackServer::Handler answering(const std::string& answer, std::string* seen) {
+    return [answer, seen](LoopbackServer::Connection& c) {
+        std::string request = c.readRequest();
+        if (seen)
+            *seen = request;
+        c.send(answer);
+    };
+}
+
+std::string loopbackUri(int port, const char* path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+int closedPort() {
+    LoopbackServer gone([](LoopbackServer::Connection&) {}, 0);
+    int port = gone.port();
+    gone.stop();
+    return port;
 }
 
 void LoopbackServer::Connection::send(const std::string& bytes) { sendAll(socket_, bytes.data(), bytes.size()); }

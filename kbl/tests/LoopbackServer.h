@@ -21,6 +21,7 @@ int acceptWithin(int listener, int millis); // -1 on time-out or failure
 int connectLoopback(int port);              // -1 on failure
 bool waitReadable(int socket, int millis);
 int receiveSome(int socket, char* buffer, int n); // 0 when closed, -1 on failure
+int sendSome(int socket, const char* bytes, std::size_t n); // at most 64 KiB; <= 0 on failure
 bool sendAll(int socket, const char* bytes, std::size_t n);
 void shrinkReceiveBuffer(int socket);
 void closeSocket(int socket);
@@ -77,6 +78,16 @@ private:
 // an absolute http URI on 127.0.0.1, passes it unchanged to that port and
 // relays the answer. The request as received goes to *seen.
 LoopbackServer::Handler forwardingProxy(std::string* seen);
+
+// A handler that reads the request, answers with `answer` and closes; the
+// request as received goes to *seen when that is given.
+LoopbackServer::Handler answering(const std::string& answer, std::string* seen = nullptr);
+
+// "http://127.0.0.1:<port><path>".
+std::string loopbackUri(int port, const char* path);
+
+// A port that nobody listens on: a server is started and stopped again.
+int closedPort();
 
 } // namespace TestNet
 

@@ -7,8 +7,7 @@
 #include <cstring>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
+using namespace KBLTest;
 
 namespace {
 template <class T> class MemFlowWidths : public ::testing::Test {};

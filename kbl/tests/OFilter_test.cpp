@@ -10,9 +10,7 @@
 #include <cstring>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
-using KBLTest::narrow;
+using namespace KBLTest;
 
 namespace {
 

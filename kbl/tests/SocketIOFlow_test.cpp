@@ -1,5 +1,5 @@
 #include "kbl/base/Modules.h"
-#include "kbl/base/SocketIOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 
@@ -13,6 +13,7 @@
 
 using namespace KBL;
 using TestNet::LoopbackServer;
+using TestNet::closedPort;
 
 namespace {
 
@@ -38,14 +39,6 @@ int ioCode(const std::function<void()>& f) {
         return e.code;
     }
     return 0;
-}
-
-// A port that nobody listens on: a server is started and stopped again.
-int closedPort() {
-    LoopbackServer gone([](Conn&) {}, 0);
-    int port = gone.port();
-    gone.stop();
-    return port;
 }
 
 // Waits until the test sets the flag, at most ten seconds.

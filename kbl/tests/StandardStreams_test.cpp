@@ -11,10 +11,7 @@
 #include <string>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
-using KBLTest::narrow;
-using KBLTest::widen;
+using namespace KBLTest;
 
 namespace {
 

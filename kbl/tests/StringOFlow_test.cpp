@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
-using KBLTest::narrow;
-using KBLTest::widen;
+using namespace KBLTest;
 
 namespace {
 template <class T> class StringOFlowWidths : public ::testing::Test {};

@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
+using namespace KBLTest;
 
 TEST(SwapEndianIFilter, SixteenBitUnitsComeBackReversed) {
     // "あA" in big-endian UTF-16.

@@ -13,10 +13,7 @@
 #include <vector>
 
 using namespace KBL;
-using KBLTest::ioCode;
-using KBLTest::ioUnit;
-using KBLTest::narrow;
-using KBLTest::widen;
+using namespace KBLTest;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "kbl/base/FileFlow.h"
 #include "kbl/base/MemFlow.h"
 #include "kbl/base/NamedNodeMap.h"
-#include "kbl/base/SocketIOFlow.h"
 #include "kbl/base/XMLDecl.h"
 #include "kbl/base/XMLParser.h"
 #include "kbl/base/XMLParserSrc.h"
 #include "kbl/base/XMLReader.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "LoopbackServer.h"
 

@@ -1,5 +1,5 @@
-#ifndef KBL_BASE_SOCKETIOFLOW_H
-#define KBL_BASE_SOCKETIOFLOW_H
+#ifndef KBL_POSIX_SOCKETIOFLOW_H
+#define KBL_POSIX_SOCKETIOFLOW_H
 
 #include "kbl/base/Flow.h"
 

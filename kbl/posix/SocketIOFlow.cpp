@@ -1,4 +1,4 @@
-#include "kbl/base/SocketIOFlow.h"
+#include "kbl/posix/SocketIOFlow.h"
 
 #include "kbl/base/Modules.h"
 #include "kbl/base/SocketPlatform.h"
