@@ -541,7 +541,10 @@ void setDeclarationAttribute(Document* document, NamedNodeMap* map, const char* 
 
 } // namespace
 
-void XMLParser::parseVersionInfo()
+// The declaration's version and encoding read alike: `= 'value'` or
+// `= "value"`; only the value's own syntax and the error codes differ.
+void XMLParser::parseQuotedDeclaration(const char* name, void (XMLParser::*readValue)(TString<char>*),
+                                       int singleQuoteCode, int doubleQuoteCode, int noQuoteCode)
 {
     skipSpace(nullptr);
     if (!skipIf("=", 1))
@@ -551,13 +554,18 @@ void XMLParser::parseVersionInfo()
     int quote = peek();
     if (quote == '\'' || quote == '"') {
         consume(1);
-        readVersionNum(&value);
+        (this->*readValue)(&value);
         if (!skipIf(quote == '\'' ? "'" : "\"", 1))
-            fail(quote == '\'' ? 115 : 116);
+            fail(quote == '\'' ? singleQuoteCode : doubleQuoteCode);
     } else {
-        fail(117);
+        fail(noQuoteCode);
     }
-    setDeclarationAttribute(document, declarationAttributes, "version", value);
+    setDeclarationAttribute(document, declarationAttributes, name, value);
+}
+
+void XMLParser::parseVersionInfo()
+{
+    parseQuotedDeclaration("version", &XMLParser::readVersionNum, 115, 116, 117);
 }
 
 void XMLParser::readVersionNum(TString<char>* out)
@@ -572,21 +580,7 @@ void XMLParser::readVersionNum(TString<char>* out)
 
 void XMLParser::parseEncodingDecl()
 {
-    skipSpace(nullptr);
-    if (!skipIf("=", 1))
-        fail(120);
-    skipSpace(nullptr);
-    TString<char> value;
-    int quote = peek();
-    if (quote == '\'' || quote == '"') {
-        consume(1);
-        readEncName(&value);
-        if (!skipIf(quote == '\'' ? "'" : "\"", 1))
-            fail(quote == '\'' ? 122 : 123);
-    } else {
-        fail(124);
-    }
-    setDeclarationAttribute(document, declarationAttributes, "encoding", value);
+    parseQuotedDeclaration("encoding", &XMLParser::readEncName, 122, 123, 124);
 }
 
 void XMLParser::readEncName(TString<char>* out)

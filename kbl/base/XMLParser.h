@@ -109,6 +109,8 @@ public:
 
     // The document.
     void parseProlog();
+    void parseQuotedDeclaration(const char* name, void (XMLParser::*readValue)(TString<char>*),
+                                int singleQuoteCode, int doubleQuoteCode, int noQuoteCode);
     void parseVersionInfo();
     void readVersionNum(TString<char>* out);
     void parseEncodingDecl();
