@@ -130,6 +130,7 @@ public:
     DtdECUnit* parseContentParticle();
     void parseAttlistDecl();
     void parseAttType(DtdAttlist* definition);
+    void parseAttValueList(DtdAttlist* definition, TString<char>* (XMLParser::*readValue)(), int noCloseCode);
     void parseDefaultDecl(DtdAttlist* definition);
     void parseEntityDecl();
     TString<char>* parseEntityValue();

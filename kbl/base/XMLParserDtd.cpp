@@ -353,29 +353,28 @@ void XMLParser::parseAttType(DtdAttlist* definition)
         requireSpace();
         if (!skipIf("(", 1))
             fail(151);
-        for (;;) {
-            std::unique_ptr<TString<char>> value(readName());
-            definition->addValue(*value);
-            skipSpace(nullptr);
-            if (!skipIf("|", 1))
-                break;
-            skipSpace(nullptr);
-        }
-        if (!skipIf(")", 1))
-            fail(152);
+        parseAttValueList(definition, &XMLParser::readName, 152);
     } else if (found->type == 10) {
         skipSpace(nullptr);
-        for (;;) {
-            std::unique_ptr<TString<char>> value(readNmtoken());
-            definition->addValue(*value);
-            skipSpace(nullptr);
-            if (!skipIf("|", 1))
-                break;
-            skipSpace(nullptr);
-        }
-        if (!skipIf(")", 1))
-            fail(153);
+        parseAttValueList(definition, &XMLParser::readNmtoken, 153);
     }
+}
+
+// The `a | b | c )` list of a notation or enumerated type, after its "(";
+// notation names are names, enumeration values name tokens.
+void XMLParser::parseAttValueList(DtdAttlist* definition, TString<char>* (XMLParser::*readValue)(),
+                                  int noCloseCode)
+{
+    for (;;) {
+        std::unique_ptr<TString<char>> value((this->*readValue)());
+        definition->addValue(*value);
+        skipSpace(nullptr);
+        if (!skipIf("|", 1))
+            break;
+        skipSpace(nullptr);
+    }
+    if (!skipIf(")", 1))
+        fail(noCloseCode);
 }
 
 void XMLParser::parseDefaultDecl(DtdAttlist* definition)
