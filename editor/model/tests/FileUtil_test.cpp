@@ -153,6 +153,11 @@ TEST_F(FileUtilFolders, FilesExistWriteCopyAndMove) {
     EXPECT_EQ(readFile(at(u"empty2")), "");
     EXPECT_FALSE(copyFile(at(u"missing"), at(u"never")));
     EXPECT_FALSE(fileExists(at(u"never"))) << "no target without a source";
+    // A folder opens natively but cannot be read: a read error fails the copy.
+    ASSERT_TRUE(createFolder(at(u"sub")));
+    EXPECT_FALSE(copyFile(at(u"sub"), at(u"sub.copy")));
+    EXPECT_FALSE(moveFileByCopy(at(u"sub"), at(u"sub.moved")));
+    EXPECT_TRUE(FileSystem::status(at(u"sub")).directory) << "kept when the copy fails";
 
     // Moves.
     EXPECT_FALSE(moveFile(at(u"copy.bin"), at(u"big.bin"))) << "never replaces";
