@@ -67,7 +67,10 @@ void ParaNodeExt::setIndexSource(KBL::Element* heading) {
     if (ParaNodeExt* old = of(source))
         if (old->indexEntries)
             --old->indexEntries;
-    source = heading;
-    if (ParaNodeExt* now = of(source))
+    // Only a heading with an extension tells its entries when it goes; a
+    // link to any other element could be left dangling.
+    ParaNodeExt* now = of(heading);
+    source = now ? heading : nullptr;
+    if (now)
         ++now->indexEntries;
 }

@@ -237,6 +237,8 @@ TEST(DocumentModel, DeletingAHeadingClearsEveryIndexLinkToIt) {
     ParaNodeExt::of(bodyPara(*m, 2))->setIndexSource(heading);
     ParaNodeExt::of(bodyPara(*m, 4))->setIndexSource(heading);
     ParaNodeExt::of(bodyPara(*m, 3))->setIndexSource(bodyPara(*m, 1));
+    ParaNodeExt::of(bodyPara(*m, 1))->setIndexSource(m->bodyElement());
+    EXPECT_EQ(ParaNodeExt::of(bodyPara(*m, 1))->indexSource(), nullptr) << "not a paragraph with an extension";
     m->removePara(); // the heading
     EXPECT_EQ(ParaNodeExt::of(bodyPara(*m, 1))->indexSource(), nullptr);
     EXPECT_EQ(ParaNodeExt::of(bodyPara(*m, 3))->indexSource(), nullptr);
