@@ -205,4 +205,59 @@ TEST_F(BrailleTranslatorTest, ApplyingAReading) {
     }
 }
 
+TEST_F(BrailleTranslatorTest, LongParagraphsGoWithoutCandidateInformation) {
+    std::string a;
+    for (int i = 0; i < 20000; ++i)
+        a += "\x82\xa0"; // あ: 40000 bytes, past what 16-bit indexes reach
+    KBL::TString<char> text(a.data(), static_cast<unsigned>(a.size())), kana, braille;
+    CandidateIndexInfo info;
+    info.setHk("\xb1", 1);
+    translator.translateWithCandidates(text, 1, &kana, &braille, info);
+    EXPECT_EQ(str(kana), a);
+    EXPECT_EQ(str(braille), std::string(20000, 'A'));
+    EXPECT_EQ(info.count(), 0u);
+    EXPECT_EQ(info.hkText().length(), 0u);
+}
+
+// An engine whose indexes point outside its own results.
+int wildZenToHan(const char* text, char* out, int, short* kanaIndex, int, int, int, short* codes) {
+    unsigned n = static_cast<unsigned>(std::strlen(text));
+    std::strcpy(out, "\xb1\xb2");
+    kanaIndex[0] = static_cast<short>(n);
+    for (unsigned i = 0; i < n; ++i) {
+        kanaIndex[1 + i] = static_cast<short>(i % 2 ? 30000 : -5);
+        codes[i] = 1;
+    }
+    return 2;
+}
+int wildHanToBr(const char*, char* out, int, int, int, int, int, short* index) {
+    std::strcpy(out, "AB");
+    if (index) {
+        index[0] = 2;
+        index[1] = 9999;
+        index[2] = -1;
+    }
+    return 2;
+}
+
+TEST(BrailleTranslatorIndexes, EngineIndexesAreKeptInsideTheResults) {
+    BrailleTranslator t;
+    ASSERT_TRUE(t.openMutex());
+    TranslationEngine::EntryPoints e = TranslationEngine::EntryPoints();
+    e.ZenToHanTabRHinCandidate = wildZenToHan;
+    e.HanToBr = wildHanToBr;
+    t.engine().bind(e);
+    KBL::TString<char> text("\x89\x4a\x89\x4a"), kana, braille; // 雨雨
+    CandidateIndexInfo info;
+    t.translateWithCandidates(text, 1, &kana, &braille, info);
+    EXPECT_EQ(str(kana), "\x82\xa0\x82\xa2");
+    EXPECT_EQ(str(braille), "AB");
+    EXPECT_TRUE(info.fitsLengths(4, 4, 2));
+    KBL::TString<char> hkidx, bridx;
+    info.hkidxText(&hkidx);
+    info.bridxText(&bridx);
+    EXPECT_EQ(str(hkidx), "0,2,0,2");
+    EXPECT_EQ(str(bridx), "2,2,2,2,2");
+}
+
 } // namespace
