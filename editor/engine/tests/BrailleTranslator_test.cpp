@@ -260,4 +260,43 @@ TEST(BrailleTranslatorIndexes, EngineIndexesAreKeptInsideTheResults) {
     EXPECT_EQ(str(bridx), "2,2,2,2,2");
 }
 
+TEST(TranslationRuleKinds, RulesPickTheKinds) {
+    struct Case { int rule, mainKind, subKind; };
+    const Case cases[] = {
+        {1, 0, 2}, {2, 0, 3}, {3, 0, 1}, {4, 0, 4}, {5, 2, 0}, {6, 3, 0}, {7, 1, 0}, {8, 4, 0},
+        {0, 0, 3}, {9, 0, 3}, // no rule: the codes of rule 2
+    };
+    for (const Case& c : cases) {
+        int m = -1, s = -1;
+        translationRuleKinds(c.rule, m, s);
+        EXPECT_EQ(m, c.mainKind) << c.rule;
+        EXPECT_EQ(s, c.subKind) << c.rule;
+    }
+}
+
+// The kana layer's full-width kana through the translator and back.
+TEST_F(BrailleTranslatorTest, KanaWordsGoToBrailleAndBackUnchanged) {
+    struct Case { const char* kana; const char* braille; };
+    const Case cases[] = {
+        {"\x82\xab\x82\xe5\x82\xa4", "@[C"},                      // きょう
+        {"\x82\xaa\x82\xc1\x82\xb1\x82\xa4", "\"*1[C"},           // がっこう
+        {"\x82\xcf\x82\xf1", ",U0"},                              // ぱん
+        {"\x82\xb1\x81\x5b\x82\xd0\x81\x5b", "[3V3"},             // こーひー
+        {"\x82\xa4\x81\x4a\x82\x9f\x82\xa2\x82\xa8\x82\xe8\x82\xf1", "4UBIH0"}, // う゛ぁいおりん
+        {"5\x82\xa6\x82\xf1", "#E-F0"},                           // 5えん
+        {"3\x82\xc9\x82\xf1", "#CL0"},                            // 3にん
+        {"Tokyo", ";,TOKYO"},
+        {"\x82\xcd\x82\xa2\x81\x41 \x82\xbb\x82\xa4\x81\x42", "UB; WC4"}, // はい、 そう。
+        {"\x81\x75\x82\xa0\x81\x76", "-A-"},                      // 「あ」
+    };
+    for (const Case& c : cases) {
+        KBL::TString<char> kana(c.kana), braille, back;
+        translator.kanaToBraille(kana, 1, nullptr, &braille);
+        EXPECT_EQ(str(braille), c.braille) << c.braille;
+        unsigned short state[3] = {0, 0, 0};
+        translator.brailleToKana(braille, 1, state, 0, &back, nullptr);
+        EXPECT_EQ(str(back), c.kana) << c.braille;
+    }
+}
+
 } // namespace
