@@ -325,6 +325,8 @@ void CandidateIndexInfo::remapBrce(const KBL::TSubString<char>& oldBraille, cons
 void CandidateIndexInfo::carryOver(const KBL::TSubString<char>& oldBraille, const KBL::TSubString<char>& newBraille,
                                    const unsigned short* brailleToHk, unsigned mapCount,
                                    const KBL::TSubString<char>& oldKana, KBL::TString<char>* newKana) {
+    // The old kana may be the very string the new kana goes into.
+    const KBL::TString<char> oldKanaText(oldKana);
     const unsigned hkLength = hk.length();
     // Where word division added or dropped a space in the braille, the
     // same happens in the reading.
@@ -371,7 +373,7 @@ void CandidateIndexInfo::carryOver(const KBL::TSubString<char>& oldBraille, cons
     unsigned kanaLength = halfKanaToHiragana(hk.cStr(), &kana);
     newKana->assign(reinterpret_cast<const char*>(kana.block), kanaLength);
 
-    std::vector<unsigned char> kanaFlags = carryFlags(oldKana, *newKana, zkce.present ? &zkce.items : nullptr);
+    std::vector<unsigned char> kanaFlags = carryFlags(oldKanaText, *newKana, zkce.present ? &zkce.items : nullptr);
     zkce.present = true;
     zkce.items.swap(kanaFlags);
 
@@ -382,7 +384,7 @@ void CandidateIndexInfo::carryOver(const KBL::TSubString<char>& oldBraille, cons
             e = (e >= 0 && static_cast<size_t>(e) < map.size()) ? map[e] : static_cast<int32_t>(newLength);
         a->items.back() = static_cast<int32_t>(newLength);
     };
-    renumber(&zkidx, positionMap(oldKana, *newKana), newKana->length());
+    renumber(&zkidx, positionMap(oldKanaText, *newKana), newKana->length());
     renumber(&bridx, positionMap(oldBraille, newBraille), newBraille.length());
 }
 

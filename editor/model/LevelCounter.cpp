@@ -26,7 +26,8 @@ void LevelCounter::set(int level, int value) {
 void LevelCounter::increment(int level) {
     if (!validLevel(level))
         return;
-    ++counters[level];
+    // Unsigned so that a start number near the top from a file wraps.
+    counters[level] = static_cast<int>(static_cast<unsigned>(counters[level]) + 1u);
     clearBelow(level);
 }
 

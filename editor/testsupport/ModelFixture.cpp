@@ -5,9 +5,13 @@
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/MemFlow.h"
+#include "kbl/base/Modules.h"
 #include "kbl/base/XMLReader.h"
 
 KBL::Document* parseXmlText(const std::string& xml) {
+    // The reader finds its encodings through the foundation's modules,
+    // which a program starts once; starting them again does nothing.
+    KBL::initializeModules();
     KBL::FixedMemIFlow in(xml.data(), static_cast<unsigned>(xml.size()));
     return KBL::XMLReader::parseDocument(&in, nullptr, nullptr, nullptr, nullptr, 100);
 }
