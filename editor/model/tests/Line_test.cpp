@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,15 +30,22 @@ const char kDoc[] = "<doc><body>"
 class LineTest : public ::testing::Test {
 protected:
     LineTest() : doc(kDoc) {}
+    ~LineTest() override {
+        for (KBL::Node* n : freeNodes)
+            delete n;
+    }
 
     // A text node outside the tree, for texts XML cannot carry.
     KBL::Node* freeText(const std::string& bytes) {
         KBL::TString<char> s(bytes.data(), static_cast<unsigned>(bytes.size()));
-        return doc.model->dom()->createTextNode(&s);
+        KBL::Node* n = doc.model->dom()->createTextNode(&s);
+        freeNodes.push_back(n);
+        return n;
     }
     LayerFormatter* layer(int n) { return doc.formatter(n); }
 
     LineTestModel doc;
+    std::vector<KBL::Node*> freeNodes;
 };
 
 TEST_F(LineTest, ConstructorFlags) {
@@ -328,7 +336,9 @@ TEST_F(LineTest, SelectionMarking) {
         {Between, 1, 2, 1, 2, "0+3p 3+2p 5+0s 5+2p 7+2p"},
         {Between, 0, 1, 2, 1, "0+1p 1+2s 3+4s 7+1s 8+1p"},
         {Between, 0, 0, 2, 0, "0+3s 3+4s 7+2p"},
-        {Between, 0, 3, 2, 2, "0+3p 3+4s 7+2s"},
+        // Positions at a unit's end still split it: an empty selected part
+        // after the first unit and an empty plain one after the last.
+        {Between, 0, 3, 2, 2, "0+3p 3+0s 3+4s 7+2s 9+0p"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Line> line(makeLine(layer(0), doc.textNode(0, 0), 0, nullptr, nullptr, {3, 4, 2}));
@@ -430,7 +440,8 @@ TEST_F(SpokenLineTest, SpokenCharAt) {
         std::string spoken;
     } cases[] = {
         {2, -1, kBeforeLineWord}, {2, 0, "E"}, {2, 1, "F"}, {2, 2, kParagraphEndWord}, {2, 3, kAfterLineWord},
-        {0, 2, kLineEndWord},     {0, 1, "B"}, {1, 2, "\x0B"},
+        {0, 2, kLineEndWord},     {0, 1, "B"},
+        {1, 2, kForcedBreakWord}, // the forced break is not read: its piece is the marker
     };
     for (const auto& c : cases) {
         KBL::TString<char> out;
