@@ -12,6 +12,7 @@
 namespace {
 
 const std::size_t kMaxCore = 18;
+const std::size_t kSegmentMemoLimit = 1u << 16;
 const char kPercent[] = "\x83\x70\x81\x5b\x83\x5a\x83\x93\x83\x67\x20\x2d";  // パーセント -
 
 // Kana after which the long-vowel cell reads as う.
@@ -122,13 +123,36 @@ std::uint32_t CorpusDatabase::countSegment(const std::string& s, std::size_t i, 
 std::string CorpusDatabase::SegmentStatistics(const std::string& s, std::string* result,
                                               std::string* report, int c, int e, bool skip,
                                               bool decide, float* score, std::int32_t* total) {
+    std::string memoKey = s;
+    memoKey += '\x01';
+    memoKey += static_cast<char>(c);
+    memoKey += static_cast<char>(e);
+    memoKey += static_cast<char>((skip ? 1 : 0) | (decide ? 2 : 0));
+    auto found = segmentMemo.find(memoKey);
+    if (found != segmentMemo.end()) {
+        *result = found->second.result;
+        *report = found->second.report;
+        *score = found->second.score;
+        *total = found->second.total;
+        return s;
+    }
+    segmentStatistics(s, result, report, c, e, skip, decide, score, total);
+    if (segmentMemo.size() >= kSegmentMemoLimit)
+        segmentMemo.clear();
+    segmentMemo.emplace(std::move(memoKey), Segmented{*result, *report, *score, *total});
+    return s;
+}
+
+void CorpusDatabase::segmentStatistics(const std::string& s, std::string* result,
+                                       std::string* report, int c, int e, bool skip, bool decide,
+                                       float* score, std::int32_t* total) {
     result->clear();
     report->clear();
     int top = e > c ? e : c;
     if (top < 1) {
         *score = -10.0f;
         *total = 0;
-        return s;
+        return;
     }
     std::vector<std::uint32_t> counts(static_cast<std::size_t>(top) + 1, 0);
     std::vector<std::uint16_t> patterns(counts.size(), 0);
@@ -146,7 +170,7 @@ std::string CorpusDatabase::SegmentStatistics(const std::string& s, std::string*
     *total = static_cast<std::int32_t>(sum > 0x7FFFFFFF ? 0x7FFFFFFF : sum);
     if (sum == 0) {
         *score = -10.0f;
-        return s;
+        return;
     }
     for (int i = 1; i <= top; ++i) {
         if (counts[i] == 0)
@@ -169,7 +193,7 @@ std::string CorpusDatabase::SegmentStatistics(const std::string& s, std::string*
     }
     *score = 0.0f;
     if (!decide)
-        return s;
+        return;
     int best = 1;
     for (int i = 1; i <= top; ++i)
         if (counts[i] > counts[best])
@@ -190,7 +214,7 @@ std::string CorpusDatabase::SegmentStatistics(const std::string& s, std::string*
         *score = static_cast<float>(share);
     }
     removeTabs(result);
-    return s;
+    return;
 }
 
 void CorpusDatabase::KiriAnalysis(const std::string& line, std::string* result,

@@ -24,6 +24,10 @@ const char kMemoryCaption[] = "\x83\x47\x83\x89\x81\x5b\x20" "CountItemCountBina
 const std::size_t kMaxQuery = 20;
 // The memo is dropped when it grows past this many counts.
 const std::size_t kMemoLimit = 1u << 18;
+// Blocks up to this many records are kept in memory once read, up to this
+// many records in all; larger blocks are searched on the file.
+const std::uint32_t kCachedBlockLimit = 1u << 17;
+const std::size_t kCacheLimit = 1u << 21;
 
 std::uint32_t readLE32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -327,10 +331,14 @@ std::uint32_t CorpusDatabase::CountItemCountBinarySearch4(const char* key, const
     std::uint16_t mask = d >= 16 ? 0xFFFF : static_cast<std::uint16_t>((1u << d) - 1);
     std::uint32_t count = 0;
     std::vector<CorpusRecord> records;
+    const std::vector<CorpusRecord>* block = cachedBlock(offset, m);
     if (m <= kSmallBlock) {
-        if (!ReadRecords(offset, m, &records, 0))
-            return 0;
-        for (const CorpusRecord& r : records) {
+        if (!block) {
+            if (!ReadRecords(offset, m, &records, 0))
+                return 0;
+            block = &records;
+        }
+        for (const CorpusRecord& r : *block) {
             if (CompareRecord(key, query, r, boundary) == 0)
                 ++count;
             tally(r.pattern & mask);
@@ -338,18 +346,26 @@ std::uint32_t CorpusDatabase::CountItemCountBinarySearch4(const char* key, const
         *pattern = finishTally();
         return count;
     }
+    // Record i of the block, from memory or from the file.
     CorpusRecord r;
-    if (!ReadRecord(offset, 0, &r) || CompareRecord(key, query, r, false) > 0)
+    auto recordAt = [&](std::uint32_t i) -> const CorpusRecord* {
+        if (block)
+            return &(*block)[i];
+        return ReadRecord(offset, i, &r) ? &r : nullptr;
+    };
+    const CorpusRecord* at = recordAt(0);
+    if (!at || CompareRecord(key, query, *at, false) > 0)
         return 0;
-    if (!ReadRecord(offset, m - 1, &r) || CompareRecord(key, query, r, false) < 0)
+    at = recordAt(m - 1);
+    if (!at || CompareRecord(key, query, *at, false) < 0)
         return 0;
     // [first, last): the records whose text begins with the query.
     std::uint32_t low = 0, high = m;
     while (low < high) {
         std::uint32_t middle = low + (high - low) / 2;
-        if (!ReadRecord(offset, middle, &r))
+        if (!(at = recordAt(middle)))
             return 0;
-        if (CompareRecord(key, query, r, false) < 0)
+        if (CompareRecord(key, query, *at, false) < 0)
             low = middle + 1;
         else
             high = middle;
@@ -358,23 +374,48 @@ std::uint32_t CorpusDatabase::CountItemCountBinarySearch4(const char* key, const
     high = m;
     while (low < high) {
         std::uint32_t middle = low + (high - low) / 2;
-        if (!ReadRecord(offset, middle, &r))
+        if (!(at = recordAt(middle)))
             return 0;
-        if (CompareRecord(key, query, r, false) <= 0)
+        if (CompareRecord(key, query, *at, false) <= 0)
             low = middle + 1;
         else
             high = middle;
     }
     std::uint32_t last = low;
-    if (first == last || !ReadRecords(offset, last - first, &records, first))
+    if (first == last)
         return 0;
-    for (const CorpusRecord& rec : records) {
-        if ((rec.pattern >> (d - 1)) & 1)
+    const CorpusRecord* range = nullptr;
+    if (block) {
+        range = block->data() + first;
+    } else {
+        if (!ReadRecords(offset, last - first, &records, first))
+            return 0;
+        range = records.data();
+    }
+    for (std::uint32_t i = 0; i < last - first; ++i) {
+        if ((range[i].pattern >> (d - 1)) & 1)
             ++count;
-        tally(rec.pattern & mask);
+        tally(range[i].pattern & mask);
     }
     *pattern = finishTally();
     return boundary ? count : last - first;
+}
+
+const std::vector<CorpusRecord>* CorpusDatabase::cachedBlock(std::uint32_t offset, std::uint32_t count) {
+    auto found = blocks.find(offset);
+    if (found != blocks.end())
+        return &found->second;
+    if (count > kCachedBlockLimit)
+        return nullptr;
+    std::vector<CorpusRecord> records;
+    if (!ReadRecords(offset, count, &records, 0))
+        return nullptr;
+    if (cachedRecords + count > kCacheLimit) {
+        blocks.clear();
+        cachedRecords = 0;
+    }
+    cachedRecords += count;
+    return &blocks.emplace(offset, std::move(records)).first->second;
 }
 
 std::uint32_t CorpusDatabase::CountItem(const char* key, const char* query, bool boundary,
@@ -384,20 +425,20 @@ std::uint32_t CorpusDatabase::CountItem(const char* key, const char* query, bool
     std::size_t q = boundedLength(query, kMaxQuery + 1);
     if (k > kMaxQuery || q > kMaxQuery)
         return 0;
-    std::string memoKey(key, k);
-    memoKey += '\x01';
+    // Most prefixes of a word are no corpus word: the index answers that
+    // faster than the memo.
+    long long offset = FindIndex(key);
+    if (offset < 0)
+        return 0;
+    std::string memoKey(1, static_cast<char>(k | (boundary ? 0x80 : 0)));
     memoKey.append(query, q);
-    memoKey += boundary ? '1' : '0';
     auto found = memo.find(memoKey);
     if (found != memo.end()) {
         *pattern = found->second.pattern;
         return found->second.count;
     }
-    long long offset = FindIndex(key);
-    std::uint32_t count = 0;
-    if (offset >= 0)
-        count = CountItemCountBinarySearch4(key, query, static_cast<std::uint32_t>(offset),
-                                            boundary, pattern);
+    std::uint32_t count = CountItemCountBinarySearch4(key, query, static_cast<std::uint32_t>(offset),
+                                                      boundary, pattern);
     if (memo.size() >= kMemoLimit)
         memo.clear();
     memo.emplace(std::move(memoKey), Counted{count, *pattern});

@@ -96,6 +96,9 @@ private:
     std::uint32_t CountItemCountBinarySearch4(const char* key, const char* query,
                                               std::uint32_t offset, bool boundary,
                                               std::uint16_t* pattern);
+    const std::vector<CorpusRecord>* cachedBlock(std::uint32_t offset, std::uint32_t count);
+    void segmentStatistics(const std::string& s, std::string* result, std::string* report, int c,
+                           int e, bool skip, bool decide, float* score, std::int32_t* total);
     std::uint32_t countSegment(const std::string& s, std::size_t i, std::uint16_t* pattern);
     void tally(std::uint16_t pattern);
     std::uint16_t finishTally();
@@ -114,6 +117,17 @@ private:
     // Counts asked before: the corpus never changes while it is open, and a
     // book asks for the same words again and again.
     std::unordered_map<std::string, Counted> memo;
+    // Analyses asked before: a book repeats its words.
+    struct Segmented {
+        std::string result;
+        std::string report;
+        float score;
+        std::int32_t total;
+    };
+    std::unordered_map<std::string, Segmented> segmentMemo;
+    // Whole blocks read before, by offset: the queries of one key share them.
+    std::unordered_map<std::uint32_t, std::vector<CorpusRecord>> blocks;
+    std::size_t cachedRecords = 0;
 };
 
 // Whether the corpus package is registered. Tests replace the probe; null
