@@ -1,0 +1,76 @@
+#include "editor/model/ParaNodeExt.h"
+
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/LevelCounter.h"
+#include "editor/model/ParaStyle.h"
+#include "editor/model/tests/ModelTestDocs.h"
+
+#include "kbl/base/Document.h"
+#include "kbl/base/Element.h"
+
+#include <gtest/gtest.h>
+
+TEST(ParaNodeExt, CachesStyleCounterPrefixesAndRecord) {
+    auto m = makeModel(docs::numbered(2));
+    KBL::Element* p = m->firstPara();
+    ParaNodeExt* ext = ParaNodeExt::of(p);
+    ASSERT_NE(ext, nullptr);
+    EXPECT_EQ(ext->para(), p);
+    EXPECT_EQ(ext->model(), m.get());
+    EXPECT_EQ(ext->paraId, 1u);
+    EXPECT_EQ(ext->style(), nullptr);
+    EXPECT_EQ(ext->counter(), nullptr);
+    EXPECT_EQ(ext->candidateInfo(), nullptr);
+
+    ParaStyle h2(1);
+    ext->setStyle(h2);
+    h2.pind = 99;
+    EXPECT_EQ(ext->style()->pind, 8) << "a copy";
+    ParaStyle* kept = ext->style();
+    ext->setStyle(ParaStyle(4));
+    EXPECT_EQ(ext->style(), kept) << "rewritten in place";
+    EXPECT_EQ(ext->style()->type, 4);
+
+    LevelCounter lc;
+    lc.set(1, 3);
+    ext->setCounter(lc);
+    EXPECT_EQ(ext->counter()->get(1), 3);
+    ext->clearStyle();
+    EXPECT_EQ(ext->style(), nullptr);
+    EXPECT_EQ(ext->counter(), nullptr);
+
+    KBL::String one("1. "), two("2. ");
+    KBL::Node* n = ext->setLayerTextNode(0, one, m->dom());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getParentNode(), nullptr) << "a free node, never in the tree";
+    EXPECT_EQ(ext->setLayerTextNode(0, two, m->dom()), n);
+    EXPECT_EQ(docs::value(ext->layerTextNode(0)), "2. ");
+    EXPECT_EQ(ext->layerTextNode(1), nullptr);
+    EXPECT_EQ(ext->setLayerTextNode(3, one, m->dom()), nullptr);
+
+    CandidateIndexInfo info;
+    info.setHk("x", 1);
+    ext->setCandidateInfo(&info);
+    info.setHk("y", 1);
+    EXPECT_EQ(docs::text(ext->candidateInfo()->hkText()), "x") << "a deep copy";
+    ext->setCandidateInfo(nullptr);
+    EXPECT_EQ(ext->candidateInfo(), nullptr);
+}
+
+TEST(ParaNodeExt, GoesWithItsParagraph) {
+    auto m = makeModel(docs::numbered(3));
+    EXPECT_EQ(m->paraExts().size(), 3u);
+    KBL::Element* p = m->nextPara(m->firstPara());
+    ParaNodeExt* ext = ParaNodeExt::of(p);
+    ext->setStyle(ParaStyle(0));
+    KBL::String t("x");
+    ext->setLayerTextNode(2, t, m->dom());
+    delete m->bodyElement()->removeChild(p);
+    EXPECT_EQ(m->paraExts().size(), 2u);
+    EXPECT_EQ(m->findParaByExtId(2), nullptr);
+    KBL::Node* clone = m->firstPara()->cloneNode(true);
+    EXPECT_EQ(ParaNodeExt::of(clone), nullptr) << "copies (undo records) carry no extension";
+    delete clone;
+    EXPECT_EQ(ParaNodeExt::of(nullptr), nullptr);
+    EXPECT_EQ(ParaNodeExt::of(m->bodyElement()), nullptr);
+}
