@@ -2,6 +2,7 @@
 #define EDITOR_MODEL_LAYERFORMATTER_H
 
 class DocumentModel;
+class Line;
 
 // The layout of one layer as the model drives it. The model owns one per
 // layer and calls these when the controller asks it to lay out the whole
@@ -21,6 +22,22 @@ public:
     // The show flag of the first running head (isHeader) or foot of the
     // global scope; false when there is none.
     virtual bool firstGlobalHFItemShow(bool isHeader) const = 0;
+
+    // What the lines and pages of the layout read of the formatter that
+    // owns them.
+    virtual DocumentModel* model() const = 0;
+    // 0 text, 1 kana, 2 braille.
+    virtual int layer() const = 0;
+    virtual int columnsPerLine() const = 0;
+    // Lines per page, running heads and fold lines included.
+    virtual int linesPerPage() const = 0;
+    // The page line number after which fold line i (0-2) stands; 0 when the
+    // fold line is not set or lies outside the page.
+    virtual int foldLineNumber(int i) const = 0;
+    // Which pages show fold lines: 0 all, 1 even page numbers, 2 odd ones.
+    virtual int foldPage() const = 0;
+    // The first body line of the layer in layout order; null when none.
+    virtual Line* firstLine() const = 0;
 };
 
 // A formatter that lays out nothing and counts what it was asked to do:
@@ -35,6 +52,13 @@ public:
     bool firstGlobalHFItemShow(bool isHeader) const override {
         return isHeader ? globalHeaderShown : globalFooterShown;
     }
+    DocumentModel* model() const override { return owner; }
+    int layer() const override { return layerIndex; }
+    int columnsPerLine() const override { return columns; }
+    int linesPerPage() const override { return lines; }
+    int foldLineNumber(int i) const override { return i >= 0 && i < 3 ? foldLines[i] : 0; }
+    int foldPage() const override { return foldPageRule; }
+    Line* firstLine() const override { return first; }
 
     DocumentModel* owner;
     int layerIndex;
@@ -43,6 +67,12 @@ public:
     int loadDocDefaultsCalls = 0;
     bool globalHeaderShown = false;
     bool globalFooterShown = false;
+    // The geometry of a formatter that has laid nothing out yet.
+    int columns = 74;
+    int lines = 60;
+    int foldLines[3] = {0, 0, 0};
+    int foldPageRule = 0;
+    Line* first = nullptr;
 };
 
 #endif

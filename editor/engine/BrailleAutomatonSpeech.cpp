@@ -1,0 +1,12 @@
+#include "editor/engine/BrailleAutomatonSpeech.h"
+
+#include "editor/engine/BrailleAutomaton.h"
+
+int BrailleAutomatonSpeech::startState(int lang, const KBL::TSubString<char>& inkText) const {
+    return brailleReadingStartState(lang, inkText);
+}
+
+int BrailleAutomatonSpeech::read(int lang, const KBL::TSubString<char>& braille, const char* separator, int state,
+                                 KBL::TString<char>& out) const {
+    return readBrailleFromState(lang, braille, separator, state, out);
+}

@@ -1,0 +1,31 @@
+#ifndef EDITOR_ENGINE_CORPUSPLATFORM_H
+#define EDITOR_ENGINE_CORPUSPLATFORM_H
+
+// The platform seam of the corpus database: whether the corpus package is
+// registered, how corpus paths are joined, large-file positioning, and the
+// message box through which the corpus reports a failure.
+
+#include <cstdint>
+#include <cstdio>
+
+namespace CorpusPlatform {
+
+// True when the corpus package's uninstall key under the local machine can
+// be opened for reading. There is no registry natively: always false there.
+bool uninstallKeyExists();
+
+// The separator between a folder and a file name.
+extern const unsigned short kPathSeparator;
+
+// Positions beyond 2 GB: the table of a large corpus exceeds it.
+bool seek(std::FILE* f, std::uint64_t offset);
+// The size of an open file in bytes; false when it cannot be learnt.
+bool size(std::FILE* f, std::uint64_t* bytes);
+
+// An owner-less message box (CP932 text and caption); natively a line on
+// standard error.
+void showMessage(const char* text, const char* caption);
+
+} // namespace CorpusPlatform
+
+#endif

@@ -1,0 +1,29 @@
+#include "editor/engine/CorpusPlatform.h"
+
+#include <sys/types.h>
+
+namespace CorpusPlatform {
+
+const unsigned short kPathSeparator = '/';
+
+bool uninstallKeyExists() { return false; }
+
+bool seek(std::FILE* f, std::uint64_t offset) {
+    return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool size(std::FILE* f, std::uint64_t* bytes) {
+    if (fseeko(f, 0, SEEK_END) != 0)
+        return false;
+    off_t end = ftello(f);
+    if (end < 0)
+        return false;
+    *bytes = static_cast<std::uint64_t>(end);
+    return true;
+}
+
+void showMessage(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+} // namespace CorpusPlatform

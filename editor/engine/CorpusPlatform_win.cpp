@@ -1,0 +1,59 @@
+#include "editor/engine/CorpusPlatform.h"
+
+#include "kbl/base/Conversion.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace CorpusPlatform {
+
+namespace {
+
+const wchar_t kUninstallKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VOREL for Windows Version 6 4G Corpus";
+
+// The message texts are CP932; the wide message box shows them whatever the
+// system code page is.
+std::wstring toWide(const char* sjis) {
+    KBL::TString<char> src(sjis);
+    KBL::TString<unsigned short> wide;
+    std::wstring out;
+    if (!KBL::convertText8To16(37, 14, &src, &wide))
+        return out;
+    for (unsigned i = 0; i < wide.length(); ++i)
+        out += static_cast<wchar_t>(wide.data()[i]);
+    return out;
+}
+
+} // namespace
+
+const unsigned short kPathSeparator = '\\';
+
+bool uninstallKeyExists() {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool seek(std::FILE* f, std::uint64_t offset) {
+    return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
+bool size(std::FILE* f, std::uint64_t* bytes) {
+    if (_fseeki64(f, 0, SEEK_END) != 0)
+        return false;
+    __int64 end = _ftelli64(f);
+    if (end < 0)
+        return false;
+    *bytes = static_cast<std::uint64_t>(end);
+    return true;
+}
+
+void showMessage(const char* text, const char* caption) {
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(), MB_OK);
+}
+
+} // namespace CorpusPlatform
