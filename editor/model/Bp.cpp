@@ -1,0 +1,3 @@
+#include "editor/model/Bp.h"
+
+Bp::~Bp() {}

@@ -1,0 +1,528 @@
+#include "editor/model/CandidateIndexInfo.h"
+
+#include "editor/model/ShiftJisUtil.h"
+
+#include "kbl/base/Buffer.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+// No layer of a paragraph comes near this; a count above it in a file is
+// refused before anything is allocated for it.
+const unsigned kMaxFlagBytes = 1u << 24;
+
+bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number of one or more digits that fits in 31 bits.
+bool parseNumber(const char* p, const char* end, uint32_t* out) {
+    if (p == end)
+        return false;
+    uint32_t v = 0;
+    for (; p != end; ++p) {
+        if (!isDigit(*p))
+            return false;
+        v = v * 10 + static_cast<uint32_t>(*p - '0');
+        if (v > static_cast<uint32_t>(INT32_MAX))
+            return false;
+    }
+    *out = v;
+    return true;
+}
+
+// Calls f(begin, end) for each comma-separated item; an empty text has none.
+template <class F> bool forEachItem(const KBL::TSubString<char>& text, F f) {
+    const char* p = text.data();
+    const char* end = p + text.length();
+    if (p == end)
+        return true;
+    for (;;) {
+        const char* q = p;
+        while (q != end && *q != ',')
+            ++q;
+        if (!f(p, q))
+            return false;
+        if (q == end)
+            return true;
+        p = q + 1;
+    }
+}
+
+void appendNumber(KBL::TString<char>* out, const char* format, long long a, long long b = 0) {
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, format, a, b);
+    out->append(buf, static_cast<unsigned>(n));
+}
+
+// The walk over two braille (or kana) texts that differ only in spaces:
+// same(i, j) for a byte present on both sides, inserted(i, j) when new[j]
+// is a space the old text lacks before old[i], removed(i, j) when old[i] is
+// a space the new text lacks before new[j]. It stops at the first other
+// difference and answers where it stopped.
+struct SpaceWalk {
+    template <class Same, class Inserted, class Removed>
+    static void run(const KBL::TSubString<char>& oldText, const KBL::TSubString<char>& newText, Same same,
+                    Inserted inserted, Removed removed, unsigned* stopOld, unsigned* stopNew) {
+        const char* o = oldText.data();
+        const char* n = newText.data();
+        unsigned on = oldText.length(), nn = newText.length();
+        unsigned i = 0, j = 0;
+        while (i < on && j < nn) {
+            if (o[i] == n[j]) {
+                same(i, j);
+                ++i;
+                ++j;
+            } else if (n[j] == ' ' && j + 1 < nn && o[i] == n[j + 1]) {
+                inserted(i, j);
+                same(i, j + 1);
+                ++i;
+                j += 2;
+            } else if (o[i] == ' ' && i + 1 < on && o[i + 1] == n[j]) {
+                removed(i, j);
+                ++i;
+            } else {
+                break;
+            }
+        }
+        *stopOld = i;
+        *stopNew = j;
+    }
+};
+
+// The new position of every old position 0 .. old length, from the walk;
+// past the point where the walk stopped the last shift goes on.
+std::vector<int32_t> positionMap(const KBL::TSubString<char>& oldText, const KBL::TSubString<char>& newText) {
+    unsigned on = oldText.length(), nn = newText.length();
+    std::vector<int32_t> map(on + 1, 0);
+    unsigned si = 0, sj = 0;
+    SpaceWalk::run(
+        oldText, newText, [&](unsigned i, unsigned j) { map[i] = static_cast<int32_t>(j); },
+        [](unsigned, unsigned) {}, [&](unsigned i, unsigned j) { map[i] = static_cast<int32_t>(j); }, &si, &sj);
+    for (unsigned i = si; i <= on; ++i) {
+        long long v = static_cast<long long>(i) + sj - si;
+        map[i] = static_cast<int32_t>(v < 0 ? 0 : (v > nn ? nn : v));
+    }
+    map[on] = static_cast<int32_t>(nn);
+    return map;
+}
+
+// Flags carried across the walk: a byte on both sides keeps its flag, a
+// space inserted or removed marks its neighbour on the new side.
+std::vector<unsigned char> carryFlags(const KBL::TSubString<char>& oldText, const KBL::TSubString<char>& newText,
+                                      const std::vector<unsigned char>* oldFlags) {
+    std::vector<unsigned char> flags(newText.length(), 0);
+    auto oldFlag = [&](unsigned i) -> unsigned char {
+        return (oldFlags && i < oldFlags->size()) ? (*oldFlags)[i] : 0;
+    };
+    unsigned si, sj;
+    SpaceWalk::run(
+        oldText, newText, [&](unsigned i, unsigned j) { flags[j] |= oldFlag(i); },
+        [&](unsigned, unsigned j) { flags[j] |= CandidateIndexInfo::SpaceChanged; },
+        [&](unsigned, unsigned j) { flags[j] |= CandidateIndexInfo::SpaceChanged; }, &si, &sj);
+    return flags;
+}
+
+int32_t clampTo(int64_t v, unsigned limit) {
+    return static_cast<int32_t>(v < 0 ? 0 : (v > limit ? limit : v));
+}
+
+} // namespace
+
+void CandidateIndexInfo::assign(const CandidateIndexInfo& other) {
+    clear();
+    hk.assign(other.hk);
+    count_ = other.count_;
+    hkidx = other.hkidx;
+    zkidx = other.zkidx;
+    bridx = other.bridx;
+    ce = other.ce;
+    zkce = other.zkce;
+    brce = other.brce;
+}
+
+void CandidateIndexInfo::clear() {
+    hk.clear();
+    count_ = 0;
+    hkidx.reset();
+    zkidx.reset();
+    bridx.reset();
+    ce.reset();
+    zkce.reset();
+    brce.reset();
+}
+
+void CandidateIndexInfo::clearHalfKana() {
+    hkidx.reset();
+    ce.reset();
+}
+
+void CandidateIndexInfo::clearKana() {
+    zkidx.reset();
+    zkce.reset();
+}
+
+void CandidateIndexInfo::clearBraille() {
+    bridx.reset();
+    brce.reset();
+}
+
+void CandidateIndexInfo::clearBrce() {
+    for (unsigned char& b : brce.items)
+        b = 0;
+}
+
+void CandidateIndexInfo::setHkidx(const int32_t* entries, unsigned n) {
+    hkidx.reset();
+    count_ = 0;
+    if (!entries)
+        return;
+    hkidx.present = true;
+    hkidx.items.assign(entries, entries + n);
+    count_ = n;
+}
+
+void CandidateIndexInfo::setHkidx(const unsigned short* entries, unsigned n) {
+    hkidx.reset();
+    count_ = 0;
+    if (!entries)
+        return;
+    hkidx.present = true;
+    hkidx.items.assign(entries, entries + n);
+    count_ = n;
+}
+
+void CandidateIndexInfo::setFlags(Flags* slot, const unsigned char* bytes, unsigned n) {
+    slot->reset();
+    if (!bytes)
+        return;
+    slot->present = true;
+    slot->items.assign(bytes, bytes + n);
+}
+
+unsigned char CandidateIndexInfo::flagOfEngineCode(unsigned code) {
+    return code == 1 ? CandidateWord : (code == 2 ? CandidateWord | SecondKind : 0);
+}
+
+void CandidateIndexInfo::setCeFromEngine(const unsigned short* codes, unsigned n) {
+    ce.reset();
+    if (!codes)
+        return;
+    ce.present = true;
+    ce.items.resize(n);
+    for (unsigned i = 0; i < n; ++i)
+        ce.items[i] = flagOfEngineCode(codes[i]);
+}
+
+bool CandidateIndexInfo::hasCandidates() const {
+    for (unsigned char b : ce.items)
+        if (b)
+            return true;
+    return false;
+}
+
+std::vector<unsigned char> CandidateIndexInfo::flagsPerHk(const unsigned short* codes) const {
+    std::vector<unsigned char> tmp(hk.length(), 0);
+    for (unsigned i = 0; i < count_ && i < hkidx.size(); ++i) {
+        unsigned char flag = codes ? flagOfEngineCode(codes[i]) : (i < ce.size() ? ce.items[i] : 0);
+        int32_t p = hkidx.items[i];
+        if (flag && p >= 0 && static_cast<unsigned>(p) < tmp.size())
+            tmp[p] = flag;
+    }
+    return tmp;
+}
+
+std::vector<int32_t> CandidateIndexInfo::kanaOffsetsOfHk() const {
+    // One half-width kana becomes one two-byte kana, except that a letter
+    // with its voiced mark becomes one two-byte kana together; a two-byte
+    // character stays as it is, its trail byte never taken for a kana.
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(hk.data());
+    unsigned n = hk.length();
+    std::vector<int32_t> at(n + 1, 0);
+    int32_t shift = 0;
+    unsigned p = 0;
+    while (p < n) {
+        at[p] = static_cast<int32_t>(p) + shift;
+        unsigned char c = s[p];
+        if (isHalfWidthKana(c)) {
+            if (p + 1 < n && isVoicedHalfKanaPair(c, s[p + 1])) {
+                at[p + 1] = static_cast<int32_t>(p + 1) + shift;
+                p += 2;
+            } else {
+                ++shift;
+                ++p;
+            }
+        } else if (isLeadByte(c) && p + 1 < n) {
+            at[p + 1] = static_cast<int32_t>(p + 1) + shift;
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    at[n] = static_cast<int32_t>(n) + shift;
+    return at;
+}
+
+void CandidateIndexInfo::buildZkce(const unsigned short* codes, unsigned kanaLength) {
+    std::vector<unsigned char> tmp = flagsPerHk(codes);
+    std::vector<int32_t> at = kanaOffsetsOfHk();
+    zkce.reset();
+    zkce.present = true;
+    zkce.items.assign(kanaLength, 0);
+    for (unsigned p = 0; p < tmp.size(); ++p) {
+        int32_t k = at[p];
+        if (tmp[p] && k >= 0 && static_cast<unsigned>(k) < kanaLength)
+            zkce.items[k] = tmp[p];
+    }
+}
+
+void CandidateIndexInfo::buildBrce(const unsigned short* hkToBraille, unsigned n, unsigned brailleLength,
+                                   const unsigned short* codes) {
+    std::vector<unsigned char> tmp = flagsPerHk(codes);
+    brce.reset();
+    brce.present = true;
+    brce.items.assign(brailleLength, 0);
+    if (!hkToBraille)
+        return;
+    for (unsigned p = 0; p < tmp.size() && p < n; ++p)
+        if (tmp[p] && hkToBraille[p] < brailleLength)
+            brce.items[hkToBraille[p]] = tmp[p];
+}
+
+void CandidateIndexInfo::appendBridx(const unsigned short* hkToBraille, unsigned n, unsigned brailleLength) {
+    bridx.reset();
+    bridx.present = true;
+    bridx.items.assign(count_ + 1, 0);
+    for (unsigned i = 0; i < count_; ++i) {
+        int32_t p = i < hkidx.size() ? hkidx.items[i] : -1;
+        bool known = hkToBraille && p >= 0 && static_cast<unsigned>(p) < n;
+        bridx.items[i] = known ? clampTo(hkToBraille[p], brailleLength) : static_cast<int32_t>(brailleLength);
+    }
+    bridx.items[count_] = static_cast<int32_t>(brailleLength);
+}
+
+void CandidateIndexInfo::appendZkidx(unsigned kanaLength) {
+    std::vector<int32_t> at = kanaOffsetsOfHk();
+    zkidx.reset();
+    zkidx.present = true;
+    zkidx.items.assign(count_ + 1, 0);
+    for (unsigned i = 0; i < count_; ++i) {
+        int32_t p = i < hkidx.size() ? hkidx.items[i] : 0;
+        int64_t k = p < 0 ? 0 : (static_cast<unsigned>(p) < at.size() ? at[p] : at.back() + (p - (int64_t)hk.length()));
+        zkidx.items[i] = clampTo(k, kanaLength);
+    }
+    zkidx.items[count_] = static_cast<int32_t>(kanaLength);
+}
+
+void CandidateIndexInfo::remapBrce(const KBL::TSubString<char>& oldBraille, const KBL::TSubString<char>& newBraille) {
+    std::vector<unsigned char> flags = carryFlags(oldBraille, newBraille, brce.present ? &brce.items : nullptr);
+    brce.present = true;
+    brce.items.swap(flags);
+}
+
+void CandidateIndexInfo::carryOver(const KBL::TSubString<char>& oldBraille, const KBL::TSubString<char>& newBraille,
+                                   const unsigned short* brailleToHk, unsigned mapCount,
+                                   const KBL::TSubString<char>& oldKana, KBL::TString<char>* newKana) {
+    const unsigned hkLength = hk.length();
+    // Where word division added or dropped a space in the braille, the
+    // same happens in the reading.
+    std::vector<unsigned char> insertBefore(hkLength, 0), remove(hkLength, 0);
+    auto hkOf = [&](unsigned i) -> unsigned {
+        return (brailleToHk && i < mapCount) ? brailleToHk[i] : 0xFFFFu;
+    };
+    unsigned si, sj;
+    SpaceWalk::run(
+        oldBraille, newBraille, [](unsigned, unsigned) {},
+        [&](unsigned i, unsigned) {
+            unsigned p = hkOf(i);
+            if (p < hkLength)
+                insertBefore[p] = 1;
+        },
+        [&](unsigned i, unsigned) {
+            unsigned p = hkOf(i);
+            if (p < hkLength && hk.data()[p] == ' ')
+                remove[p] = 1;
+        },
+        &si, &sj);
+    remapBrce(oldBraille, newBraille);
+
+    KBL::TString<char> newHk;
+    std::vector<int32_t> hkMoved(hkLength + 1, 0);
+    int32_t shift = 0;
+    for (unsigned p = 0; p < hkLength; ++p) {
+        if (insertBefore[p]) {
+            newHk.append(' ');
+            ++shift;
+        }
+        hkMoved[p] = static_cast<int32_t>(p) + shift;
+        if (remove[p])
+            --shift;
+        else
+            newHk.append(hk.data()[p]);
+    }
+    hkMoved[hkLength] = static_cast<int32_t>(hkLength) + shift;
+    for (int32_t& e : hkidx.items)
+        e = (e >= 0 && static_cast<unsigned>(e) <= hkLength) ? hkMoved[e] : e + shift;
+    hk.assign(newHk);
+
+    KBL::Buffer kana(hk.length() * 2 + 4);
+    unsigned kanaLength = halfKanaToHiragana(hk.cStr(), &kana);
+    newKana->assign(reinterpret_cast<const char*>(kana.block), kanaLength);
+
+    std::vector<unsigned char> kanaFlags = carryFlags(oldKana, *newKana, zkce.present ? &zkce.items : nullptr);
+    zkce.present = true;
+    zkce.items.swap(kanaFlags);
+
+    auto renumber = [](Index* a, const std::vector<int32_t>& map, unsigned newLength) {
+        if (!a->present || a->items.empty())
+            return;
+        for (int32_t& e : a->items)
+            e = (e >= 0 && static_cast<size_t>(e) < map.size()) ? map[e] : static_cast<int32_t>(newLength);
+        a->items.back() = static_cast<int32_t>(newLength);
+    };
+    renumber(&zkidx, positionMap(oldKana, *newKana), newKana->length());
+    renumber(&bridx, positionMap(oldBraille, newBraille), newBraille.length());
+}
+
+bool CandidateIndexInfo::hkString(KBL::TString<char>* out) const {
+    out->assign(hk);
+    return true;
+}
+
+namespace {
+
+bool indexText(bool present, const std::vector<int32_t>& items, KBL::TString<char>* out) {
+    out->clear();
+    if (!present)
+        return false;
+    for (size_t i = 0; i < items.size(); ++i)
+        appendNumber(out, i ? ",%lld" : "%lld", items[i]);
+    return true;
+}
+
+bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TString<char>* out) {
+    out->clear();
+    if (!present)
+        return false;
+    appendNumber(out, "%lld", static_cast<long long>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i])
+            appendNumber(out, ",%lld:%lld", static_cast<long long>(i), items[i]);
+    return true;
+}
+
+bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
+    out->clear();
+    return forEachItem(text, [&](const char* p, const char* q) {
+        uint32_t v;
+        if (!parseNumber(p, q, &v))
+            return false;
+        out->push_back(static_cast<int32_t>(v));
+        return true;
+    });
+}
+
+// The count first, then index:value items; limit, when not 0, is the one
+// count accepted.
+bool parseFlags(const KBL::TSubString<char>& text, std::vector<unsigned char>* out, bool checkLimit,
+                unsigned limit) {
+    out->clear();
+    bool first = true;
+    uint32_t count = 0;
+    return forEachItem(text, [&](const char* p, const char* q) {
+        if (first) {
+            first = false;
+            if (!parseNumber(p, q, &count) || count > kMaxFlagBytes || (checkLimit && count != limit))
+                return false;
+            out->assign(count, 0);
+            return true;
+        }
+        const char* colon = p;
+        while (colon != q && *colon != ':')
+            ++colon;
+        uint32_t index, value;
+        if (colon == q || !parseNumber(p, colon, &index) || !parseNumber(colon + 1, q, &value))
+            return false;
+        if (index >= count || value > 0xFF)
+            return false;
+        (*out)[index] = static_cast<unsigned char>(value);
+        return true;
+    });
+}
+
+} // namespace
+
+bool CandidateIndexInfo::hkidxText(KBL::TString<char>* out) const { return indexText(hkidx.present, hkidx.items, out); }
+bool CandidateIndexInfo::zkidxText(KBL::TString<char>* out) const { return indexText(zkidx.present, zkidx.items, out); }
+bool CandidateIndexInfo::bridxText(KBL::TString<char>* out) const { return indexText(bridx.present, bridx.items, out); }
+bool CandidateIndexInfo::ceText(KBL::TString<char>* out) const { return flagText(ce.present, ce.items, out); }
+bool CandidateIndexInfo::zkceText(KBL::TString<char>* out) const { return flagText(zkce.present, zkce.items, out); }
+bool CandidateIndexInfo::brceText(KBL::TString<char>* out) const { return flagText(brce.present, brce.items, out); }
+
+bool CandidateIndexInfo::fromAttributes(const Texts& t) {
+    clear();
+    bool ok = t.hk && t.hkidx && t.zkidx && t.bridx && t.ce && t.zkce && t.brce;
+    if (ok) {
+        hk.assign(*t.hk);
+        ok = parseIndex(*t.hkidx, &hkidx.items) && parseIndex(*t.zkidx, &zkidx.items) &&
+             parseIndex(*t.bridx, &bridx.items);
+    }
+    if (ok) {
+        count_ = hkidx.size();
+        auto fits = [&](const Index& a) { return a.size() == count_ + 1 || (count_ == 0 && a.size() == 0); };
+        ok = fits(zkidx) && fits(bridx);
+    }
+    if (ok) {
+        // A flag count must be the length of its layer, which the index
+        // arrays' last entries give; a text count is the number of entries.
+        auto lastOf = [](const Index& a) { return a.items.empty() ? 0u : static_cast<unsigned>(a.items.back()); };
+        ok = parseFlags(*t.ce, &ce.items, true, count_) &&
+             parseFlags(*t.zkce, &zkce.items, !zkidx.items.empty(), lastOf(zkidx)) &&
+             parseFlags(*t.brce, &brce.items, !bridx.items.empty(), lastOf(bridx));
+    }
+    if (!ok) {
+        clear();
+        return false;
+    }
+    hkidx.present = zkidx.present = bridx.present = true;
+    ce.present = zkce.present = brce.present = true;
+    return true;
+}
+
+bool CandidateIndexInfo::fitsLengths(unsigned textLength, unsigned kanaLength, unsigned brailleLength) const {
+    if (count_ != textLength || (hkidx.present && hkidx.size() != count_))
+        return false;
+    for (int32_t e : hkidx.items)
+        if (e < 0 || static_cast<unsigned>(e) > hk.length())
+            return false;
+    auto indexFits = [&](const Index& a, unsigned length) {
+        if (!a.present)
+            return true;
+        if (a.size() != count_ + 1 || a.items.back() != static_cast<int32_t>(length))
+            return false;
+        for (int32_t e : a.items)
+            if (e < 0 || static_cast<unsigned>(e) > length)
+                return false;
+        return true;
+    };
+    auto flagsFit = [](const Flags& f, unsigned length) { return !f.present || f.size() == length; };
+    return indexFits(zkidx, kanaLength) && indexFits(bridx, brailleLength) && flagsFit(ce, textLength) &&
+           flagsFit(zkce, kanaLength) && flagsFit(brce, brailleLength);
+}
+
+int32_t CandidateIndexInfo::entryAt(const Index& a, unsigned t) const {
+    if (!a.present || a.items.empty())
+        return 0;
+    return a.items[t < a.size() ? t : a.size() - 1];
+}
+
+unsigned CandidateIndexInfo::firstAtLeast(const Index& a, int32_t offset) const {
+    if (!a.present)
+        return count_;
+    for (unsigned t = 0; t < count_ && t < a.size(); ++t)
+        if (a.items[t] >= offset)
+            return t;
+    return count_;
+}

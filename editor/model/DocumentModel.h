@@ -1,0 +1,262 @@
+#ifndef EDITOR_MODEL_DOCUMENTMODEL_H
+#define EDITOR_MODEL_DOCUMENTMODEL_H
+
+#include "editor/model/FileFormat.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/Mp.h"
+#include "editor/model/ParaLayout.h"
+#include "editor/model/ParaNodeExt.h"
+#include "editor/model/PathString.h"
+
+#include "kbl/base/NDLinkList.h"
+#include "kbl/base/TString.h"
+
+class CandidateIndexInfo;
+class Document;
+class LayerFormatter;
+class ModelParts;
+class ParaStyle;
+class UndoHistoryBase;
+
+namespace KBL {
+class Attr;
+class Document;
+class Element;
+class Node;
+} // namespace KBL
+
+// The in-memory form of one open document: the XML tree of the native
+// format, in which every paragraph holds a text layer `k` (layer 0), a kana
+// layer `h` (1) and a braille layer `b` (2); besides it the selection of
+// each layer, the file and its format, the document's default paragraph
+// styles and the flags the controller asks before closing.
+//
+// Who deletes whom: the model owns its tree, its three layer formatters,
+// its undo history and its twelve default styles. Each paragraph element
+// owns its extension; the model's list of extensions only links them. The
+// owning controller is not owned.
+//
+// Every accessor tolerates a tree that lacks parts of the format (no tree
+// at all, no `info`, `body`, `header`, `footer` or `undo`): what is missing
+// reads as null, 0 or nothing. Setters change the tree only; marking the
+// document modified, recording undo and laying out belong to the caller.
+class DocumentModel {
+public:
+    DocumentModel(Document* owner, bool undoEnabled, int maxUndoCount, const ModelParts* parts = nullptr);
+    virtual ~DocumentModel();
+    DocumentModel(const DocumentModel&) = delete;
+    DocumentModel& operator=(const DocumentModel&) = delete;
+
+    // ---- the tree and its names
+    KBL::Document* dom() const { return dom_; }
+    // Takes the tree (the model deletes it, and the one it replaces),
+    // interns the names, forgets the selections and starts the paragraph
+    // numbering again from the numbers in the new tree.
+    void setDom(KBL::Document* doc);
+    void internNames();
+    // The interned name of a ModelName::Id; null before a tree is set.
+    const KBL::TString<char>* name(int nameId) const;
+    const KBL::TString<char>* layerNameId(int layer) const;
+    bool isNamed(const KBL::Node* node, int nameId) const;
+    bool isElementNamed(const KBL::Node* node, int nameId) const;
+    KBL::Element* rootElement() const;
+    KBL::Attr* getVersionAttr() const;
+
+    // ---- file and flags
+    void setFile(const PathString& path, const DocFileSpec& spec);
+    bool hasFile() const { return has_file; }
+    const PathString& filePath() const { return file_path; }
+    FileFormat& fileFormat() { return file_format; }
+    const FileFormat& fileFormat() const { return file_format; }
+    bool isReadOnly() const { return file_format.readOnly != 0; }
+    void setModified(bool flag);
+    bool isModified() const { return modified; }
+    void setDisposable(bool flag) { disposable = flag; }
+    bool isDisposable() const { return disposable; }
+    bool isAutosaveDirty() const { return autosave_dirty; }
+    void clearAutosaveDirty() { autosave_dirty = false; }
+    Document* owner() const { return owner_; }
+
+    // The document-wide paragraph defaults read from `body`.
+    ParaLayout& docDefaults() { return doc_defaults; }
+    const ParaLayout& docDefaults() const { return doc_defaults; }
+    // The document's default style of a type 0 to 11; null for others.
+    ParaStyle* paraStyle(int type) const;
+
+    // ---- parts made by the parts maker
+    LayerFormatter* formatter(int layer) const;
+    UndoHistoryBase* undoHistory() const { return undo_history; }
+    void formatAllLayers();
+    void loadLayerGeometry();
+    bool firstGlobalHFItemFlag(bool isHeader) const;
+
+    // ---- element accessors
+    KBL::Element* infoElement() const;
+    KBL::Element* bodyElement() const;
+    KBL::Element* headerElement() const;
+    KBL::Element* footerElement() const;
+    KBL::Element* defStyleElement() const;
+    KBL::Element* propertyElement() const;
+    KBL::Element* undoElement() const;
+    KBL::Element* undoBodyElement() const;
+    KBL::Element* undoInfoElement() const;
+    KBL::Element* textInfoElement() const;
+    KBL::Element* kanaInfoElement() const;
+    KBL::Element* brailleInfoElement() const;
+    // kinfo, hinfo or binfo for layer 0, 1, 2; null for others.
+    KBL::Element* layerInfoElement(int layer) const;
+    KBL::Element* headerChild(const KBL::Node* element) const;
+    KBL::Element* footerChild(const KBL::Node* element) const;
+    KBL::Element* firstPara() const;
+    KBL::Element* lastPara() const;
+    // The next (previous) sibling that is a `para` element, in any container.
+    KBL::Element* nextPara(const KBL::Node* para) const;
+    KBL::Element* prevPara(const KBL::Node* para) const;
+    KBL::Element* layerElement(const KBL::Node* para, int layer) const;
+    KBL::Element* textLayerElement(const KBL::Node* para) const { return layerElement(para, 0); }
+    KBL::Element* kanaLayerElement(const KBL::Node* para) const { return layerElement(para, 1); }
+    KBL::Element* brailleLayerElement(const KBL::Node* para) const { return layerElement(para, 2); }
+    KBL::Element* enclosingLayerElement(const KBL::Node* node, int layer) const;
+    KBL::Node* enclosingLayerNode(const KBL::Node* node, int layer) const;
+    // The nearest `para` element at or above the node.
+    KBL::Element* enclosingPara(const KBL::Node* node) const;
+    unsigned paraCount() const;
+    // The container of a position kind: body, header, footer, the style
+    // definitions or the properties; null for the others.
+    KBL::Element* containerOfPtype(int ptype) const;
+
+    // ---- paragraphs
+    KBL::Element* newParaElement();
+    KBL::Element* newEmptyPara();
+    // Into the parent of ref, after or before it; null when ref has none.
+    KBL::Element* insertNewPara(KBL::Node* ref, bool after);
+    // At the end of the body, or before ref.
+    KBL::Element* addNewPara(KBL::Node* ref);
+    // Removes and deletes the body's first paragraph.
+    void removePara();
+    // The paragraph's extension, made and registered when missing, with
+    // its number.
+    ParaNodeExt* ensureParaExt(KBL::Element* para);
+
+    // ---- paragraph numbers
+    // The id attribute as an unsigned number; 0 when absent or not a number.
+    unsigned paraId(const KBL::Node* para) const;
+    unsigned lastParaId() const { return last_para_id; }
+    // Gives a paragraph without a usable id the next free number and keeps
+    // the number in its extension. The first number handed out for a tree
+    // comes after every id already in it (body, running heads, style
+    // definitions and undo copies), whatever the order paragraphs are met.
+    unsigned ensureParaId(KBL::Element* para);
+    void setIdAttr(KBL::Element* element, unsigned n);
+    void setRefIdAttr(KBL::Element* element, unsigned n);
+    // The largest id anywhere in the tree (property paragraphs aside),
+    // never below a number already handed out.
+    void recountParaIds();
+    // recountParaIds, then ids for every paragraph of the body, the
+    // running heads and the style definitions that lacks one.
+    void numberParas();
+    KBL::Element* findParaByExtId(unsigned n) const;
+    // Called by a dying extension.
+    void removeParaExt(ParaNodeExt* ext);
+    const KBL::NDLinkList<ParaNodeExt>& paraExts() const { return para_exts; }
+
+    // ---- attributes
+    KBL::Attr* createAttribute(int nameId, const char* value = nullptr);
+    KBL::Attr* attrNode(const KBL::Node* element, int nameId) const;
+    bool hasAttr(const KBL::Node* element, int nameId) const { return attrNode(element, nameId) != nullptr; }
+    // The value, or the shared empty text when absent.
+    const KBL::TString<char>* attrValue(const KBL::Node* element, int nameId) const;
+    // Sets an attribute, creating it when absent.
+    void setAttr(KBL::Element* element, int nameId, const KBL::TSubString<char>& value);
+    void setAttr(KBL::Element* element, int nameId, const char* value);
+    void setIntAttr(KBL::Element* element, int nameId, int n);
+    void removeAttr(KBL::Element* element, int nameId);
+
+    void readHFAttributes(const KBL::Node* layerElement, bool* show, int* pageNumKind, bool* source) const;
+    int readOffsetAttr(const KBL::Node* element) const;
+    int readRepetitionAttr(const KBL::Node* element) const;
+    int readStartPageAttr(const KBL::Node* element, bool* present) const;
+    void readLangAttr(const KBL::Node* element, ParaLayout* layout) const;
+    void readParaLayoutAttrs(const KBL::Node* element, ParaLayout* layout) const;
+    int getLangAttr(const KBL::Node* element) const;
+    void setLangAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::lang, n); }
+    void setTabAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::tab, n); }
+    void setPindAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::pind, n); }
+    void setLhindAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::lhind, n); }
+    void setLbindAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::lbind, n); }
+    void setPlinesAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::plines, n); }
+    void setPcolsAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::pcols, n); }
+    void removeLangAttr(KBL::Element* e) { removeAttr(e, ModelName::lang); }
+
+    // ---- candidate index records
+    // Removes the seven attributes, then writes those the record has.
+    void writeCandidateAttributes(KBL::Element* element, const CandidateIndexInfo& info);
+    // A new record from the seven attributes (the caller's); null when one
+    // is missing or a text is malformed.
+    CandidateIndexInfo* readCandidateAttributes(const KBL::Node* element) const;
+    void removeCandidateAttributes(KBL::Element* element);
+    // Reads the paragraph's record into its extension when it has all seven
+    // attributes and the record fits the paragraph's three layers; a record
+    // that does not fit is dropped. True when a record was stored.
+    bool loadCandidateInfo(KBL::Element* para);
+
+    // ---- layer clean-up
+    // Every ruby child gets a text node somewhere before and after it and
+    // one inside, so that positions can stand on either side of it.
+    void ensureTextAroundRuby(KBL::Element* layerElement);
+
+    // ---- selections
+    const Mp& begMp(int layer) const;
+    const Mp& endMp(int layer) const;
+    void setCaret(int layer, const Mp& mp);
+    void setSelection(int layer, const Mp& beg, const Mp& end);
+    void getSelection(int layer, Mp* beg, Mp* end) const;
+    void getOrderedSelection(int layer, Mp* first, Mp* last) const;
+    void moveCaretsToPara(KBL::Element* para);
+    void syncSelections(int layer);
+    bool canMapSelection(const Mp& mp, int from, int to) const;
+
+    // ---- position mapping between layers through the candidate record
+    void mapTextPosToLayer(const Mp& pos, int target, Mp* out) const;
+    void mapKanaPosToText(const Mp& pos, Mp* out) const;
+    void mapBraillePosToText(const Mp& pos, Mp* out) const;
+    void syncFromText();
+    void syncFromKana();
+    void syncFromBraille();
+    void selectWholeParagraphs(int source, int target);
+
+private:
+    static bool validLayer(int layer) { return layer >= 0 && layer <= 2; }
+    KBL::Element* childOfRoot(int nameId) const;
+    const CandidateIndexInfo* candidateOf(const KBL::Element* para) const;
+    void mapLayerPosToText(const Mp& pos, int source, Mp* out) const;
+    void syncFrom(int source);
+    void clearSelections();
+    void deleteDom();
+
+    Document* owner_;
+    KBL::Document* dom_ = nullptr;
+    const KBL::TString<char>* name_ids[ModelName::count];
+    bool has_file = false;
+    PathString file_path;
+    FileFormat file_format;
+    bool modified = false;
+    bool disposable = false;
+    bool autosave_dirty = false;
+    ParaLayout doc_defaults;
+    ParaStyle* default_styles[12];
+    LayerFormatter* layer_formatters[3];
+    UndoHistoryBase* undo_history;
+    Mp beg_mp[3];
+    Mp end_mp[3];
+    unsigned last_para_id = 0;
+    // False until the ids of the present tree have been counted; the first
+    // number handed out counts them first.
+    bool ids_counted = false;
+    // Set while the model tears its tree down, when the extensions only
+    // unlink themselves.
+    bool closing = false;
+    KBL::NDLinkList<ParaNodeExt> para_exts{false};
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "editor/model/LayerFormatter.h"
+
+LayerFormatter::~LayerFormatter() {}

@@ -1,0 +1,33 @@
+#include "editor/model/LevelCounter.h"
+
+namespace {
+
+bool validLevel(int level) { return level >= 0 && level < LevelCounter::kLevels; }
+
+} // namespace
+
+void LevelCounter::clear() {
+    for (int& c : counters)
+        c = 0;
+}
+
+void LevelCounter::clearBelow(int level) {
+    for (int i = level + 1; i < kLevels; ++i)
+        counters[i] = 0;
+}
+
+void LevelCounter::set(int level, int value) {
+    if (!validLevel(level))
+        return;
+    counters[level] = value;
+    clearBelow(level);
+}
+
+void LevelCounter::increment(int level) {
+    if (!validLevel(level))
+        return;
+    ++counters[level];
+    clearBelow(level);
+}
+
+int LevelCounter::get(int level) const { return validLevel(level) ? counters[level] : 0; }

@@ -1,0 +1,78 @@
+#ifndef EDITOR_MODEL_PARANODEEXT_H
+#define EDITOR_MODEL_PARANODEEXT_H
+
+#include "kbl/base/NDLinkList.h"
+#include "kbl/base/Node.h"
+#include "kbl/base/TString.h"
+
+#include <memory>
+
+class CandidateIndexInfo;
+class DocumentModel;
+class LevelCounter;
+class ParaStyle;
+
+namespace KBL {
+class Document;
+class Element;
+} // namespace KBL
+
+// What the layout and the editor keep per paragraph, hung on the paragraph
+// element: the effective style, the numbering state, the generated prefix
+// of each layer and the candidate index record.
+//
+// Who deletes whom: the paragraph element owns its extension (the tree
+// deletes it with the element). The extension owns its style, counter,
+// prefix text nodes (free nodes of the model's tree, in no parent) and
+// candidate record. It is also a link of the model's list of extensions,
+// which does not own it; its destructor takes it out of that list in
+// constant time.
+class ParaNodeExt : public KBL::NodeExtension, public KBL::NDLinkListNode<ParaNodeExt> {
+public:
+    ParaNodeExt(DocumentModel* model, KBL::Element* para);
+    ~ParaNodeExt() override;
+
+    // The extension of a paragraph element, or null.
+    static ParaNodeExt* of(const KBL::Node* para);
+
+    void setStyle(const ParaStyle& style);
+    void setCounter(const LevelCounter& counter);
+    // Frees the cached style and counter.
+    void clearStyle();
+    // The layer's prefix text node, made by the document when missing, with
+    // the text; layers outside 0..2 give null.
+    KBL::Node* setLayerTextNode(int layer, const KBL::TSubString<char>& text, KBL::Document* doc);
+    // Replaces the candidate record by a copy of the given one (null: none).
+    void setCandidateInfo(const CandidateIndexInfo* info);
+    // The heading this table-of-contents paragraph was made from; cleared
+    // when that heading's extension goes away.
+    void setIndexSource(KBL::Element* heading);
+
+    DocumentModel* model() const { return owner; }
+    KBL::Element* para() const { return paragraph; }
+    ParaStyle* style() const { return cachedStyle.get(); }
+    LevelCounter* counter() const { return cachedCounter.get(); }
+    KBL::Node* layerTextNode(int layer) const;
+    CandidateIndexInfo* candidateInfo() const { return candidate.get(); }
+    KBL::Element* indexSource() const { return source; }
+
+    // The paragraph's number, kept equal to its id attribute by the model.
+    unsigned paraId = 0;
+
+private:
+    friend class DocumentModel;
+
+    DocumentModel* owner; // null once the model has let go of it
+    KBL::Element* paragraph;
+    std::unique_ptr<ParaStyle> cachedStyle;
+    KBL::Node* prefixNodes[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<LevelCounter> cachedCounter;
+    KBL::Element* source = nullptr;
+    // How many extensions name this paragraph as their index source, so that
+    // only a heading with entries has to look for them when it goes.
+    unsigned indexEntries = 0;
+    bool listed = false; // in the model's list of extensions
+    std::unique_ptr<CandidateIndexInfo> candidate;
+};
+
+#endif

@@ -1,0 +1,34 @@
+#include "editor/testsupport/ModelFixture.h"
+
+#include "editor/model/DocumentModel.h"
+
+#include "kbl/base/Document.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/MemFlow.h"
+#include "kbl/base/XMLReader.h"
+
+KBL::Document* parseXmlText(const std::string& xml) {
+    KBL::FixedMemIFlow in(xml.data(), static_cast<unsigned>(xml.size()));
+    return KBL::XMLReader::parseDocument(&in, nullptr, nullptr, nullptr, nullptr, 100);
+}
+
+std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelParts* parts) {
+    KBL::Document* doc = parseXmlText(xml);
+    if (!doc)
+        return nullptr;
+    std::unique_ptr<DocumentModel> model(new DocumentModel(nullptr, true, 100, parts));
+    model->setDom(doc);
+    model->numberParas();
+    KBL::Element* containers[] = {model->bodyElement(), model->headerElement(), model->footerElement(),
+                                  model->defStyleElement()};
+    for (KBL::Element* c : containers) {
+        if (!c)
+            continue;
+        for (KBL::Node* n = c->getFirstChild(); n; n = n->getNextSibling())
+            if (model->isElementNamed(n, ModelName::para)) {
+                model->ensureParaExt(static_cast<KBL::Element*>(n));
+                model->loadCandidateInfo(static_cast<KBL::Element*>(n));
+            }
+    }
+    return model;
+}

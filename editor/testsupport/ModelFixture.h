@@ -1,0 +1,24 @@
+#ifndef EDITOR_TESTSUPPORT_MODELFIXTURE_H
+#define EDITOR_TESTSUPPORT_MODELFIXTURE_H
+
+#include <memory>
+#include <string>
+
+class DocumentModel;
+class ModelParts;
+
+namespace KBL {
+class Document;
+}
+
+// Parses XML text (code page 932 bytes) into a new tree; null when it is
+// not well-formed.
+KBL::Document* parseXmlText(const std::string& xml);
+
+// A model holding the parsed text as its tree, its paragraphs numbered and
+// given their extensions the way a loaded document has them, with nothing
+// else of loading (no upgrade, no properties or styles added, no clean-up).
+// Null when the text is not well-formed.
+std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelParts* parts = nullptr);
+
+#endif
