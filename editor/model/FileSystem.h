@@ -1,0 +1,83 @@
+#ifndef EDITOR_MODEL_FILESYSTEM_H
+#define EDITOR_MODEL_FILESYSTEM_H
+
+// The platform seam of files, folders and the shell. Paths are UTF-16 and
+// Windows-shaped (backslash-separated) on both sides: Windows takes them as
+// they are, the native side turns them into UTF-8 POSIX paths (each
+// backslash a slash). Shell calls have no native counterpart and answer
+// false there.
+
+#include "editor/model/PathString.h"
+
+#include <vector>
+
+namespace FileSystem {
+
+struct Status {
+    bool exists;
+    bool directory;
+    bool readOnly;
+};
+Status status(const PathString& path);
+
+// True when an existing file (not a folder) can be opened without access
+// rights; the handle is closed at once.
+bool openExisting(const PathString& path);
+
+// Opens for reading and writing, creating when missing, and closes again.
+enum class Probe { Failed, Existed, Created };
+Probe openReadWrite(const PathString& path);
+
+// Creates an empty file only when nothing of that name exists.
+enum class NewFile { Created, Exists, Failed };
+NewFile createNew(const PathString& path);
+
+bool createDirectory(const PathString& path);
+bool removeDirectory(const PathString& path);
+bool deleteFile(const PathString& path);
+bool moveFile(const PathString& from, const PathString& to);
+
+struct Entry {
+    PathString name;
+    bool directory;
+};
+// The entries of a folder except "." and ".."; false when it cannot be
+// listed to the end.
+bool listFolder(const PathString& folder, std::vector<Entry>* entries);
+
+// One open file, owned; closed by the destructor.
+class File {
+public:
+    File() : handle(nullptr) {}
+    ~File() { close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool openForReading(const PathString& path);
+    // Creates the file anew, emptying an existing one.
+    bool createForWriting(const PathString& path);
+    // False on an error; `*got` is 0 at the end of the file.
+    bool read(void* buffer, unsigned size, unsigned* got);
+    // False unless every byte was written.
+    bool write(const void* data, unsigned size);
+    // False when the file did not close cleanly.
+    bool close();
+
+private:
+    void* handle;
+};
+
+// The system's temporary folder with its trailing backslash.
+bool tempPath(PathString* out);
+bool fullPath(const PathString& name, PathString* out);
+bool longPathName(const PathString& path, PathString* out);
+
+// The shell. `show` is a ShowWindow command.
+bool shellExecute(const unsigned short* verb, const unsigned short* file, const unsigned short* parameters,
+                  const unsigned short* folder, int show);
+bool myDocumentsFolder(PathString* out);
+bool desktopFolder(PathString* out);
+
+} // namespace FileSystem
+
+#endif

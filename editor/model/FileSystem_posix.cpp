@@ -1,0 +1,302 @@
+#include "editor/model/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace FileSystem {
+
+namespace {
+
+// UTF-16 to UTF-8, each backslash a slash; a lone surrogate becomes U+FFFD.
+std::string native(const PathString& path) {
+    std::string out;
+    const unsigned short* s = path.data();
+    unsigned n = path.length();
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c == '\\') {
+            out += '/';
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// UTF-8 to UTF-16, each slash a backslash; bytes that are not UTF-8 become
+// U+FFFD.
+PathString windowsShaped(const std::string& s) {
+    PathString out;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        unsigned c = 0xFFFD;
+        size_t extra = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        }
+        size_t k = 1;
+        for (; k <= extra; ++k) {
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                break;
+            c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (k <= extra)
+            c = 0xFFFD; // a cut sequence: its bytes so far give one replacement
+        i += k;
+        if (c == '/')
+            c = '\\';
+        if (c >= 0x10000) {
+            out.append(static_cast<unsigned short>(0xD800 + ((c - 0x10000) >> 10)));
+            out.append(static_cast<unsigned short>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.append(static_cast<unsigned short>(c));
+        }
+    }
+    return out;
+}
+
+int fd(void* handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)) - 1; }
+void* handleOf(int fd) { return reinterpret_cast<void*>(static_cast<intptr_t>(fd) + 1); }
+
+} // namespace
+
+Status status(const PathString& path) {
+    struct stat st;
+    if (stat(native(path).c_str(), &st) != 0)
+        return {false, false, false};
+    return {true, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) == 0};
+}
+
+bool openExisting(const PathString& path) {
+    struct stat st;
+    return stat(native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+Probe openReadWrite(const PathString& path) {
+    std::string name = native(path);
+    int f = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (f >= 0) {
+        ::close(f);
+        return Probe::Created;
+    }
+    if (errno != EEXIST)
+        return Probe::Failed;
+    f = open(name.c_str(), O_RDWR);
+    if (f < 0)
+        return Probe::Failed;
+    ::close(f);
+    return Probe::Existed;
+}
+
+NewFile createNew(const PathString& path) {
+    int f = open(native(path).c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (f >= 0) {
+        ::close(f);
+        return NewFile::Created;
+    }
+    return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
+}
+
+bool createDirectory(const PathString& path) { return mkdir(native(path).c_str(), 0777) == 0; }
+
+bool removeDirectory(const PathString& path) { return rmdir(native(path).c_str()) == 0; }
+
+bool deleteFile(const PathString& path) {
+    std::string name = native(path);
+    struct stat st;
+    // DeleteFileW removes no folder.
+    return lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(name.c_str()) == 0;
+}
+
+bool moveFile(const PathString& from, const PathString& to) {
+    std::string target = native(to);
+    struct stat st;
+    // MoveFileW never replaces an existing target.
+    if (lstat(target.c_str(), &st) == 0)
+        return false;
+    return std::rename(native(from).c_str(), target.c_str()) == 0;
+}
+
+bool listFolder(const PathString& folder, std::vector<Entry>* entries) {
+    entries->clear();
+    std::string base = native(folder);
+    DIR* dir = opendir(base.c_str());
+    if (!dir)
+        return false;
+    errno = 0;
+    while (dirent* d = readdir(dir)) {
+        std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        bool isDir = lstat((base + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries->push_back(Entry{windowsShaped(name), isDir});
+        errno = 0;
+    }
+    bool complete = errno == 0;
+    closedir(dir);
+    return complete;
+}
+
+bool File::openForReading(const PathString& path) {
+    close();
+    int f = open(native(path).c_str(), O_RDONLY);
+    if (f < 0)
+        return false;
+    handle = handleOf(f);
+    return true;
+}
+
+bool File::createForWriting(const PathString& path) {
+    close();
+    int f = open(native(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (f < 0)
+        return false;
+    handle = handleOf(f);
+    return true;
+}
+
+bool File::read(void* buffer, unsigned size, unsigned* got) {
+    *got = 0;
+    if (!handle)
+        return false;
+    ssize_t n;
+    do
+        n = ::read(fd(handle), buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return false;
+    *got = static_cast<unsigned>(n);
+    return true;
+}
+
+bool File::write(const void* data, unsigned size) {
+    if (!handle)
+        return false;
+    const char* p = static_cast<const char*>(data);
+    while (size) {
+        ssize_t n = ::write(fd(handle), p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<unsigned>(n);
+    }
+    return true;
+}
+
+bool File::close() {
+    if (!handle)
+        return true;
+    bool ok = ::close(fd(handle)) == 0;
+    handle = nullptr;
+    return ok;
+}
+
+bool tempPath(PathString* out) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = dir && *dir ? dir : "/tmp";
+    if (path.back() != '/')
+        path += '/';
+    *out = windowsShaped(path);
+    return true;
+}
+
+bool fullPath(const PathString& name, PathString* out) {
+    PathString whole;
+    if (name.length() == 0 || name.data()[0] != '\\') {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd))
+            return false;
+        whole = windowsShaped(cwd);
+        whole.append('\\');
+    }
+    whole.append(name);
+    // Drop "." segments and let ".." take back the one before it.
+    std::vector<PathString> parts;
+    unsigned start = 0;
+    const unsigned short* s = whole.data();
+    for (unsigned i = 0; i <= whole.length(); ++i) {
+        if (i < whole.length() && s[i] != '\\')
+            continue;
+        PathString part;
+        part.assign(s + start, i - start);
+        start = i + 1;
+        const unsigned short kDot[] = {'.', 0};
+        const unsigned short kDotDot[] = {'.', '.', 0};
+        if (part.length() == 0 || part.equals(kDot))
+            continue;
+        if (part.equals(kDotDot)) {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    out->clear();
+    for (const PathString& part : parts) {
+        out->append('\\');
+        out->append(part);
+    }
+    if (parts.empty())
+        out->append('\\');
+    return true;
+}
+
+bool longPathName(const PathString& path, PathString* out) {
+    if (!status(path).exists) {
+        out->clear();
+        return false;
+    }
+    *out = path;
+    return true;
+}
+
+bool shellExecute(const unsigned short*, const unsigned short*, const unsigned short*, const unsigned short*, int) {
+    return false;
+}
+
+bool myDocumentsFolder(PathString* out) {
+    out->clear();
+    return false;
+}
+
+bool desktopFolder(PathString*) { return false; }
+
+} // namespace FileSystem

@@ -1,0 +1,68 @@
+#ifndef EDITOR_MODEL_TESTS_SERVICESTESTSUPPORT_H
+#define EDITOR_MODEL_TESTS_SERVICESTESTSUPPORT_H
+
+#include "editor/model/PathString.h"
+#include "kbl/base/TString.h"
+
+#include <string>
+
+// Test literals: u"..." as the library's 16-bit strings, and Shift-JIS
+// spelt in hex ("82 A0") so that no source encoding can blur the bytes.
+
+inline KBL::TString<unsigned short> wide(const char16_t* s) {
+    KBL::TString<unsigned short> out;
+    for (; *s; ++s)
+        out.append(static_cast<unsigned short>(*s));
+    return out;
+}
+
+inline PathString path(const char16_t* s) {
+    PathString out;
+    out.assign(wide(s));
+    return out;
+}
+
+inline std::u16string u16(const KBL::TSubString<unsigned short>& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.length());
+}
+
+inline std::u16string u16(const unsigned short* s) {
+    std::u16string out;
+    for (; *s; ++s)
+        out += static_cast<char16_t>(*s);
+    return out;
+}
+
+inline std::string hexBytes(const char* text) {
+    std::string out;
+    unsigned value = 0;
+    int digits = 0;
+    for (const char* p = text; *p; ++p) {
+        char c = *p;
+        if (c == ' ')
+            continue;
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        if (++digits == 2) {
+            out += static_cast<char>(value);
+            value = 0;
+            digits = 0;
+        }
+    }
+    return out;
+}
+
+inline std::string toHex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty())
+            out += ' ';
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+inline std::string toHex(const KBL::TSubString<char>& s) { return toHex(std::string(s.data(), s.length())); }
+
+#endif
