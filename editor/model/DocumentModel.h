@@ -326,6 +326,8 @@ public:
     // Replaces the ruby by its text, merged with its neighbours; `pos`, when
     // given, gets where that text begins (the caller's, null when not wanted).
     void unwrapRuby(KBL::Element* ruby, KBL::BufferPointer** pos);
+    // The same in any tree, a copy made for writing included.
+    static void unwrapRubyInTree(KBL::Document* dom, KBL::Element* ruby, KBL::BufferPointer** pos);
     void appendParaText(KBL::Element* target, const KBL::Element* source);
 
     // ---- body settings and paragraphs

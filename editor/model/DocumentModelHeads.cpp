@@ -10,6 +10,7 @@
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/NodeIterator.h"
 
 // ---- running-head paragraphs
@@ -195,11 +196,13 @@ KBL::Node* textNeighbour(KBL::Node* node, bool forward) {
 
 } // namespace
 
-void DocumentModel::unwrapRuby(KBL::Element* ruby, KBL::BufferPointer** pos) {
+void DocumentModel::unwrapRuby(KBL::Element* ruby, KBL::BufferPointer** pos) { unwrapRubyInTree(dom_, ruby, pos); }
+
+void DocumentModel::unwrapRubyInTree(KBL::Document* dom, KBL::Element* ruby, KBL::BufferPointer** pos) {
     if (pos)
         *pos = nullptr;
     KBL::Node* parent = ruby ? ruby->getParentNode() : nullptr;
-    if (!parent)
+    if (!parent || !dom)
         return;
     KBL::Node* own = firstTextChild(ruby);
     KBL::TString<char> text;
@@ -226,7 +229,7 @@ void DocumentModel::unwrapRuby(KBL::Element* ruby, KBL::BufferPointer** pos) {
         at = right;
         offset = text.length();
     } else {
-        at = parent->insertAfter(dom_->createTextNode(&text), ruby);
+        at = parent->insertAfter(dom->createTextNode(&text), ruby);
     }
     delete parent->removeChild(ruby);
     if (pos)

@@ -10,11 +10,16 @@
 #include "kbl/base/Document.h"
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/Exception.h"
-#include "kbl/base/FileFlow.h"
+#include "kbl/base/MemFlow.h"
+#include "kbl/base/Modules.h"
+#include "editor/model/SeamFileFlow.h"
 #include "kbl/base/XMLReader.h"
 
 #include <cstdio>
+#include <string>
+#include <initializer_list>
 
 namespace {
 
@@ -57,10 +62,11 @@ int versionOfId(const KBL::TString<char>* id) {
 } // namespace
 
 int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
-    PathString file(path);
-    KBL::FileIFlow in;
-    if (!in.open(file.cStr(), true))
+    KBL::initializeModules();
+    std::string bytes;
+    if (!readWholeFile(path, &bytes))
         return LoadUnreadable;
+    KBL::FixedMemIFlow in(bytes.data(), static_cast<unsigned>(bytes.size()));
     try {
         setDom(nullptr);
         KBL::TString<char> base;
