@@ -4,8 +4,6 @@
 
 #include "editor/model/DocumentModel.h"
 
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/SeamFileFlow.h"
 #include "editor/model/TreeHelpers.h"
@@ -24,39 +22,14 @@
 
 namespace {
 
-const unsigned short kTempExtension[] = {'t', 'm', 'p', 0};
-const unsigned short kCurrentFolder[] = {'.', 0};
-
-// Writes the tree into a new file beside the target and puts it in the
-// target's place in one step, so that a failure at any point leaves the
-// target as it was and no temporary file behind.
+// Written beside the target and put in its place in one step.
 bool writeTreeToFile(const KBL::Document* dom, const PathString& path) {
     if (!dom)
         return false;
-    PathString folder = directoryOf(path);
-    if (folder.length() == 0)
-        folder.assign(kCurrentFolder);
-    PathString temp;
-    if (!makeTempFileNameIn(folder, &temp, kTempExtension))
-        return false;
-    bool ok = false;
-    {
-        SeamFileOFlow out;
-        if (out.open(temp)) {
-            try {
-                dom->writeTo(&out);
-                ok = out.close();
-            } catch (const KBL::DOMException&) {
-                out.close();
-            } catch (const KBL::IOException&) {
-                out.close();
-            }
-        }
-    }
-    if (ok && FileSystem::replaceFile(temp, path))
+    return replaceFileWith(path, [dom](SeamFileOFlow& out) {
+        dom->writeTo(&out);
         return true;
-    deleteFile(temp);
-    return false;
+    });
 }
 
 KBL::Element* childNamed(KBL::Node* node, const KBL::TString<char>* name) { return firstChildElement(node, name); }

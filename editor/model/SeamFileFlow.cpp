@@ -1,5 +1,8 @@
 #include "editor/model/SeamFileFlow.h"
 
+#include "editor/model/FileUtil.h"
+
+#include "kbl/base/DOMException.h"
 #include "kbl/base/Exception.h"
 
 #include <cstring>
@@ -8,6 +11,8 @@ namespace {
 
 const unsigned kBlockSize = 1u << 16;
 const char kUnit[] = "SeamFileFlow";
+const unsigned short kTempExtension[] = {'t', 'm', 'p', 0};
+const unsigned short kCurrentFolder[] = {'.', 0};
 
 } // namespace
 
@@ -105,4 +110,31 @@ bool readWholeFile(const PathString& path, std::string* out) {
             return true;
         out->append(chunk, got);
     }
+}
+
+bool replaceFileWith(const PathString& path, const std::function<bool(SeamFileOFlow&)>& write) {
+    PathString folder = directoryOf(path);
+    if (folder.length() == 0)
+        folder.assign(kCurrentFolder);
+    PathString temp;
+    if (!makeTempFileNameIn(folder, &temp, kTempExtension))
+        return false;
+    bool ok = false;
+    {
+        SeamFileOFlow out;
+        if (out.open(temp)) {
+            try {
+                ok = write(out);
+            } catch (const KBL::DOMException&) {
+                ok = false;
+            } catch (const KBL::IOException&) {
+                ok = false;
+            }
+            ok = out.close() && ok;
+        }
+    }
+    if (ok && FileSystem::replaceFile(temp, path))
+        return true;
+    deleteFile(temp);
+    return false;
 }

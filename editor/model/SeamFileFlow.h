@@ -5,6 +5,7 @@
 
 #include "kbl/base/Flow.h"
 
+#include <functional>
 #include <string>
 
 // An output flow of bytes into a file opened through the file system seam,
@@ -38,6 +39,13 @@ private:
     unsigned long long written = 0;
     bool failed = false;
 };
+
+// Writes a file by way of a new temporary file beside it that then takes its
+// place in one step: `write` fills the flow and answers whether it
+// succeeded. On any failure the target is as it was and the temporary file
+// is gone. Write errors of the flow (the foundation library's output and
+// tree errors) count as failures.
+bool replaceFileWith(const PathString& path, const std::function<bool(SeamFileOFlow&)>& write);
 
 // The whole file through the seam; false when it cannot be read.
 bool readWholeFile(const PathString& path, std::string* out);
