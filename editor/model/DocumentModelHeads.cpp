@@ -8,9 +8,9 @@
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
-#include "kbl/base/CharacterData.h"
 #include "kbl/base/NodeIterator.h"
 
 // ---- running-head paragraphs

@@ -3,23 +3,23 @@
 #include "editor/model/DocumentModel.h"
 
 #include "editor/model/ParaStyle.h"
+#include "editor/model/SeamFileFlow.h"
 #include "editor/model/TreeHelpers.h"
 
 #include "kbl/base/Attr.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/DOMException.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
-#include "kbl/base/CharacterData.h"
 #include "kbl/base/Exception.h"
 #include "kbl/base/MemFlow.h"
 #include "kbl/base/Modules.h"
-#include "editor/model/SeamFileFlow.h"
 #include "kbl/base/XMLReader.h"
 
 #include <cstdio>
-#include <string>
 #include <initializer_list>
+#include <string>
 
 namespace {
 

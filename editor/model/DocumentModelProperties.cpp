@@ -9,14 +9,14 @@
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
-#include "kbl/base/CharacterData.h"
 #include "kbl/base/NodeIterator.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

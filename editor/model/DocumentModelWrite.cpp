@@ -10,11 +10,11 @@
 #include "editor/model/Version1Converter.h"
 
 #include "kbl/base/Attr.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/DOMException.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
-#include "kbl/base/CharacterData.h"
 #include "kbl/base/Exception.h"
 #include "kbl/base/NodeIterator.h"
 
