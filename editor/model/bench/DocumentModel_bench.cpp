@@ -46,8 +46,18 @@ struct Book {
     PathString path;
 };
 
+// The books' files go when the program ends.
+struct Books {
+    ~Books() {
+        for (auto& b : byParagraphs)
+            deleteFile(b.second.path);
+    }
+    std::map<unsigned, Book> byParagraphs;
+};
+
 const Book& book(unsigned paragraphs) {
-    static std::map<unsigned, Book> books;
+    static Books all;
+    std::map<unsigned, Book>& books = all.byParagraphs;
     auto it = books.find(paragraphs);
     if (it != books.end())
         return it->second;
