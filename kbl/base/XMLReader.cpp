@@ -314,6 +314,21 @@ char* XMLReader::joinPath(const char* directory, const char* name) {
 }
 
 bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
+    const Buffer* text = nullptr;
+    if (!decode(raw, out, &text))
+        return false;
+    if (text == raw) {
+        out->reserve(raw->used);
+        if (raw->used != 0)
+            std::memcpy(out->block, raw->block, raw->used);
+        out->used = raw->used;
+    }
+    return true;
+}
+
+// Text that needs no conversion is left where it is: `*text` is then `raw`
+// itself, otherwise `converted`.
+bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
     decodedFrom = 0;
     if (!detector)
         return false;
@@ -324,30 +339,32 @@ bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
     if (id == 0)
         return false;
     if (passesThrough(id)) {
-        out->reserve(raw->used);
-        if (raw->used != 0)
-            std::memcpy(out->block, raw->block, raw->used);
-        out->used = raw->used;
-        decodedFrom = id;
-        return true;
-    }
-    try {
-        if (!convertToText(id, *raw, out))
+        *text = raw;
+    } else {
+        try {
+            if (!convertToText(id, *raw, converted))
+                return false;
+        } catch (const IOException&) {
             return false;
-    } catch (const IOException&) {
-        return false;
+        }
+        *text = converted;
     }
     decodedFrom = id;
     return true;
 }
 
+XMLParserSrcUnit* XMLReader::decodeUnit(const char* name, Buffer* raw) {
+    Buffer converted(16);
+    const Buffer* text = nullptr;
+    if (!decode(raw, &converted, &text))
+        return nullptr;
+    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text->block), text->used);
+}
+
 XMLParserSrcUnit* XMLReader::openFlow(const char* name, IFlow* in) {
     Buffer raw(16);
     readAll(in, &raw);
-    Buffer text(16);
-    if (!decodeSource(&raw, &text))
-        return nullptr;
-    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text.block), text.used);
+    return decodeUnit(name, &raw);
 }
 
 XMLParserSrcUnit* XMLReader::openPath(const char* name, const char* path) {
@@ -429,10 +446,7 @@ XMLParserSrcUnit* XMLReader::fetchHttp(const char* name, const TString<char>& ur
     std::unique_ptr<HttpResponse> response(fetcher.fetch(&uri, &request, &error));
     if (!response)
         return nullptr;
-    Buffer text(16);
-    if (!decodeSource(&response->body, &text))
-        return nullptr;
-    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text.block), text.used);
+    return decodeUnit(name, &response->body);
 }
 
 XMLParserSrcUnit* XMLReader::openURI(const char* uriText) {

@@ -98,10 +98,22 @@ void readFileToTree(benchmark::State& state, bool utf8)
 {
     const std::string& path = documentFile(utf8);
     xmlInitParser();
+    // One untimed run of each first, and the order alternates, so that
+    // neither side pays alone for the first touch of the heap's pages or
+    // the tables built on first use.
+    readWithKBL(path);
+    readWithLibxml2(path);
     double kbl = 0, ref = 0;
+    bool kblFirst = true;
     for (auto _ : state) {
-        kbl += readWithKBL(path);
-        ref += readWithLibxml2(path);
+        if (kblFirst) {
+            kbl += readWithKBL(path);
+            ref += readWithLibxml2(path);
+        } else {
+            ref += readWithLibxml2(path);
+            kbl += readWithKBL(path);
+        }
+        kblFirst = !kblFirst;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);
