@@ -2,6 +2,7 @@
 
 #include "TestFolder.h"
 #include "editor/engine/CorpusDatabase.h"
+#include "editor/model/CandidateIndexInfo.h"
 #include "standins/corpus/CorpusGenerator.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,43 @@ TEST_F(WordDivisionTest, SelfTestShowsFourBoxes) {
               "\x82\xc5\x82\xa8\x82\xab\x82\xb5\x82\xe8\x82\xda\x82\xa9\x82\xad\x82\xb3\x82\xf1");
     EXPECT_EQ(gMessages[3].substr(0, gMessages[3].find('|')),
               "\x82\xb6\x82\xe5\x81\x5b\x82\xb5\x82\xab\x82\xc9\x82\xa9\x82\xaf\x82\xdc\x82\xb7");
+}
+
+TEST_F(WordDivisionTest, CandidateFlagsCarryOverTheCorrection) {
+    load();
+    // Text あいうるらえ, read ｱｲｳﾙﾗｴ, written ABCDEF; るらえ has candidates.
+    const std::string hk = "\xb1\xb2\xb3\xd9\xd7\xb4";
+    const unsigned short hkidx[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    const unsigned short codes[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
+    const unsigned short hkToBraille[] = {0, 1, 2, 3, 4, 5, 6};
+    CandidateIndexInfo info;
+    info.setHk(hk.data(), static_cast<unsigned>(hk.size()));
+    info.setCeFromEngine(codes, 12);
+    info.setHkidx(hkidx, 12);
+    KBL::TString<char> kana("\x82\xa0\x82\xa2\x82\xa4\x82\xe9\x82\xe7\x82\xa6");
+    info.buildZkce(codes, kana.length());
+    KBL::TString<char> braille("ABCDEF"), corrected;
+    corpusCorrectCandidates(braille, hkToBraille, 6, codes, info, &kana, &corrected);
+    EXPECT_EQ(std::string(corrected.data(), corrected.length()), "ABC DEF");
+    EXPECT_EQ(std::string(info.hkText().data(), info.hkText().length()), "\xb1\xb2\xb3 \xd9\xd7\xb4");
+    ASSERT_EQ(info.brceCount(), 7u);
+    const unsigned char* brce = info.brceData();
+    EXPECT_EQ(std::vector<unsigned char>(brce, brce + 7), (std::vector<unsigned char>{0, 0, 0, 8, 1, 1, 1}));
+    ASSERT_TRUE(info.hasBridx());
+    EXPECT_EQ(info.bridxData()[6], 4) << "the reading of る starts after the new blank";
+    EXPECT_EQ(info.bridxData()[12], 7);
+    EXPECT_TRUE(info.fitsLengths(12, kana.length(), corrected.length()));
+    std::string k(kana.data(), kana.length());
+    EXPECT_EQ(k.substr(0, 6), "\x82\xa0\x82\xa2\x82\xa4");
+    EXPECT_EQ(k.substr(k.size() - 6), "\x82\xe9\x82\xe7\x82\xa6");
+    EXPECT_GT(k.size(), 12u) << "the kana has the blank too";
+
+    // Unchanged braille leaves the kana alone.
+    KBL::TString<char> same("GHIJKL"), kept("\x82\xa0");
+    CandidateIndexInfo none;
+    corpusCorrectCandidates(same, hkToBraille, 0, nullptr, none, &kept, &corrected);
+    EXPECT_EQ(std::string(corrected.data(), corrected.length()), "GHIJKL");
+    EXPECT_EQ(std::string(kept.data(), kept.length()), "\x82\xa0");
 }
 
 TEST(WordDivision, SegmentLineSplitsIntoCorpusWords) {
