@@ -438,8 +438,9 @@ private:
             mark(i, i + 1, out.size());
             return i + 1;
         }
+        size_t at = out.size(); // a connector belongs to what it connects
         connect(cells);
-        mark(i, i + len, out.size());
+        mark(i, i + len, at);
         out += cells;
         if (owe)
             pending = owe;
@@ -462,8 +463,8 @@ private:
         const char* p = std::strchr(from, b);
         char cells[2] = {p && b ? to[p - from] : '\0', '\0'};
         if (cells[0]) {
-            connect(cells);
             mark(i, i + 1, out.size());
+            connect(cells);
             out += cells;
         } else {
             mark(i, i + 1, out.size());

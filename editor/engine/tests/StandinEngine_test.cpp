@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -246,6 +247,63 @@ TEST_F(StandinEngineTest, CutsAtTheLimitAndNeverWritesPastTheArrays) {
     EXPECT_STREQ(out.data(), "\xb7\xae");
     EXPECT_EQ(index, (std::vector<short>{4, 0, 0, 0, 0, -7, -7}));
     EXPECT_EQ(codes, (std::vector<short>{1, 1, 1, 1, -7, -7}));
+    DynamicLibrary::unload(lib);
+}
+
+TEST_F(StandinEngineTest, ReadsTheUserDictionary) {
+    // The test data folder when ctest names it, else relative to the
+    // library's source folder, where ctest starts the tests.
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    std::string folder = std::string(root ? root : ".") + "\\tests\\data\\userdict";
+    PathString user;
+    for (char c : folder)
+        user.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    TranslationEngine withUser;
+    withUser.report = [](const char* m) { ADD_FAILURE() << m; };
+    withUser.setPaths(install, dictionary, &user);
+    ASSERT_TRUE(withUser.load());
+    const char text[] = "\x93\x5f\x8e\x9a\x94\xc2"; // 点字板
+    KBL::Buffer out(8);
+    unsigned n = withUser.zenToHan(text, 6, out);
+    EXPECT_EQ(bytesOf(out.block, n), "\xc3\xdd\xbc\xde\xca\xde\xdd") << "the user's word";
+    // One library serves the process: loading again without the user's
+    // folder drops the word.
+    ASSERT_TRUE(engine->reload());
+    n = engine->zenToHan(text, 6, out);
+    EXPECT_EQ(bytesOf(out.block, n), "\xc3\xdd\xbc\xde") << "without it: 点字 and an unknown kanji";
+}
+
+// The calls of the batch converter, straight into the library.
+TEST_F(StandinEngineTest, BatchConverterCalls) {
+    PathString path(*install);
+    const unsigned short name[] = {'\\', 'V', 'o', 'r', 'e', 'l', '\\', 'v', 'o', 'r', 'k', 'a', 'n',
+                                   '.', 'd', 'l', 'l', 0};
+    path.append(name);
+    unsigned error = 0;
+    void* lib = DynamicLibrary::load(path.cStr(), &error);
+    ASSERT_NE(lib, nullptr);
+    auto kydll = reinterpret_cast<int (*)(unsigned char*)>(DynamicLibrary::symbol(lib, "kydll"));
+    using Raw = int (*)(const char*, char*, int, int, int, int, int, short*);
+    auto rawHan = reinterpret_cast<Raw>(DynamicLibrary::symbol(lib, "RawHanToBr"));
+    auto rawZen = reinterpret_cast<Raw>(DynamicLibrary::symbol(lib, "RawZenToBr"));
+    ASSERT_TRUE(kydll && rawHan && rawZen);
+
+    unsigned char block[27] = {1, 1};
+    EXPECT_NE(kydll(block), 0);
+    EXPECT_EQ(block[0], 1) << "dictionaries ready";
+    unsigned char query[27] = {33, 1};
+    kydll(query);
+    EXPECT_EQ(query[0], 1);
+
+    char out[64];
+    short map[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
+    rawHan("5\xb4\xdd", out, 65, 1, 0, 0, 30000, map); // 5ｴﾝ
+    EXPECT_STREQ(out, "#E-F0");
+    EXPECT_EQ((std::vector<short>(map, map + 5)), (std::vector<short>{3, 0, 2, 4, -7}));
+    short zmap[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
+    rawZen("\x89\x4a\x82\xcd", out, 65, 1, 0, 0, 30000, zmap); // 雨は
+    EXPECT_STREQ(out, "A=U");
+    EXPECT_EQ((std::vector<short>(zmap, zmap + 6)), (std::vector<short>{4, 0, 0, 2, 2, -7}));
     DynamicLibrary::unload(lib);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,26 @@ TEST(TranslationEngineLoad, LoadsTheStandIns) {
     KBL::Buffer out(8);
     EXPECT_EQ(engine.hanToBr("\xb1", 1, out, 0, 2, nullptr), 1u); // ｱ
     EXPECT_EQ(out.block[0], 'A');
+}
+
+// A back-translation library in the current folder (a document folder)
+// is never taken for the installation's.
+TEST(TranslationEngineLoad, IgnoresABackEngineInTheCurrentFolder) {
+    std::error_code ec;
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(VOREL_STANDIN_ROOT) + "/standin/Vorel", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    PathString install = standinFolder("standin-alone");
+    PathString dictionary = standinFolder("standin/Vorel");
+    PathString user;
+    TranslationEngine engine;
+    std::vector<std::string> messages;
+    engine.report = [&](const char* m) { messages.push_back(m); };
+    engine.setPaths(&install, &dictionary, &user);
+    bool loaded = engine.load();
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(messages, std::vector<std::string>{kBackEngineNotFoundMessage});
 }
 
 } // namespace
