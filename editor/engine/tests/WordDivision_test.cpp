@@ -29,6 +29,12 @@ std::vector<std::string> fixtureLines() {
     lines.push_back("MNOP QRS");   // twice as two words, once as one
     lines.push_back("MNOP QRS");
     lines.push_back("MNOPQRS");
+    for (int i = 0; i < 5; ++i) {
+        lines.push_back("ABCDEFGHIJK LMNOPQR");   // an 18-cell core splits
+        lines.push_back("ABCDEFGHIJK LMNOPQRS");  // a 19-cell one never
+        lines.push_back("UVWXYZUVWXYZUVWXYZ");    // 18 cells join
+        lines.push_back("UVWXYZUVWXYZUVWXYZU");   // 19 never
+    }
     return lines;
 }
 
@@ -80,6 +86,10 @@ TEST_F(WordDivisionTest, CorrectsAsTheCorpusDictates) {
         {"; passage ends at the blank", ";ABCDEF GHI JKL", ";ABCDEF GHIJKL"},
         {"8 inside a word starts no passage", "X8 GHI JKL", "X8 GHIJKL"},
         {"unknown words stay", "ZZZZZ YY", "ZZZZZ YY"},
+        {"core of 18 cells splits", "ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJK LMNOPQR"},
+        {"core of 19 cells never splits", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"},
+        {"cores of 18 cells together join", "UVWXYZUVWXYZ UVWXYZ", "UVWXYZUVWXYZUVWXYZ"},
+        {"cores of 19 cells together never join", "UVWXYZUVWXYZ UVWXYZU", "UVWXYZUVWXYZ UVWXYZU"},
         {"blanks are kept", "  GHI  JKL ", "  GHI  JKL "},
         {"empty line", "", ""},
     };
