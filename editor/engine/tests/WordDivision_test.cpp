@@ -1,6 +1,8 @@
 #include "editor/engine/WordDivision.h"
 
+#include "EngineTestSupport.h"
 #include "TestFolder.h"
+#include "editor/engine/BrailleTranslator.h"
 #include "editor/engine/CorpusDatabase.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "standins/corpus/CorpusGenerator.h"
@@ -34,6 +36,7 @@ std::vector<std::string> fixtureLines() {
         lines.push_back("ABCDEFGHIJK LMNOPQRS");  // a 19-cell one never
         lines.push_back("UVWXYZUVWXYZUVWXYZ");    // 18 cells join
         lines.push_back("UVWXYZUVWXYZUVWXYZU");   // 19 never
+        lines.push_back("A= \"Q?");               // あめ です
     }
     return lines;
 }
@@ -202,6 +205,48 @@ TEST_F(WordDivisionTest, CandidateFlagsCarryOverTheCorrection) {
     corpusCorrectCandidates(same, hkToBraille, 0, nullptr, none, &kept, &corrected);
     EXPECT_EQ(std::string(corrected.data(), corrected.length()), "GHIJKL");
     EXPECT_EQ(std::string(kept.data(), kept.length()), "\x82\xa0");
+}
+
+TEST_F(WordDivisionTest, TranslatorCorrectsWithTheCorpus) {
+    // 今日は、雨です。
+    KBL::TString<char> text("\x8d\xa1\x93\xfa\x82\xcd\x81\x41\x89\x4a\x82\xc5\x82\xb7\x81\x42");
+    const std::string plain = "@[CU; A=\"Q?4", corrected = "@[CU; A= \"Q?4";
+    BrailleTranslator translator;
+    PathString none;
+    translator.engine().report = [](const char* m) { ADD_FAILURE() << m; };
+    // The large corpus lives in its own folder.
+    ASSERT_TRUE(translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, true, corpus, true));
+    EXPECT_EQ(gMessages.size(), 4u) << "the self-test shows its four boxes";
+    struct Case {
+        const char* note;
+        bool on;
+        int rule;
+        const std::string& braille;
+    };
+    const Case cases[] = {
+        {"correction on, Japanese rule", true, 1, corrected},
+        {"correction on, rule 4", true, 4, corrected},
+        {"correction off", false, 1, plain},
+        {"rules 5 to 8 are never corrected", true, 5, plain},
+    };
+    for (const Case& c : cases) {
+        translator.setUseCorpusCorrection(c.on);
+        KBL::TString<char> kana, braille;
+        translator.translate(text, c.rule, &kana, &braille);
+        if (c.rule <= 4) {
+            EXPECT_EQ(std::string(braille.data(), braille.length()), c.braille) << c.note;
+        }
+        CandidateIndexInfo info;
+        KBL::TString<char> kana2, braille2;
+        translator.translateWithCandidates(text, c.rule, &kana2, &braille2, info);
+        if (c.rule <= 4) {
+            EXPECT_EQ(std::string(braille2.data(), braille2.length()), c.braille) << c.note;
+        }
+        EXPECT_TRUE(info.fitsLengths(text.length(), kana2.length(), braille2.length())) << c.note;
+        std::string k(kana2.data(), kana2.length());
+        // あめ です: the kana follows the new blank.
+        EXPECT_EQ(k.find("\x82\xa0\x82\xdf \x82\xc5") != std::string::npos, &c.braille == &corrected) << c.note;
+    }
 }
 
 TEST(WordDivision, SegmentLineSplitsIntoCorpusWords) {
