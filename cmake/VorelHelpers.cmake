@@ -33,6 +33,9 @@ function(vorel_add_test_executable name)
   vorel_collect_sources(srcs ${ARG_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Test code compiled at -O1 costs a third less than at -O2 (with the
+  # sanitizers, more); the libraries under test keep their preset's flags.
+  target_compile_options(${name} PRIVATE ${VOREL_TEST_OPTIMIZE})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"

@@ -97,8 +97,45 @@ vorel_stage() {
   echo "== $VOREL_STAGE"
 }
 
+# A stage run in the background beside the next ones (tests beside the next
+# build: a test program mostly keeps one core busy). Its output goes to
+# build/logs/<stage>.log and is printed, with its times, by vorel_stage_wait.
+declare -A VOREL_BG_PID VOREL_BG_T0
+vorel_stage_background() {
+  local name=$1; shift
+  local log
+  log="build/logs/$(printf '%s' "$name" | tr -c 'A-Za-z0-9' '-')"
+  mkdir -p build/logs
+  _vorel_stage_end
+  echo "== $name (in the background, output below when done)"
+  VOREL_BG_T0[$name]=$(_vorel_now)
+  ( TIMEFORMAT='%U %S'
+    { time "$@" >"$log.log" 2>&1; } 2>"$log.cpu" ) &
+  VOREL_BG_PID[$name]=$!
+}
+
+# Waits for a background stage, prints its output and times; returns its status.
+vorel_stage_wait() {
+  local name=$1 log rc=0 wall cpu
+  log="build/logs/$(printf '%s' "$name" | tr -c 'A-Za-z0-9' '-')"
+  _vorel_stage_end
+  wait "${VOREL_BG_PID[$name]}" || rc=$?
+  unset "VOREL_BG_PID[$name]"
+  echo "== $name (ran in the background)"
+  cat "$log.log"
+  wall=$(awk -v a="${VOREL_BG_T0[$name]}" -v b="$(_vorel_now)" 'BEGIN { printf "%.1f", b - a }')
+  cpu=$(awk '{ t = $1 + $2 } END { printf "%.1f", t }' "$log.cpu" 2>/dev/null)
+  VOREL_STAGE_NAMES+=("$name (beside others)")
+  VOREL_STAGE_TIMES+=("$wall ${cpu:-0}")
+  echo "== $name: $(_vorel_duration "$wall") wall, $(_vorel_duration "${cpu:-0}") CPU"
+  return $rc
+}
+
 vorel_stage_report() {
   _vorel_stage_end "${1:-}"
+  # Stages still running in the background (the script stopped early) end first.
+  local name
+  for name in "${!VOREL_BG_PID[@]}"; do vorel_stage_wait "$name" || true; done
   local i wall cpu total
   echo "== stage times (wall, CPU user+sys)"
   for i in "${!VOREL_STAGE_NAMES[@]}"; do
