@@ -140,11 +140,11 @@ vorel_stage_report() {
   echo "== stage times (wall, CPU user+sys)"
   for i in "${!VOREL_STAGE_NAMES[@]}"; do
     read -r wall cpu <<<"${VOREL_STAGE_TIMES[$i]}"
-    printf '   %-32s %8s %8s\n' "${VOREL_STAGE_NAMES[$i]}" "$(_vorel_duration "$wall")" "$(_vorel_duration "$cpu")"
+    printf '   %-38s %8s %8s\n' "${VOREL_STAGE_NAMES[$i]}" "$(_vorel_duration "$wall")" "$(_vorel_duration "$cpu")"
   done
   total=$(awk -v a="$VOREL_START" -v b="$(_vorel_now)" 'BEGIN { printf "%.1f", b - a }')
   _vorel_cpu
-  printf '   %-32s %8s %8s\n' "total ($(vorel_jobs) cores)" "$(_vorel_duration "$total")" "$(_vorel_duration "$VOREL_CPU")"
+  printf '   %-38s %8s %8s\n' "total ($(vorel_jobs) cores)" "$(_vorel_duration "$total")" "$(_vorel_duration "$VOREL_CPU")"
 }
 
 # The win64 tests run in a private Wine prefix under the build tree, made once.
