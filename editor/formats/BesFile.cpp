@@ -1,6 +1,6 @@
 #include "editor/formats/BesFile.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/formats/FileBytes.h"
 
 namespace {
 
@@ -38,25 +38,13 @@ void BesFile::clear() {
 }
 
 bool BesFile::read(const PathString& path) {
-    FileSystem::File file;
-    if (!file.openForReading(path)) {
+    std::string bytes;
+    if (readFileBytes(path, &bytes) != FileBytesResult::Done) {
+        clear();
         status = CannotOpen;
         return false;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    for (;;) {
-        unsigned got = 0;
-        if (!file.read(chunk, sizeof chunk, &got)) {
-            status = CannotOpen;
-            return false;
-        }
-        if (got == 0)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    file.close();
-    return readBytes(bytes.data(), bytes.size());
+    return readBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
@@ -230,14 +218,15 @@ void BesFile::toBytes(std::string* out) const {
 bool BesFile::write(const PathString& path) {
     std::string bytes;
     toBytes(&bytes);
-    FileSystem::File file;
-    if (!file.createForWriting(path)) {
+    switch (writeFileBytes(path, bytes)) {
+    case FileBytesResult::Done:
+        return true;
+    case FileBytesResult::CannotOpen:
         status = CannotCreate;
         return false;
+    case FileBytesResult::Failed:
+        break;
     }
-    bool ok = file.write(bytes.data(), static_cast<unsigned>(bytes.size()));
-    ok = file.close() && ok;
-    if (!ok)
-        status = WriteFailed;
-    return ok;
+    status = WriteFailed;
+    return false;
 }
