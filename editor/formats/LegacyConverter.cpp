@@ -1,5 +1,6 @@
 #include "editor/formats/LegacyConverter.h"
 
+#include "editor/formats/BesPage.h"
 #include "editor/formats/BrailleCodes.h"
 #include "editor/formats/DyxDocument.h"
 #include "editor/formats/FileBytes.h"
@@ -191,6 +192,109 @@ void putWordAt(std::string* out, size_t at, size_t value) {
     (*out)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
+bool twoDigitsAt(const std::string& bytes, size_t at, int* value) {
+    if (bytes.size() < at + 2)
+        return false;
+    char a = bytes[at], b = bytes[at + 1];
+    if (a == ' ')
+        a = '0';
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return false;
+    *value = (a - '0') * 10 + (b - '0');
+    return true;
+}
+
+// One braille line of a BES page as the converter reads it back: braille
+// ASCII, then "\f\r\n" for a page end, "\r\n" for a paragraph end or an
+// empty line, "\n" for a line that goes on.
+struct BesReadLine {
+    std::string text;
+    bool head;
+};
+
+// Reads the page records of the converter's BES form. Every record is
+// bounded by its length and by the file; a byte other than a page start
+// where a record should begin ends the data.
+std::vector<BesReadLine> readBesLinesForDyx(const std::string& bytes, int linesPerPage) {
+    std::vector<BesReadLine> lines;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t size = bytes.size();
+    size_t pos = 1024;
+    if (pos < size && b[pos] == 0xF7) {
+        while (pos < size && b[pos] != 0xFF)
+            ++pos;
+    }
+    ++pos;
+    while (pos + 2 <= size) {
+        size_t length = b[pos] | (b[pos + 1] << 8u);
+        pos += 2;
+        size_t body;
+        if (length == 0) {
+            if (size - pos < 4)
+                break;
+            unsigned long m = b[pos] | (b[pos + 1] << 8u) | (static_cast<unsigned long>(b[pos + 2]) << 16u) |
+                              (static_cast<unsigned long>(b[pos + 3]) << 24u);
+            pos += 4;
+            if (m < 6)
+                break;
+            body = m - 6;
+        } else {
+            if (length < 2)
+                break;
+            body = length - 2;
+        }
+        if (pos >= size || b[pos] != 0xFD)
+            break;
+        size_t end = body < size - pos ? pos + body : size;
+        size_t i = pos + 1;
+        unsigned indent = 0;
+        int count = 0;
+        bool head = true;
+        bool pageEnded = false;
+        while (!pageEnded && count < linesPerPage) {
+            if (!head) {
+                // Control items up to the line's start.
+                bool found = false;
+                while (i < end && !found) {
+                    unsigned char c = b[i++];
+                    if (c == 0xFE) {
+                        found = true;
+                    } else if (c == 0xF6 && i < end) {
+                        indent = b[i] >= 0xA0 ? b[i] - 0xA0u : 0;
+                        ++i;
+                    } else if (c == 0xF5 && i < end) {
+                        ++i; // the bottom indent does not show in the lines
+                    }
+                }
+                if (!found)
+                    break;
+            }
+            std::string text(head ? 0 : indent, ' ');
+            char lineEnd = 0;
+            for (; i < end && !isBesControlByte(b[i]); ++i) {
+                if (lineEnd != 0)
+                    continue;
+                if (b[i] == '\r' || b[i] == '\f')
+                    lineEnd = static_cast<char>(b[i]);
+                else if (b[i] >= 0xA0 && b[i] <= 0xDF)
+                    text += besCellToNabcc(b[i]);
+            }
+            if (lineEnd == '\f')
+                text += "\f\r\n";
+            else if (lineEnd == '\r' || text.empty())
+                text += "\r\n";
+            else
+                text += "\n";
+            lines.push_back(BesReadLine{text, head});
+            head = false;
+            ++count;
+            pageEnded = lineEnd == '\f';
+        }
+        pos = end;
+    }
+    return lines;
+}
+
 } // namespace
 
 ConvertedDocument::ConvertedDocument()
@@ -251,6 +355,59 @@ std::string placeHeadPageNumber(const std::string& line, int cells, int number, 
     }
     trimTrailingSpaces(&out);
     return out;
+}
+
+bool LegacyConverter::brailleFileToDyx(const PathString& besPath, const PathString& dyxPath,
+                                       const PathString& eilPath, int keepBrailleLines) const {
+    std::string bes, eil, dyx;
+    if (readFileBytes(besPath, &bes) != FileBytesResult::Done || readFileBytes(eilPath, &eil) != FileBytesResult::Done)
+        return false;
+    if (!brailleBytesToDyx(bes, eil, keepBrailleLines, &dyx))
+        return false;
+    return writeFileBytes(dyxPath, dyx) == FileBytesResult::Done;
+}
+
+bool LegacyConverter::brailleBytesToDyx(const std::string& bes, const std::string& eil, int keepBrailleLines,
+                                        std::string* dyx) const {
+    dyx->clear();
+    int cells = 0;
+    int lines = 0;
+    if (bes.size() < 1025 || bes.compare(0, 8, "%BET400%") != 0 || !twoDigitsAt(bes, 22, &cells) ||
+        !twoDigitsAt(bes, 24, &lines))
+        return false;
+    cells -= 1;
+    if (cells < 1 || lines < 2)
+        return false;
+    std::vector<std::string> eilLines = splitLines(eil);
+    if (eilLines.size() < 3)
+        return false;
+    auto put = [dyx](const std::string& line) { *dyx += line + "\r\n"; };
+    put("#dyx:1.0");
+    // The EIL opens with the geometry and then the mode.
+    put("#" + eilLines[2]);
+    put("#" + eilLines[0]);
+    put("#" + eilLines[1]);
+    for (const char* line : {"#header:yes", "#pageno:yes", "#firstpageno:1", "#hastenji:yes", "#hastext:no", "@tenji"})
+        put(line);
+    for (const BesReadLine& line : readBesLinesForDyx(bes, lines)) {
+        std::string text = line.text;
+        char letter;
+        size_t cut;
+        if ((cut = text.find('\f')) != std::string::npos)
+            letter = 'P';
+        else if ((cut = text.find('\r')) != std::string::npos)
+            letter = 'R';
+        else {
+            letter = 'C';
+            cut = text.find('\n');
+        }
+        text.erase(cut);
+        if (line.head)
+            letter = keepBrailleLines ? 'R' : 'T';
+        put(letter + text);
+    }
+    put("@endtenji");
+    return true;
 }
 
 int LegacyConverter::dyxToBrailleFile(const PathString& dyxPath, const PathString& besPath) const {

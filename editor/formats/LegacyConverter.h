@@ -46,6 +46,15 @@ public:
     void readDyxBytes(const std::string& bytes, ConvertedDocument* record, int keepBrailleLines,
                       int keepLines) const;
 
+    // A BES file in the converter's form with the EIL file of its
+    // conversion beside it, to a .dyx with a braille section only. False
+    // when a file cannot be read or written, or the BES header or the EIL
+    // lines are not usable.
+    bool brailleFileToDyx(const PathString& besPath, const PathString& dyxPath, const PathString& eilPath,
+                          int keepBrailleLines) const;
+    bool brailleBytesToDyx(const std::string& bes, const std::string& eil, int keepBrailleLines,
+                           std::string* dyx) const;
+
     // 1 done, 0 failed (the output keeps what was written).
     int dyxToBrailleFile(const PathString& dyxPath, const PathString& besPath) const;
     int dyxToBrailleBytes(const std::string& dyx, std::string* bes) const;

@@ -196,6 +196,80 @@ TEST(LegacyConverterDyxToBes, RefusedInput) {
     EXPECT_TRUE(empty.pages[0].lines.empty());
 }
 
+const char kEil[] = "char/line:10\nline/page:3\nmode:BR_E2_J\nTABC\n";
+
+TEST(LegacyConverterBesToDyx, ExpectedFile) {
+    std::string dyx;
+    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(formatsDataBytes("plain-from-dyx.bes"), kEil, 0, &dyx));
+    EXPECT_EQ(dyx, formatsDataBytes("plain-back.dyx"));
+    // Braille lines kept: head lines become paragraph lines.
+    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(formatsDataBytes("plain-from-dyx.bes"), kEil, 1, &dyx));
+    EXPECT_NE(dyx.find("@tenji\r\nRABC\r\nCDEF\r\nP\r\nR\r\nR\r\nR\r\n@endtenji"), std::string::npos);
+    // And back to the same BES bytes once the added page numbers are off again.
+    std::string back = formatsDataBytes("plain-back.dyx");
+    back.replace(back.find("#pageno:yes"), 11, "#pageno:no");
+    std::string bes;
+    ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(back, &bes), 1);
+    EXPECT_EQ(bes, formatsDataBytes("plain-from-dyx.bes"));
+    // With them on, the empty head fields get the numbers.
+    ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(formatsDataBytes("plain-back.dyx"), &bes), 1);
+    EXPECT_EQ(bes.substr(1025, 14), hexBytes("11 00 fd a1 a3 a9 a0 a0 a0 dc a1 fe b9 b1"));
+}
+
+std::string besForm(int cells, int lines, const std::string& records) {
+    std::string h(1024, ' ');
+    h.replace(0, 8, "%BET400%");
+    h.replace(22, 4, std::to_string(cells + 1) + (lines < 10 ? " " : "") + std::to_string(lines));
+    h.replace(512, 4, "\xff\xff\xffT");
+    return h + "\xff" + records;
+}
+
+TEST(LegacyConverterBesToDyx, LinesOfPages) {
+    struct Case { std::string records; const char* tenji; const char* note; };
+    const Case cases[] = {
+        {hexBytes("0b 00 fd a1 fe a3 0d f6 a2 fe a9 fe ff"), "TA|RB|C  C|", "indent as blanks, kept for later lines"},
+        {hexBytes("06 00 fd fe a1 0c 08 00 fd a3 fe 0d fe ff"), "T|PA|TB|R|R|", "a page end skips the rest of the page; a closing 0xFE is an empty line"},
+        {hexBytes("0a 00 fd fe a1 fe a3 fe a9 fe ff"), "T|CA|CB|", "three lines per page at most"},
+        {hexBytes("00 00 0a 00 00 00 fd fe a1 a3 ff"), "T|CAB|", "the long length form"},
+        {hexBytes("05 00 fd fe a1 03 00 a1 ff"), "T|CA|", "a record without page start ends the data"},
+        {hexBytes("ff 7f fd a1"), "TA|", "a length beyond the file is bounded by it"},
+        {hexBytes("01 00 fd"), "", "a length below two ends the data"},
+        {hexBytes("09 00 fd f4 f5 a1 fe a1 0d ff"), "T|RA|", "bottom indent and heading mark ignored"},
+        {"", "", "no records"},
+    };
+    for (const Case& c : cases) {
+        std::string dyx;
+        ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(besForm(10, 3, c.records), kEil, 0, &dyx)) << c.note;
+        size_t from = dyx.find("@tenji\r\n");
+        size_t to = dyx.find("@endtenji\r\n");
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        std::string tenji = dyx.substr(from + 8, to - from - 8);
+        std::string joined;
+        for (char ch : tenji)
+            if (ch == '\n')
+                joined += '|';
+            else if (ch != '\r')
+                joined += ch;
+        EXPECT_EQ(joined, c.tenji) << c.note;
+    }
+}
+
+TEST(LegacyConverterBesToDyx, RefusedInput) {
+    struct Case { std::string bes; std::string eil; const char* note; };
+    const Case cases[] = {
+        {besForm(10, 3, "").substr(0, 1024), kEil, "header only"},
+        {"%BET200%" + besForm(10, 3, "").substr(8), kEil, "another identifier"},
+        {besForm(0, 3, ""), kEil, "no cells"},
+        {besForm(10, 1, ""), kEil, "a single line per page"},
+        {besForm(10, 3, ""), "char/line:10\nline/page:3\n", "EIL without its mode line"},
+    };
+    for (const Case& c : cases) {
+        std::string dyx;
+        EXPECT_FALSE(LegacyConverter().brailleBytesToDyx(c.bes, c.eil, 0, &dyx)) << c.note;
+    }
+}
+
 TEST(LegacyConverter, ArbitraryBytesNeverCrash) {
     // Mutations of the fixtures, deterministic so that a failure repeats.
     const std::string seeds[] = {formatsDataBytes("plain.dyx"), formatsDataBytes("extended.dyx")};
@@ -219,6 +293,14 @@ TEST(LegacyConverter, ArbitraryBytesNeverCrash) {
             if (LegacyConverter().dyxToBrailleBytes(s, &bes) == 1) {
                 ASSERT_GE(bes.size(), 1026u);
                 EXPECT_EQ(static_cast<unsigned char>(bes.back()), 0xFF);
+                // Cut and damaged BES bytes read back without harm.
+                for (size_t n = 1024; n <= bes.size(); n += 3) {
+                    std::string cut = bes.substr(0, n);
+                    if (n > 1030)
+                        cut[n - 2] = static_cast<char>(next());
+                    std::string back;
+                    LegacyConverter().brailleBytesToDyx(cut, kEil, round % 2, &back);
+                }
             }
         }
     }
