@@ -30,13 +30,22 @@ if ! printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   exit 1
 fi
 
-for target in kbl/fuzz/*_fuzz.cpp; do
+# Targets of other libraries name the further sources they need here.
+extra_sources() {
+  case "$1" in
+    editor/formats/*) ls editor/formats/*.cpp editor/model/FileSystem_posix.cpp ;;
+  esac
+}
+
+for target in kbl/fuzz/*_fuzz.cpp editor/formats/fuzz/*_fuzz.cpp; do
   [ -e "$target" ] || continue
   name=$(basename "$target" .cpp)
-  corpus="kbl/fuzz/corpus/${name%_fuzz}"
+  corpus="$(dirname "$target")/corpus/${name%_fuzz}"
+  extra=()
+  while read -r f; do [ -n "$f" ] && extra+=("$f"); done < <(extra_sources "$target")
   work="$out/$name.corpus"
   mkdir -p "$work"
-  if ! "${launcher[@]}" clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "${objs[@]}" -lpthread \
+  if ! "${launcher[@]}" clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "${extra[@]}" "${objs[@]}" -lpthread \
       -o "$out/$name" >"$out/$name.build.log" 2>&1; then
     echo "fuzz $name: build failed"; tail -n 30 "$out/$name.build.log"
     failed=$((failed + 1)); continue
