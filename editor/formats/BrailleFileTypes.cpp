@@ -267,3 +267,34 @@ std::string remapLineForType(int type, const std::string& line) {
     }
     return out;
 }
+
+std::string ldRecord(int type, const std::string& line, bool firstOfPage) {
+    if (type != Ld3BrailleFile)
+        return line;
+    std::string data = line.substr(0, line.find('\n'));
+    if (data.empty() && line.find('\n') == 0)
+        data = "\r";
+    if (data.size() % 2 != 0)
+        data += '\0';
+    unsigned words = static_cast<unsigned>(data.size() / 2 + 1);
+    unsigned flags = line.find('\f') != std::string::npos ? 0x20 : firstOfPage ? 0x40 : 0;
+    std::string out;
+    out += static_cast<char>(words & 0xFF);
+    out += static_cast<char>((words >> 8) & 0xFF);
+    out += static_cast<char>(flags);
+    out += '\0';
+    return out + data;
+}
+
+std::string brailleFileEnd(int type) {
+    switch (type) {
+    case BetBrailleFile:
+        return std::string("\xfe\xfe\xff");
+    case BesBrailleFile:
+        return std::string("\xfe\xff");
+    case Ld3BrailleFile:
+        // Word count 24, no flags, 46 zero bytes.
+        return std::string("\x18", 1) + std::string(49, '\0');
+    }
+    return std::string();
+}

@@ -54,4 +54,14 @@ char ldCodeToNabcc(unsigned char code);
 // An output line in the cell code of the type, with its line-end bytes.
 std::string remapLineForType(int type, const std::string& line);
 
+// One LD output line as written: LD2 as it is; LD3 as a record of a word
+// count, a flag word (0x20 page end, 0x40 a page's first line) and the data
+// cut at its line feed and padded to an even length.
+std::string ldRecord(int type, const std::string& line, bool firstOfPage);
+
+// The bytes that close a file of the type after its last page (LD padding
+// lines and BSE/NAB padding are the caller's): BET 0xFE 0xFE 0xFF, the BES
+// form 0xFE 0xFF, LD3 the end record.
+std::string brailleFileEnd(int type);
+
 #endif

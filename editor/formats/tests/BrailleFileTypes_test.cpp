@@ -142,4 +142,25 @@ TEST(BrailleFileTypes, CellCodesAndRemapping) {
         EXPECT_EQ(remapLineForType(c.type, c.in), hexBytes(c.out)) << c.type << " " << c.in;
 }
 
+TEST(BrailleFileTypes, LdRecordsAndEndMarks) {
+    struct Case { int type; std::string line; bool first; const char* bytes; };
+    const Case cases[] = {
+        {Ld2BrailleFile, "\x81\x83\r\n", false, "81 83 0d 0a"},
+        {Ld3BrailleFile, "\x81\x83\r\n", false, "03 00 00 00 81 83 0d 00"},  // padded to even
+        {Ld3BrailleFile, "\x81\x83\n", true, "02 00 40 00 81 83"},          // a page's first line
+        {Ld3BrailleFile, "\x81\x0c\n", true, "02 00 20 00 81 0c"},          // a page end wins
+        {Ld3BrailleFile, "\n", false, "02 00 00 00 0d 00"},                   // only a line feed
+        {Ld3BrailleFile, "", false, "01 00 00 00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ldRecord(c.type, c.line, c.first), hexBytes(c.bytes)) << c.bytes;
+    EXPECT_EQ(brailleFileEnd(BetBrailleFile), hexBytes("fe fe ff"));
+    EXPECT_EQ(brailleFileEnd(BesBrailleFile), hexBytes("fe ff"));
+    std::string ld3 = brailleFileEnd(Ld3BrailleFile);
+    EXPECT_EQ(ld3.size(), 50u);
+    EXPECT_EQ(ld3.substr(0, 4), hexBytes("18 00 00 00"));
+    EXPECT_EQ(ld3.find_first_not_of('\0', 1), std::string::npos);
+    EXPECT_EQ(brailleFileEnd(BseBrailleFile), "");
+}
+
 } // namespace
