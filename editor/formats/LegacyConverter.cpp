@@ -52,7 +52,15 @@ bool equalsNoCase(const std::string& a, const char* b) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-int numberAfter(const std::string& line, const char* key) { return std::atoi(line.c_str() + std::strlen(key)); }
+// A number from the file, held within int range whatever its digits.
+int numberAfter(const std::string& line, const char* key) {
+    long value = std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
+    if (value > 1000000L)
+        return 1000000;
+    if (value < -1000000L)
+        return -1000000;
+    return static_cast<int>(value);
+}
 
 void trimTrailingSpaces(std::string* s) {
     size_t end = s->find_last_not_of(' ');

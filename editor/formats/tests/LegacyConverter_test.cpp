@@ -182,6 +182,7 @@ TEST(LegacyConverterDyxToBes, RefusedInput) {
         {dyxOf("#char/line:10\r\n#line/page:1\r\n", {"RA"}), "only a head line per page"},
         {dyxOf("#char/line:-5\r\n#line/page:10\r\n", {"RA"}), "negative cells"},
         {dyxOf("#line/page:10\r\n", {"RA"}), "no cells given"},
+        {dyxOf("#char/line:99999999999999999999\r\n#line/page:10\r\n", {"RA"}), "cells beyond any integer"},
         {dyxOf("#char/line:10\r\n#line/page:10\r\n", {"T", "R" + std::string(70000, 'A')}), "a record beyond 16 bits"},
     };
     for (const Case& c : cases) {
