@@ -1,0 +1,232 @@
+#include "editor/formats/BesFile.h"
+
+#include "editor/formats/FileBytes.h"
+
+namespace {
+
+unsigned readWord(const unsigned char* p) { return p[0] | (p[1] << 8u); }
+
+unsigned long readLong(const unsigned char* p) {
+    return p[0] | (p[1] << 8u) | (static_cast<unsigned long>(p[2]) << 16u) | (static_cast<unsigned long>(p[3]) << 24u);
+}
+
+void putWord(std::string* out, unsigned value) {
+    *out += static_cast<char>(value & 0xFF);
+    *out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void putLong(std::string* out, unsigned long value) {
+    putWord(out, value & 0xFFFF);
+    putWord(out, (value >> 16) & 0xFFFF);
+}
+
+// The record length short form ends below this value.
+const unsigned long kShortLengthLimit = 65535;
+const unsigned kSkippedRecordSize = 32;
+
+} // namespace
+
+BesFile::BesFile() : status(Nothing), pageCount(0), cellsPerLine(0), linesPerPage(0) {}
+
+void BesFile::clear() {
+    status = Nothing;
+    pageCount = 0;
+    cellsPerLine = 0;
+    linesPerPage = 0;
+    header.reset();
+    pages.clear();
+}
+
+bool BesFile::read(const PathString& path) {
+    std::string bytes;
+    if (readFileBytes(path, &bytes) != FileBytesResult::Done) {
+        clear();
+        status = CannotOpen;
+        return false;
+    }
+    return readBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
+    clear();
+    if (size < BesHeader::kSize) {
+        status = ShortHeader;
+        return false;
+    }
+    status = readAll(bytes, size) ? Read : Invalid;
+    return status == Read;
+}
+
+bool BesFile::readAll(const unsigned char* bytes, size_t size) {
+    if (!header.isValid(bytes) || !header.pageCount(&pageCount) || !header.cellsPerLine(&cellsPerLine) ||
+        !header.linesPerPage(&linesPerPage))
+        return false;
+    size_t pos = BesHeader::kSize;
+    if (pos >= size)
+        return false;
+    if (bytes[pos] == BesByte::kPrologueStart) {
+        for (++pos; pos < size && bytes[pos] != BesByte::kEndMark; ++pos)
+            if (bytes[pos] < BesByte::kBlank || bytes[pos] > BesByte::kMaxIndent)
+                return false;
+        if (pos >= size)
+            return false;
+    } else if (bytes[pos] != BesByte::kEndMark) {
+        return false;
+    }
+    ++pos;
+    for (unsigned i = 0; i < pageCount; ++i)
+        if (!readPage(bytes, size, &pos))
+            return false;
+    return pos < size && bytes[pos] == BesByte::kEndMark;
+}
+
+bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
+    pages.push_back(BesPage(cellsPerLine));
+    size_t p = *pos;
+    // A file may hold fewer records than it announces: the rest are empty.
+    if (size - p == 1 && bytes[p] == BesByte::kEndMark)
+        return true;
+    if (size - p < 2)
+        return false;
+    unsigned long length = readWord(bytes + p);
+    p += 2;
+    unsigned long bodyLength;
+    if (length != 0) {
+        if (length < 2)
+            return false;
+        bodyLength = length - 2;
+    } else {
+        if (size - p < 4)
+            return false;
+        length = readLong(bytes + p);
+        p += 4;
+        if (length < 6)
+            return false;
+        bodyLength = length - 6;
+    }
+    // Never trust a length beyond the bytes that are there; the end mark
+    // must still follow the body.
+    if (bodyLength >= size - p)
+        return false;
+    if (!parsePage(bytes + p, bodyLength, &pages.back()))
+        return false;
+    p += bodyLength;
+    if (bytes[p] == BesByte::kBlockAfterPage) {
+        if (size - p < 3)
+            return false;
+        unsigned count = bytes[p + 1];
+        // 0xFC c 0xFD is the next record: a length whose low byte is 0xFC.
+        if (bytes[p + 2] != BesByte::kPageStart) {
+            p += 3;
+            if (static_cast<unsigned long>(count) * kSkippedRecordSize > size - p)
+                return false;
+            p += count * kSkippedRecordSize;
+        }
+    }
+    *pos = p;
+    return true;
+}
+
+bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) const {
+    if (length == 0 || body[0] != BesByte::kPageStart)
+        return false;
+    size_t i = 1;
+    size_t start = i;
+    while (i < length && !isBesControlByte(body[i]))
+        ++i;
+    page->setHeadLine(body + start, static_cast<unsigned>(i - start));
+    unsigned headIndent = 0;
+    unsigned bottomIndent = 0;
+    for (unsigned n = 0; n + 1 < linesPerPage; ++n) {
+        bool heading = false;
+        for (;;) {
+            if (i >= length)
+                return true;
+            unsigned char b = body[i++];
+            if (b == BesByte::kLineText)
+                break;
+            if (b == BesByte::kHeadIndent || b == BesByte::kBottomIndent) {
+                if (i >= length || body[i] < BesByte::kBlank || body[i] > BesByte::kMaxIndent)
+                    return false;
+                unsigned value = body[i++] - BesByte::kBlank;
+                (b == BesByte::kHeadIndent ? headIndent : bottomIndent) = value;
+            } else if (b == BesByte::kHeading) {
+                heading = true;
+            } else {
+                return false;
+            }
+        }
+        start = i;
+        while (i < length && !isBesControlByte(body[i]))
+            ++i;
+        BesLine line(headIndent, bottomIndent, heading, body + start, static_cast<unsigned>(i - start));
+        // A full line gets a blank so that it does not run into the next
+        // one; a line that ends its paragraph or its page needs none.
+        if (line.text.size() == cellsPerLine && !line.endsParagraph() && !line.endsPage() &&
+            static_cast<unsigned char>(line.text.back()) != BesByte::kBlank)
+            line.appendBlank();
+        page->addLine(line);
+        if (line.endsPage())
+            return true;
+    }
+    return true;
+}
+
+bool BesFile::buildHeader(unsigned cells, unsigned lines, DateClock clock) {
+    header.reset();
+    CalendarDate today = clock();
+    header.setDate(today.year, today.month, today.day);
+    header.setKind(0);
+    if (!header.setCellsPerLine(cells)) {
+        status = BadCells;
+        return false;
+    }
+    if (!header.setLinesPerPage(lines)) {
+        status = BadLines;
+        return false;
+    }
+    if (pages.size() > BesHeader::kMaxPages || !header.setPageCount(static_cast<unsigned>(pages.size()))) {
+        status = BadPageCount;
+        return false;
+    }
+    cellsPerLine = cells;
+    linesPerPage = lines;
+    pageCount = static_cast<unsigned>(pages.size());
+    status = Built;
+    return true;
+}
+
+void BesFile::toBytes(std::string* out) const {
+    out->assign(reinterpret_cast<const char*>(header.bytes()), BesHeader::kSize);
+    *out += static_cast<char>(BesByte::kEndMark);
+    std::string body;
+    for (const BesPage& page : pages) {
+        body.clear();
+        page.serialize(&body);
+        unsigned long n = body.size();
+        if (n + 2 < kShortLengthLimit) {
+            putWord(out, n + 2);
+        } else {
+            putWord(out, 0);
+            putLong(out, n + 6);
+        }
+        *out += body;
+    }
+    *out += static_cast<char>(BesByte::kEndMark);
+}
+
+bool BesFile::write(const PathString& path) {
+    std::string bytes;
+    toBytes(&bytes);
+    switch (writeFileBytes(path, bytes)) {
+    case FileBytesResult::Done:
+        return true;
+    case FileBytesResult::CannotOpen:
+        status = CannotCreate;
+        return false;
+    case FileBytesResult::Failed:
+        break;
+    }
+    status = WriteFailed;
+    return false;
+}

@@ -1,0 +1,130 @@
+#include "editor/formats/BesPage.h"
+
+#include "editor/formats/BrailleCodes.h"
+
+namespace {
+
+// Digit cells by value: the letters a-j of the page number after the number sign.
+const unsigned char kDigitCells[10] = {0xBA, 0xA1, 0xA3, 0xA9, 0xB9, 0xB1, 0xAB, 0xBB, 0xB3, 0xAA};
+
+unsigned char byteAt(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
+
+} // namespace
+
+char besCellToNabcc(unsigned char cell) {
+    if (cell < 0xA0 || cell > 0xDF)
+        return 0;
+    if (cell == 0xA0)
+        return ' ';
+    return dotsToNabcc(cell - 0xA0u);
+}
+
+unsigned char nabccToBesCell(char c) { return static_cast<unsigned char>(0xA0 + nabccToDots(c)); }
+
+std::string nabccToBesCells(const std::string& text) {
+    std::string cells;
+    cells.reserve(text.size());
+    for (char c : text)
+        cells += static_cast<char>(nabccToBesCell(c));
+    return cells;
+}
+
+unsigned besDigitValue(unsigned char cell) {
+    for (unsigned d = 0; d < 10; ++d)
+        if (kDigitCells[d] == cell)
+            return d;
+    return 10;
+}
+
+bool isBesControlByte(unsigned char byte) {
+    return byte == BesByte::kLineText || byte == BesByte::kHeadIndent || byte == BesByte::kBottomIndent ||
+           byte == BesByte::kHeading || byte == BesByte::kEndMark;
+}
+
+BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
+                 unsigned length)
+    : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
+      text(reinterpret_cast<const char*>(bytes), length) {}
+
+bool BesLine::endsParagraph() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kParagraphEnd; }
+
+bool BesLine::endsPage() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kPageEnd; }
+
+std::string BesLine::toNabcc() const {
+    std::string out;
+    for (char c : text) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd)
+            break;
+        char cell = besCellToNabcc(b);
+        if (cell != 0)
+            out += cell;
+    }
+    return out;
+}
+
+BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}
+
+void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
+    rawHead.assign(reinterpret_cast<const char*>(bytes), length);
+    numbered = false;
+    number = 0;
+    // The number sign stands five columns from the right; one to four digit
+    // cells follow it up to the end of the line.
+    size_t n = cells;
+    if (n >= 5 && rawHead.size() >= n - 4 && byteAt(rawHead, n - 5) == BesByte::kNumberSign &&
+        besDigitValue(byteAt(rawHead, n - 4)) < 10) {
+        unsigned value = besDigitValue(byteAt(rawHead, n - 4));
+        bool ok = true;
+        for (size_t pos = n - 3; pos < n && pos < rawHead.size(); ++pos) {
+            unsigned digit = besDigitValue(byteAt(rawHead, pos));
+            if (digit >= 10) {
+                ok = false;
+                break;
+            }
+            value = value * 10 + digit;
+        }
+        if (ok) {
+            numbered = true;
+            number = value;
+        }
+    }
+    size_t used = rawHead.size();
+    if (numbered) {
+        used = n - 5;
+        while (used > 0 && byteAt(rawHead, used - 1) == BesByte::kBlank)
+            --used;
+    }
+    head.clear();
+    for (size_t i = 0; i < used; ++i) {
+        char c = besCellToNabcc(byteAt(rawHead, i));
+        if (c == 0)
+            break;
+        head += c;
+    }
+}
+
+bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }
+
+void BesPage::serialize(std::string* out) const {
+    *out += static_cast<char>(BesByte::kPageStart);
+    *out += rawHead;
+    unsigned headIndent = 0;
+    unsigned bottomIndent = 0;
+    for (const BesLine& line : lines) {
+        if (line.headIndent != headIndent) {
+            *out += static_cast<char>(BesByte::kHeadIndent);
+            *out += static_cast<char>(BesByte::kBlank + line.headIndent);
+            headIndent = line.headIndent;
+        }
+        if (line.bottomIndent != bottomIndent) {
+            *out += static_cast<char>(BesByte::kBottomIndent);
+            *out += static_cast<char>(BesByte::kBlank + line.bottomIndent);
+            bottomIndent = line.bottomIndent;
+        }
+        if (line.heading)
+            *out += static_cast<char>(BesByte::kHeading);
+        *out += static_cast<char>(BesByte::kLineText);
+        *out += line.text;
+    }
+}

@@ -1,0 +1,86 @@
+#ifndef EDITOR_FORMATS_BESPAGE_H
+#define EDITOR_FORMATS_BESPAGE_H
+
+#include <string>
+#include <vector>
+
+// The pages of a BES braille file. Page cells are 0xA0 + dot pattern; a few
+// bytes above and below that range mark lines, indents and paragraph ends.
+// Byte strings hold the cells exactly as stored.
+
+// The braille ASCII character of a page cell; 0 when the byte has no cell.
+char besCellToNabcc(unsigned char cell);
+// 0xA0 + the pattern of each character; anything without a cell is blank.
+unsigned char nabccToBesCell(char c);
+std::string nabccToBesCells(const std::string& text);
+// 0-9 for the digit cells of page numbers, 10 for every other byte.
+unsigned besDigitValue(unsigned char cell);
+// The bytes that end a head line or a line's text inside a page record.
+bool isBesControlByte(unsigned char byte);
+
+namespace BesByte {
+const unsigned char kEndMark = 0xFF;
+const unsigned char kPrologueStart = 0xF7;
+const unsigned char kPageStart = 0xFD;
+const unsigned char kLineText = 0xFE;
+const unsigned char kHeadIndent = 0xF6;
+const unsigned char kBottomIndent = 0xF5;
+const unsigned char kHeading = 0xF4;
+const unsigned char kBlockAfterPage = 0xFC;
+const unsigned char kParagraphEnd = 0x0D;
+const unsigned char kPageEnd = 0x0C;
+const unsigned char kBlank = 0xA0;
+const unsigned char kNumberSign = 0xDC;
+// Indents are stored as 0xA0 + cells up to this value.
+const unsigned char kMaxIndent = 0xC5;
+} // namespace BesByte
+
+class BesLine {
+public:
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
+
+    bool isEmpty() const { return text.empty(); }
+    bool endsParagraph() const;
+    bool endsPage() const;
+    void appendBlank() { text += static_cast<char>(BesByte::kBlank); }
+    // Braille ASCII up to the paragraph or page end, cells only.
+    std::string toNabcc() const;
+
+    unsigned headIndent;
+    unsigned bottomIndent;
+    bool heading;
+    // The cells as stored, a final 0x0D or 0x0C included.
+    std::string text;
+};
+
+class BesPage {
+public:
+    // The page number sits at the right end of the head line, so the page
+    // needs the line width of its file.
+    explicit BesPage(unsigned cellsPerLine);
+
+    // Stores the head line, then finds its page number and head text.
+    void setHeadLine(const unsigned char* bytes, unsigned length);
+    const std::string& rawHeadLine() const { return rawHead; }
+    const std::string& headText() const { return head; }
+    bool hasPageNumber() const { return numbered; }
+    unsigned pageNumber() const { return number; }
+    // Equal head texts, both numbered or both not; the numbers may differ.
+    bool isSameHead(const BesPage& other) const;
+
+    void addLine(const BesLine& line) { lines.push_back(line); }
+    // The record body: page start, head line, then each line with the
+    // indent items that changed since the line before.
+    void serialize(std::string* out) const;
+
+    std::vector<BesLine> lines;
+
+private:
+    unsigned cells;
+    std::string rawHead;
+    std::string head;
+    bool numbered;
+    unsigned number;
+};
+
+#endif

@@ -1,0 +1,126 @@
+#include "editor/formats/BesPage.h"
+
+#include "editor/formats/tests/FormatsTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const unsigned char* raw(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+TEST(BesCells, PageCellsAndBrailleAscii) {
+    struct Case { unsigned char cell; char nabcc; };
+    const Case cases[] = {
+        {0xA0, ' '}, {0xA1, 'A'}, {0xDF, '='}, {0xDC, '#'}, {0xB5, 'O'},
+        {0x9F, 0},   {0x41, 0},   {0xE0, 0},   {0xFF, 0},   {0x0D, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(besCellToNabcc(c.cell), c.nabcc) << int(c.cell);
+    EXPECT_EQ(nabccToBesCells("A a#= \x7f~"), hexBytes("a1 a0 a1 dc df a0 a0 b8"));
+    for (unsigned cell = 0xA1; cell <= 0xDF; ++cell)
+        EXPECT_EQ(nabccToBesCell(besCellToNabcc(static_cast<unsigned char>(cell))), cell);
+}
+
+TEST(BesCells, DigitsAndControlBytes) {
+    const unsigned char digits[] = {0xBA, 0xA1, 0xA3, 0xA9, 0xB9, 0xB1, 0xAB, 0xBB, 0xB3, 0xAA};
+    for (unsigned d = 0; d < 10; ++d)
+        EXPECT_EQ(besDigitValue(digits[d]), d);
+    EXPECT_EQ(besDigitValue(0xA0), 10u);
+    EXPECT_EQ(besDigitValue(0xDC), 10u);
+    for (unsigned b = 0; b < 256; ++b) {
+        bool control = b == 0xFE || b == 0xF6 || b == 0xF5 || b == 0xF4 || b == 0xFF;
+        EXPECT_EQ(isBesControlByte(static_cast<unsigned char>(b)), control) << b;
+    }
+}
+
+TEST(BesPage, PageNumberInTheHeadLine) {
+    // Ten cells per line: the number sign belongs at column 5.
+    struct Case { const char* head; bool numbered; unsigned number; std::string text; const char* note; };
+    const Case cases[] = {
+        {"a1 a3 a9 a0 a0 dc a1 a3", true, 12, "ABC", "two digits, line ends early"},
+        {"a1 a0 a0 a0 a0 dc a1 a3 a9 b9", true, 1234, "A", "four digits up to the end"},
+        {"a1 a0 a0 dc a1 a3 a0 a0 a0 a0", false, 0, "A  #AB    ", "sign three columns too far left"},
+        {"a0 a0 a0 a0 a0 a0 a0 dc a1 a3", false, 0, "       #AB", "the same digits ending the line"},
+        {"a1 a0 a0 a0 a0 dc a1 a0 a3", false, 0, "A    #A B", "a blank among the digits"},
+        {"a1 a0 a0 a0 a0 dc a0", false, 0, "A    # ", "no first digit"},
+        {"a1 a0 a0 a0 a0 dc", false, 0, "A    #", "shorter than cells - 4"},
+        {"a1 a2 0d a0 a0 dc ba", true, 0, "A1", "number 0; the text stops at a byte without a cell"},
+        {"", false, 0, "", "empty head line"},
+    };
+    for (const Case& c : cases) {
+        BesPage page(10);
+        std::string bytes = hexBytes(c.head);
+        page.setHeadLine(raw(bytes), static_cast<unsigned>(bytes.size()));
+        EXPECT_EQ(page.rawHeadLine(), bytes) << c.note;
+        EXPECT_EQ(page.hasPageNumber(), c.numbered) << c.note;
+        EXPECT_EQ(page.pageNumber(), c.number) << c.note;
+        EXPECT_EQ(page.headText(), c.text) << c.note;
+    }
+}
+
+TEST(BesPage, SameHeadIgnoresTheNumbers) {
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        {"a1 a0 a0 a0 a0 dc a1", "a1 a0 a0 a0 a0 dc a3 a3", true},
+        {"a1 a0 a0 a0 a0 dc a1", "a1", false}, // one without a number
+        {"a1", "a1 a0", false},
+        {"a3 a0 a0 a0 a0 dc a1", "a1 a0 a0 a0 a0 dc a1", false},
+    };
+    for (const Case& c : cases) {
+        BesPage a(10), b(10);
+        std::string x = hexBytes(c.a), y = hexBytes(c.b);
+        a.setHeadLine(raw(x), static_cast<unsigned>(x.size()));
+        b.setHeadLine(raw(y), static_cast<unsigned>(y.size()));
+        EXPECT_EQ(a.isSameHead(b), c.same) << c.a << " / " << c.b;
+    }
+}
+
+TEST(BesLine, Ends) {
+    struct Case { const char* bytes; bool paragraph; bool page; const char* nabcc; };
+    const Case cases[] = {
+        {"a1 a3 0d", true, false, "AB"}, {"a1 0c", false, true, "A"}, {"a1 a0", false, false, "A "},
+        {"", false, false, ""},          {"a1 0d a3", false, false, "A"}, // stops at the first end
+        {"a1 41 e0 a3", false, false, "AB"},                              // bytes without a cell skipped
+    };
+    for (const Case& c : cases) {
+        std::string b = hexBytes(c.bytes);
+        BesLine line(0, 0, false, raw(b), static_cast<unsigned>(b.size()));
+        EXPECT_EQ(line.isEmpty(), b.empty()) << c.bytes;
+        EXPECT_EQ(line.endsParagraph(), c.paragraph) << c.bytes;
+        EXPECT_EQ(line.endsPage(), c.page) << c.bytes;
+        EXPECT_EQ(line.toNabcc(), c.nabcc) << c.bytes;
+    }
+    BesLine line(0, 0, false, nullptr, 0);
+    line.appendBlank();
+    EXPECT_EQ(line.text, hexBytes("a0"));
+}
+
+TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
+    struct LineSpec { unsigned head; unsigned bottom; bool heading; const char* bytes; };
+    struct Case { const char* head; std::vector<LineSpec> lines; const char* body; const char* note; };
+    const Case cases[] = {
+        {"", {}, "fd", "an empty page"},
+        {"a1", {{0, 0, false, "a3 0d"}}, "fd a1 fe a3 0d", "no indents at all"},
+        {"",
+         {{2, 0, true, "a1"}, {2, 0, false, "a3"}, {2, 1, false, "0d"}, {0, 1, true, "0c"}},
+         "fd f6 a2 f4 fe a1 fe a3 f5 a1 fe 0d f6 a0 f4 fe 0c",
+         "first line compared with 0, then with the line before"},
+        {"", {{37, 37, false, ""}}, "fd f6 c5 f5 c5 fe", "the largest indents"},
+    };
+    for (const Case& c : cases) {
+        BesPage page(32);
+        std::string h = hexBytes(c.head);
+        page.setHeadLine(raw(h), static_cast<unsigned>(h.size()));
+        for (const LineSpec& l : c.lines) {
+            std::string b = hexBytes(l.bytes);
+            page.addLine(BesLine(l.head, l.bottom, l.heading, raw(b), static_cast<unsigned>(b.size())));
+        }
+        std::string out;
+        page.serialize(&out);
+        EXPECT_EQ(out, hexBytes(c.body)) << c.note;
+    }
+}
+
+} // namespace
