@@ -1,0 +1,1223 @@
+#include "editor/engine/Formatter.h"
+
+#include "editor/formats/BrailleCodes.h"
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/DocIterators.h"
+#include "editor/model/DocumentModel.h"
+#include "editor/model/FileSystem.h"
+#include "editor/model/LevelCounter.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/ParaNodeExt.h"
+#include "editor/model/ParaStyle.h"
+#include "editor/model/PathString.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/Node.h"
+#include "kbl/base/CharacterData.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+bool isLead(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
+
+const char* const kPageTypes[3] = {"global", "even", "uniq"};
+
+} // namespace
+
+Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
+    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true), owner(model) {}
+
+Formatter::~Formatter() {
+    deleteAllLines();
+    deleteAllPages();
+}
+
+int Formatter::foldLineNumber(int i) const {
+    if (i < 0 || i >= fold_count)
+        return 0;
+    return isInsidePage(fold_line[i]) ? fold_line[i] : 0;
+}
+
+bool Formatter::firstGlobalHFItemShow(bool isHeader) const {
+    const HFItem* item = findHFItemByType(isHeader ? 0 : 1, HFItem::Global);
+    return item && item->show;
+}
+
+// ---- geometry and defaults
+
+void Formatter::loadLayerInfo() {
+    KBL::Element* info = owner->layerInfoElement(layer());
+    if (owner->hasAttr(info, ModelName::pcols))
+        page_column_num = owner->attrValue(info, ModelName::pcols)->toInt();
+    if (owner->hasAttr(info, ModelName::plines))
+        page_line_num = owner->attrValue(info, ModelName::plines)->toInt();
+}
+
+void Formatter::loadDocumentDefaults() {
+    const ParaLayout& d = owner->docDefaults();
+    default_lang = d.lang;
+    default_pind = d.pind;
+    default_lhind = d.lhind;
+    default_lbind = d.lbind;
+    default_tab = d.tab > page_column_num ? page_column_num : d.tab;
+    start_page_num = 1;
+    if (owner->hasAttr(owner->bodyElement(), ModelName::startpage))
+        start_page_num = owner->attrValue(owner->bodyElement(), ModelName::startpage)->toInt();
+}
+
+// ---- paragraphs
+
+const ParaStyle* Formatter::styleOf(KBL::Element* para) const {
+    if (!owner->hasAttr(para, ModelName::style))
+        return nullptr;
+    const KBL::TString<char>* name = owner->attrValue(para, ModelName::style);
+    int type = ParaStyle::typeOfXmlName(*name);
+    return type == ParaStyle::None ? nullptr : owner->paraStyle(type);
+}
+
+void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
+    v.lang = default_lang;
+    v.pind = default_pind;
+    v.lhind = default_lhind;
+    v.lbind = default_lbind;
+    v.tab = default_tab;
+    owner->readLangAttr(para, &v);
+    owner->readParaLayoutAttrs(para, &v);
+    (void)layerEl;
+    if (v.tab > page_column_num)
+        v.tab = page_column_num;
+}
+
+void Formatter::fitIndents(ParaLayout& v) const {
+    const int limit = page_column_num - 6;
+    for (int round = 0; round < 4; ++round) {
+        if (round == 1) {
+            int m = v.pind > v.lhind ? v.pind : v.lhind;
+            v.lbind = m > limit ? 0 : limit - m;
+        } else if (round == 2) {
+            v.pind = v.lbind > limit ? 0 : limit - v.lbind;
+        } else if (round == 3) {
+            v.lhind = v.lbind > limit ? 0 : limit - v.lbind;
+        }
+        if (v.pind + v.lbind <= limit && v.lhind + v.lbind <= limit)
+            return;
+    }
+}
+
+std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style) {
+    ParaNodeExt* ext = owner->ensureParaExt(para);
+    LevelCounter counter;
+    for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
+        ParaNodeExt* e = ParaNodeExt::of(p);
+        if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
+            if (e->counter())
+                counter.assign(*e->counter());
+            break;
+        }
+    }
+    const int level = style.type;
+    if (owner->hasAttr(para, ModelName::startnum))
+        counter.set(level, owner->attrValue(para, ModelName::startnum)->toInt());
+    else if (style.restart)
+        counter.set(level, style.startnum);
+    else
+        counter.increment(level);
+    ext->setCounter(counter);
+    const bool heading = level <= ParaStyle::H4;
+    const int depth = heading ? level + 1 : level - ParaStyle::Li1 + 1;
+    std::string out;
+    const KBL::TString<char>& intro = style.intro;
+    for (unsigned i = 0; i < intro.length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(intro.data()[i]);
+        if (isLead(c) && i + 1 < intro.length()) {
+            out.append(intro.data() + i, 2);
+            ++i;
+            continue;
+        }
+        const int limit = heading ? 4 : 3;
+        if (c >= '1' && c < '1' + limit && c - '0' <= depth) {
+            const int lv = heading ? c - '1' : c - '1' + ParaStyle::Li1;
+            out += std::to_string(static_cast<unsigned>(counter.get(lv)));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
+                              unsigned candLen, unsigned& candOffset, bool own) const {
+    if (!own || !cand || n <= 0) {
+        line->addUnit(new LineUnit(line, node, offset, 0, n));
+        if (own)
+            candOffset += static_cast<unsigned>(n);
+        return;
+    }
+    const char* text = node->getNodeValue().data() + offset;
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = candOffset + i < candLen ? cand[candOffset + i] : 0;
+        int j = i;
+        while (j < n) {
+            const unsigned char cj = candOffset + j < candLen ? cand[candOffset + j] : 0;
+            if (cj != c)
+                break;
+            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
+        }
+        if (j > n)
+            j = n;
+        const unsigned attr = (c & 0xFu) << 16;
+        line->addUnit(new LineUnit(line, node, offset + i, attr, j - i));
+        i = j;
+    }
+    candOffset += static_cast<unsigned>(n);
+}
+
+int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out) {
+    if (!layerEl)
+        return 0;
+    KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
+    ParaNodeExt* ext = owner->ensureParaExt(para);
+    ParaLayout v;
+    layoutValues(para, layerEl, v);
+    const bool isSource = owner->hasAttr(layerEl, ModelName::src);
+    bool notSource[3] = {false, false, false};
+    for (int l = 0; l < 3; ++l)
+        if (l != layer())
+            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+    const bool newPage = owner->hasAttr(para, ModelName::newpage);
+    KBL::Element* next = owner->nextPara(para);
+    const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
+
+    KBL::Node* leading = nullptr;
+    int styleType = ParaStyle::None;
+    bool center = false, right = false;
+    const ParaStyle* style = styleOf(para);
+    if (!style) {
+        ext->clearStyle();
+    } else {
+        ext->setStyle(*style);
+        styleType = style->type;
+        v.pind = style->pind;
+        v.lhind = style->lhind;
+        v.lbind = style->lbind;
+        if (styleType <= ParaStyle::Li3) {
+            std::string number = headingNumber(para, *style);
+            KBL::String s(number.data(), static_cast<unsigned>(number.size()));
+            leading = ext->setLayerTextNode(layer(), s, owner->dom());
+        } else if (styleType == ParaStyle::Center) {
+            center = true;
+        } else if (styleType == ParaStyle::Right) {
+            right = true;
+        } else if (styleType == ParaStyle::Hr) {
+            ParaLayout r = v;
+            fitIndents(r);
+            KBL::String text;
+            LineBreaking::ruleText(rule(), style->ruleNumber, page_column_num - r.lbind - r.pind, text);
+            leading = ext->setLayerTextNode(layer(), text, owner->dom());
+        }
+    }
+    fitIndents(v);
+    int firstWidth = page_column_num - v.lbind - v.pind;
+    if (page_column_num <= v.lbind + v.pind + 6)
+        firstWidth = 6;
+    int laterWidth = page_column_num - v.lbind - v.lhind;
+    if (page_column_num <= v.lbind + v.lhind + 6)
+        laterWidth = 6;
+
+    std::vector<KBL::Node*> queue;
+    if (leading)
+        queue.push_back(leading);
+    TextNodeIterator it(layerEl);
+    for (KBL::Node* n = it.first(); n; it.next(), n = it.current())
+        queue.push_back(n);
+    if (queue.empty())
+        return 0;
+
+    const CandidateIndexInfo* info = ext->candidateInfo();
+    const unsigned char* cand = nullptr;
+    unsigned candLen = 0;
+    if (info) {
+        if (layer() == 0) {
+            cand = info->ceData();
+            candLen = info->ceCount();
+        } else if (layer() == 1) {
+            cand = info->zkceData();
+            candLen = info->zkceCount();
+        } else {
+            cand = info->brceData();
+            candLen = info->brceCount();
+        }
+        if (candLen == 0)
+            cand = nullptr;
+    }
+    unsigned candOffset = 0;
+    size_t qi = 0;
+    unsigned offset = 0;
+    int count = 0;
+    Line* last = nullptr;
+    bool first = true;
+    while (qi < queue.size()) {
+        KBL::Node* node = queue[qi];
+        // An exhausted node never starts a line of its own.
+        if (!first && offset >= node->getNodeValue().length()) {
+            ++qi;
+            offset = 0;
+            continue;
+        }
+        int column = first ? v.pind : v.lhind;
+        int width = first ? firstWidth : laterWidth;
+        Line* line = new Line(this, node, offset, layerEl, para, nullptr, static_cast<unsigned>(v.lang) & 0xF,
+                              isSource, newPage, nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab,
+                              notSource[0], notSource[1], notSource[2], styleType);
+        for (;;) {
+            const KBL::TString<char>& text = node->getNodeValue();
+            const int left = static_cast<int>(text.length() - offset);
+            const int n = fitLength(width, column, v.tab, text.data() + offset, left);
+            makeLineUnits(line, node, offset, n, cand, candLen, candOffset, node != leading);
+            offset += static_cast<unsigned>(n);
+            column += n;
+            width -= n;
+            if (static_cast<int>(offset) < static_cast<int>(text.length()))
+                break;
+            if (qi + 1 >= queue.size())
+                break;
+            KBL::Node* nextNode = queue[qi + 1];
+            if (width > 0 || nextNode->getNodeValue().length() == 0) {
+                ++qi;
+                node = nextNode;
+                offset = 0;
+                continue;
+            }
+            break;
+        }
+        if (width > 0 && (right || center)) {
+            int indent = 0;
+            if (right) {
+                for (int c = laterWidth - 1; c >= 0; --c) {
+                    int col = c;
+                    for (LineUnit* u = line->firstUnit(); u; u = line->units.nextOf(u))
+                        col = u->endColumn(col);
+                    if (col <= laterWidth) {
+                        indent = c;
+                        break;
+                    }
+                }
+            } else {
+                indent = width / 2;
+            }
+            if (first)
+                line->para_indent = indent;
+            else
+                line->line_head_indent = indent;
+        }
+        line->setEndBp(node, offset);
+        out.append(line);
+        ++count;
+        last = line;
+        first = false;
+        if (offset >= node->getNodeValue().length()) {
+            ++qi;
+            offset = 0;
+        }
+    }
+    if (last)
+        last->setLastLineFlag();
+    return count;
+}
+
+// ---- whole layer and ranges
+
+void Formatter::deleteAllLines() {
+    while (Line* l = lines.removeFirst())
+        delete l;
+    total_line_num = 0;
+}
+
+void Formatter::deleteAllPages() {
+    while (Page* p = pages.removeFirst()) {
+        delete p;
+        releasePageNodes(p);
+    }
+    total_page_num = 0;
+}
+
+void Formatter::formatAll() {
+    deleteHeaderFooterItems();
+    deleteAllLines();
+    deleteAllPages();
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
+        total_line_num += formatParagraph(layerElement(p), lines);
+    paginate();
+    updateSelection();
+    if (layer() == 2)
+        recordHeadingPages();
+    finishRun();
+}
+
+void Formatter::finishRun() {
+    if (diagnostic)
+        check();
+}
+
+void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
+
+void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (!firstPara)
+        return;
+    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
+        if (styleOf(p)) {
+            lastPara = nullptr;
+            break;
+        }
+    KBL::Element* firstEl = layerElement(firstPara);
+    KBL::Element* lastEl = lastPara ? layerElement(lastPara) : nullptr;
+    Line* from = nullptr;
+    for (Line* l = lines.first(); l; l = lines.nextOf(l))
+        if (l->x_element == firstEl) {
+            from = l;
+            break;
+        }
+    if (!from) {
+        formatAll();
+        return;
+    }
+    Line* to = lines.last();
+    if (lastEl) {
+        for (Line* l = from; l; l = lines.nextOf(l)) {
+            if (l->x_element == lastEl)
+                to = l;
+            else if (to != lines.last() && to->x_element == lastEl)
+                break;
+        }
+    }
+    Line* before = lines.previousOf(from);
+    Page* startPage = from->page;
+
+    KBL::NDLinkList<Line> fresh(false);
+    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
+        formatParagraph(layerElement(p), fresh);
+        if (p == lastPara)
+            break;
+    }
+    for (Line* l = from;;) {
+        Line* nxt = lines.nextOf(l);
+        lines.remove(l);
+        // A page may still name the line as its begin or end line; the
+        // repagination below sets every page it reaches.
+        for (Page* pg = startPage; pg; pg = pages.nextOf(pg)) {
+            if (pg->beg_line == l)
+                pg->beg_line = nullptr;
+            if (pg->end_line == l)
+                pg->end_line = nullptr;
+        }
+        delete l;
+        --total_line_num;
+        if (l == to || !nxt)
+            break;
+        l = nxt;
+    }
+    Line* at = before;
+    while (Line* l = fresh.removeFirst()) {
+        if (at)
+            lines.insertAfter(at, l);
+        else
+            lines.prepend(l);
+        at = l;
+        ++total_line_num;
+    }
+    repaginate(startPage ? startPage : pages.first());
+    updateSelection();
+    finishRun();
+}
+
+void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
+    (void)removed;
+    // The removed element's lines go with the range up to the end when
+    // styles are present; otherwise the kept paragraph is laid out again and
+    // every line of the removed element that still stands is dropped here.
+    if (!kept)
+        return;
+    KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
+    if (removed && removed != kept) {
+        for (Line* l = lines.first(); l;) {
+            Line* nxt = lines.nextOf(l);
+            if (l->x_element == removed) {
+                lines.remove(l);
+                for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+                    if (pg->beg_line == l)
+                        pg->beg_line = nullptr;
+                    if (pg->end_line == l)
+                        pg->end_line = nullptr;
+                }
+                delete l;
+                --total_line_num;
+            }
+            l = nxt;
+        }
+    }
+    reformatParagraph(para);
+}
+
+// ---- running heads and folds
+
+void Formatter::deleteHeaderFooterItems() {
+    header_items.clear();
+    footer_items.clear();
+}
+
+void Formatter::loadHeaderFooterItems() {
+    deleteHeaderFooterItems();
+    for (int side = 0; side < 2; ++side) {
+        KBL::Element* container = side == 0 ? owner->headerElement() : owner->footerElement();
+        auto& items = side == 0 ? header_items : footer_items;
+        for (int type = 0; type < 3; ++type) {
+            for (KBL::Node* n = container ? container->getFirstChild() : nullptr; n; n = n->getNextSibling()) {
+                if (!owner->isElementNamed(n, ModelName::para))
+                    continue;
+                if (!owner->attrValue(n, ModelName::page)->equals(kPageTypes[type]))
+                    continue;
+                KBL::Element* el = layerElement(n);
+                if (!el)
+                    continue;
+                std::unique_ptr<HFItem> item(new HFItem);
+                item->page_type = type;
+                item->layer_element = el;
+                owner->readHFAttributes(el, &item->show, &item->pagenum_kind, &item->source);
+                if (type == HFItem::Uniq) {
+                    item->offset = owner->readOffsetAttr(el);
+                    item->repetition = owner->readRepetitionAttr(el);
+                    item->start_page = owner->readStartPageAttr(el, &item->has_start_page);
+                }
+                items.push_back(std::move(item));
+                if (type != HFItem::Uniq)
+                    break;
+            }
+        }
+    }
+}
+
+const HFItem* Formatter::hfItemForPage(int side, int pageNum) const {
+    const auto& items = side == 0 ? header_items : footer_items;
+    const HFItem* global = nullptr;
+    const HFItem* even = nullptr;
+    for (const auto& item : items) {
+        if (item->page_type == HFItem::Global)
+            global = item.get();
+        else if (item->page_type == HFItem::Even && pageNum % 2 == 0)
+            even = item.get();
+        else if (item->page_type == HFItem::Uniq && item->offset + 1 <= pageNum &&
+                 pageNum <= item->offset + item->repetition)
+            return item.get();
+    }
+    return even ? even : global;
+}
+
+const HFItem* Formatter::findHFItemByPara(int side, const KBL::Node* para) const {
+    for (const auto& item : side == 0 ? header_items : footer_items)
+        if (item->layer_element->getParentNode() == para)
+            return item.get();
+    return nullptr;
+}
+
+const HFItem* Formatter::findHFItemByType(int side, int pageType) const {
+    for (const auto& item : side == 0 ? header_items : footer_items)
+        if (item->page_type == pageType)
+            return item.get();
+    return nullptr;
+}
+
+void Formatter::loadFoldSettings() {
+    static const int names[3] = {ModelName::fold1, ModelName::fold2, ModelName::fold3};
+    static const int patterns[3] = {ModelName::foldpat1, ModelName::foldpat2, ModelName::foldpat3};
+    KBL::Element* info = owner->layerInfoElement(layer());
+    fold_page = 0;
+    const KBL::TString<char>* fp = owner->attrValue(info, ModelName::foldpage);
+    fold_page = fp->equals("even") ? 1 : fp->equals("odd") ? 2 : 0;
+    for (int i = 0; i < 3; ++i) {
+        fold_pattern[i].reset();
+        fold_line[i] = owner->attrValue(info, names[i])->toInt();
+        if (owner->hasAttr(info, patterns[i]))
+            fold_pattern[i].reset(new KBL::String(*owner->attrValue(info, patterns[i])));
+        else if (fold_line[i] != 0)
+            fold_pattern[i].reset(makeRuleString());
+    }
+    fold_count = 0;
+    while (fold_count < 3 && isInsidePage(fold_line[fold_count]))
+        ++fold_count;
+}
+
+int Formatter::bodyLinesOfPage(const Page* pg) const {
+    int n = page_line_num;
+    for (int side = 0; side < 2; ++side)
+        if (pg->hf_line[side])
+            --n;
+    if (pg->foldApplies())
+        n -= fold_count;
+    return n;
+}
+
+void Formatter::pageNumberText(int kind, int number, std::string& out) const {
+    out.clear();
+    if (number <= 0)
+        return;
+    char buf[32];
+    switch (kind) {
+    case 1: case 2: case 3: case 4: case 8:
+        std::snprintf(buf, sizeof buf, "%d", number);
+        break;
+    case 5: case 6:
+        // "moku" (the volume's own counting) in front of the number.
+        std::snprintf(buf, sizeof buf, "\x82\xe0\x82\xad%d", number);
+        break;
+    default:
+        return;
+    }
+    out = buf;
+}
+
+void Formatter::releasePageNodes(const Page* pg) {
+    auto it = page_nodes.find(pg);
+    if (it == page_nodes.end())
+        return;
+    for (KBL::Node* n : it->second)
+        delete n;
+    page_nodes.erase(it);
+}
+
+KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
+    KBL::String s(text.data(), static_cast<unsigned>(text.size()));
+    KBL::Node* n = owner->dom()->createTextNode(&s);
+    page_nodes[pg].push_back(n);
+    return n;
+}
+
+void Formatter::preparePage(Page* pg) {
+    // Display number.
+    const HFItem* head = hfItemForPage(0, pg->page_num);
+    Page* prev = pages.previousOf(pg);
+    if (head && head->page_type == HFItem::Uniq && head->has_start_page && head->offset + 1 == pg->page_num &&
+        head->repetition != 0)
+        pg->display_page_num = head->start_page;
+    else
+        pg->display_page_num = prev ? prev->display_page_num + 1 : start_page_num;
+
+    // Running heads: both the old lines and the nodes they showed go.
+    pg->clearHF(0);
+    pg->clearHF(1);
+    pg->clearFoldLines();
+    releasePageNodes(pg);
+    for (int side = 0; side < 2; ++side) {
+        const HFItem* item = hfItemForPage(side, pg->page_num);
+        pg->hf_item[side] = item;
+        if (!item || !item->show)
+            continue;
+        KBL::Element* el = item->layer_element;
+        KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
+        ParaLayout v;
+        layoutValues(para, el, v);
+        int width = page_column_num - v.lbind - v.pind;
+        if (page_column_num <= v.lbind + v.pind + 6)
+            width = 6;
+        int column = v.pind;
+        const int kind = item->pagenum_kind;
+        KBL::Node* numNode = nullptr;
+        std::string number;
+        if (kind != 0) {
+            pageNumberText(kind, pg->display_page_num, number);
+            width -= static_cast<int>(number.size()) + 1;
+            if (width < 0)
+                width = 0;
+        }
+        const bool left = kind == 2 || kind == 4 || kind == 6;
+        TextNodeIterator it(el);
+        KBL::Node* firstText = it.first();
+        if (!firstText && !left)
+            continue;
+        if (left)
+            number += ' ';
+        if (kind != 0 && !left) {
+            // Filled below once the width left is known.
+        }
+        if (kind != 0 && left)
+            numNode = newGeneratedNode(pg, number);
+        bool notSource[3] = {false, false, false};
+        for (int l = 0; l < 3; ++l)
+            if (l != layer())
+                notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+        Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
+                              static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
+                              v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
+        KBL::Node* endNode = nullptr;
+        unsigned endOffset = 0;
+        if (left) {
+            line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+            endNode = numNode;
+            endOffset = static_cast<unsigned>(number.size());
+            column += static_cast<int>(number.size());
+        }
+        for (KBL::Node* n = firstText; n; it.next(), n = it.current()) {
+            if (n != firstText && width <= 0)
+                break;
+            const KBL::TString<char>& t = n->getNodeValue();
+            const int len = static_cast<int>(t.length());
+            const int fit = breakLength(width, column, v.tab, t.data(), len);
+            if (fit > 0 || len == 0) {
+                line->addUnit(new LineUnit(line, n, 0, 0, fit));
+                endNode = n;
+                endOffset = static_cast<unsigned>(fit);
+            }
+            column += fit;
+            width -= fit;
+            if (fit < len)
+                break;
+        }
+        if (kind != 0 && !left) {
+            std::string padded(static_cast<size_t>(width + 1), ' ');
+            padded += number;
+            numNode = newGeneratedNode(pg, padded);
+            line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
+            endNode = numNode;
+            endOffset = static_cast<unsigned>(padded.size());
+        }
+        line->special_node = numNode;
+        line->setEndBp(endNode ? endNode : firstText, endOffset);
+        if (side == 0)
+            line->setHeaderFlag();
+        else
+            line->setFooterFlag();
+        if (item->page_type == HFItem::Even)
+            line->setEvenPageFlag();
+        else if (item->page_type == HFItem::Uniq)
+            line->setUniqPageFlag();
+        line->page = pg;
+        pg->hf_line[side] = line;
+        pg->hf_pagenum_kind[side] = kind;
+    }
+    makeFoldLines(pg);
+}
+
+void Formatter::makeFoldLines(Page* pg) {
+    if (!pg->foldApplies())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (fold_line[i] == 0 || !fold_pattern[i])
+            continue;
+        std::string text;
+        const unsigned plen = fold_pattern[i]->length();
+        // An empty pattern gives an empty fold line instead of a loop
+        // without end.
+        if (plen > 0)
+            for (unsigned used = 0; used + plen <= static_cast<unsigned>(page_column_num); used += plen)
+                text.append(fold_pattern[i]->data(), plen);
+        KBL::Node* node = newGeneratedNode(pg, text);
+        Line* line = new Line(this, node, 0, nullptr, nullptr, node, static_cast<unsigned>(default_lang) & 0xF,
+                              false, false, false, true, 0, 0, 0, default_tab, false, false, false,
+                              ParaStyle::None);
+        line->addUnit(new LineUnit(line, node, 0, 0, static_cast<int>(text.size())));
+        line->setEndBp(node, static_cast<unsigned>(text.size()));
+        line->setFoldFlag();
+        line->page = pg;
+        pg->fold_lines[i] = line;
+    }
+}
+
+// ---- pagination
+
+Page* Formatter::newPage(int number) {
+    Page* pg = new Page(this, number);
+    pages.append(pg);
+    total_page_num = number;
+    preparePage(pg);
+    return pg;
+}
+
+bool Formatter::breaksBefore(const Line* prev, int count, int bodyLines) const {
+    if (count > bodyLines)
+        return true;
+    return prev && (prev->default_attr & Line::kLastLine) && (prev->default_attr & Line::kNextNewPage);
+}
+
+void Formatter::paginate() {
+    loadFoldSettings();
+    loadHeaderFooterItems();
+    Page* pg = newPage(1);
+    int count = 0;
+    Line* prev = nullptr;
+    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+        ++count;
+        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
+            pg = newPage(total_page_num + 1);
+            count = 1;
+        }
+        l->page = pg;
+        pg->appendLine(l);
+        prev = l;
+    }
+    linkPhysicalLines(pages.first());
+}
+
+void Formatter::repaginate(Page* from) {
+    if (!from) {
+        paginate();
+        return;
+    }
+    Page* prevPage = pages.previousOf(from);
+    Line* l = prevPage ? lines.nextOf(prevPage->end_line) : lines.first();
+    Page* pg = from;
+    Line* oldBeg = pg->beg_line;
+    Line* oldEnd = pg->end_line;
+    pg->beg_line = pg->end_line = nullptr;
+    preparePage(pg);
+    int count = 0;
+    Line* prev = nullptr;
+    bool stopped = false;
+    for (; l; l = lines.nextOf(l)) {
+        ++count;
+        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
+            if (pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
+                stopped = true;
+                break;
+            }
+            Page* nxt = pages.nextOf(pg);
+            if (nxt) {
+                oldBeg = nxt->beg_line;
+                oldEnd = nxt->end_line;
+                nxt->beg_line = nxt->end_line = nullptr;
+                pg = nxt;
+                preparePage(pg);
+            } else {
+                oldBeg = oldEnd = nullptr;
+                pg = newPage(total_page_num + 1);
+            }
+            count = 1;
+        }
+        l->page = pg;
+        pg->appendLine(l);
+        prev = l;
+    }
+    if (!stopped) {
+        while (Page* extra = pages.nextOf(pg)) {
+            pages.remove(extra);
+            delete extra;
+            releasePageNodes(extra);
+            --total_page_num;
+        }
+    }
+    linkPhysicalLines(prevPage ? prevPage : pages.first());
+}
+
+void Formatter::linkPhysicalLines(Page* from) {
+    if (!from)
+        return;
+    Page* before = pages.previousOf(from);
+    Line* chain = before ? before->physical_end_line : nullptr;
+    for (Page* pg = from; pg; pg = pages.nextOf(pg)) {
+        pg->physical_beg_line = pg->physical_end_line = nullptr;
+        for (int n = 1; n <= page_line_num; ++n) {
+            Line* l = pg->lineInSlot(n);
+            if (!l)
+                continue;
+            l->prev_physical_line = chain;
+            if (chain)
+                chain->next_physical_line = l;
+            l->next_physical_line = nullptr;
+            chain = l;
+            if (!pg->physical_beg_line)
+                pg->physical_beg_line = l;
+            pg->physical_end_line = l;
+        }
+    }
+}
+
+void Formatter::recordHeadingPages() {
+    // Index paragraphs are not laid out with page references here; the
+    // heading pages have nowhere to go yet.
+}
+
+// ---- queries
+
+int Formatter::lineIndex(const Line* l) const {
+    int i = 0;
+    for (Line* x = lines.first(); x; x = lines.nextOf(x), ++i)
+        if (x == l)
+            return i;
+    return -1;
+}
+
+int Formatter::paragraphIndexOfLine(const Line* l) const {
+    int changes = 0;
+    Line* prev = nullptr;
+    for (Line* x = lines.first(); x; x = lines.nextOf(x)) {
+        if (prev && prev->x_element != x->x_element)
+            ++changes;
+        if (x == l)
+            return changes;
+        prev = x;
+    }
+    return -1;
+}
+
+int Formatter::countPhysicalLines() const {
+    int n = 0;
+    Page* pg = pages.first();
+    for (Line* l = pg ? pg->physical_beg_line : nullptr; l; l = l->next_physical_line)
+        ++n;
+    return n;
+}
+
+Line* Formatter::physicalLineAt(int index) const {
+    Page* pg = pages.first();
+    int i = 0;
+    for (Line* l = pg ? pg->physical_beg_line : nullptr; l; l = l->next_physical_line, ++i)
+        if (i == index)
+            return l;
+    return nullptr;
+}
+
+bool Formatter::mapToEp(const Mp& mp, Ep& out, bool selection) const {
+    out.clear();
+    if (mp.ptype != PT_NORMAL || !mp.bp || !mp.para)
+        return false;
+    Line* found = nullptr;
+    bool seen = false;
+    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+        if (l->para != mp.para) {
+            if (seen)
+                break;
+            continue;
+        }
+        seen = true;
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            if (u->bp.node != mp.bp->node)
+                continue;
+            const unsigned s = u->bp.offset;
+            const unsigned e = s + static_cast<unsigned>(u->len);
+            const unsigned o = mp.bp->offset;
+            const bool last = l->units.nextOf(u) == nullptr;
+            if (s <= o && (o < e || (o == e && (selection || last)))) {
+                found = l;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    LineUnit* unit = nullptr;
+    int column = 0;
+    const int fromTop = found->unitAtOffset(*mp.bp, &unit, &column);
+    Page* pg = nullptr;
+    const int lineNum = found->numberInPage(&pg);
+    Bp pos(mp.bp->node, mp.bp->offset, unit);
+    out.set(PT_NORMAL, pos, mp.para, pg ? pg->page_num : 0, lineNum, fromTop, column);
+    return true;
+}
+
+void Formatter::positionAtColumn(Page* pg, Line* l, int column, Mp& out) const {
+    out.clear();
+    if (!l)
+        return;
+    const int start = l->headIndent();
+    KBL::BufferPointer pos(l->start_bp.node, l->start_bp.offset);
+    if (column > start) {
+        int col = start;
+        bool found = false;
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            const int end = u->endColumn(col);
+            LineUnit* nu = l->units.nextOf(u);
+            if ((col <= column && column < end) ||
+                (column == end && nu && nu->bp.node->getNodeValue().length() == 0)) {
+                int off = u->offsetAtColumn(col, column);
+                off = alignToChar(u->text(), off);
+                pos = KBL::BufferPointer(u->bp.node, u->bp.offset + static_cast<unsigned>(off));
+                found = true;
+                break;
+            }
+            col = end;
+        }
+        if (!found && l->end_bp)
+            pos = KBL::BufferPointer(l->end_bp->node, l->end_bp->offset);
+    } else {
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            const bool lastEmpty = !l->units.nextOf(u) && (l->default_attr & Line::kLastLine);
+            if (u->len > 0 || lastEmpty) {
+                pos = KBL::BufferPointer(u->bp.node, u->bp.offset);
+                break;
+            }
+        }
+    }
+    out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+}
+
+void Formatter::positionAtLineColumn(int lineIdx, int column, Mp& out) const {
+    Line* l = line(lineIdx);
+    if (!l) {
+        Page* lastPage = pages.last();
+        l = lastPage ? lastPage->end_line : nullptr;
+    }
+    positionAtColumn(l ? l->page : nullptr, l, column, out);
+}
+
+void Formatter::positionAtLineOffset(Page* pg, Line* l, int offset, Mp& out) const {
+    out.clear();
+    if (!l)
+        return;
+    int at = 0;
+    for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+        LineUnit* nu = l->units.nextOf(u);
+        const bool holds = offset < at + u->len ||
+                           (offset == at + u->len && nu && nu->bp.node->getNodeValue().length() == 0);
+        if (holds) {
+            const int off = alignToChar(u->text(), offset - at);
+            KBL::BufferPointer pos(u->bp.node, u->bp.offset + static_cast<unsigned>(off));
+            out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+            return;
+        }
+        at += u->len;
+    }
+    if (l->end_bp) {
+        KBL::BufferPointer pos(l->end_bp->node, l->end_bp->offset);
+        out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+    }
+}
+
+void Formatter::nearestBodyPosition(const Mp& mp, Mp& out) const {
+    out.clear();
+    if (mp.ptype == PT_NORMAL) {
+        out.assign(mp);
+        return;
+    }
+    Page* pg = mp.page_num >= 1 ? page(mp.page_num - 1) : nullptr;
+    if (!pg || !pg->beg_line)
+        return;
+    Line* target = nullptr;
+    if (mp.ptype == PT_HEADER) {
+        target = pg->beg_line;
+    } else if (mp.ptype == PT_FOOTER) {
+        target = pg->end_line;
+    } else if (mp.ptype == PT_FOLD) {
+        int best = 1 << 30;
+        for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
+            const int d = pg->lineNumberOf(l) - mp.page_line_num;
+            const int dist = d < 0 ? -d : d;
+            if (dist < best) {
+                best = dist;
+                target = l;
+            }
+            if (l == pg->end_line)
+                break;
+        }
+    }
+    if (!target)
+        return;
+    KBL::BufferPointer pos(target->start_bp.node, target->start_bp.offset);
+    out.set(PT_NORMAL, &pos, target->para, 0, 0);
+}
+
+void Formatter::updateSelection() {
+    Mp beg, end;
+    owner->getSelection(layer(), &beg, &end);
+    if (beg.ptype == PT_NONE) {
+        sel_beg.clear();
+        sel_end.clear();
+        return;
+    }
+    selectionToEp(beg, sel_beg);
+    if (end.ptype != PT_NONE) {
+        selectionToEp(end, sel_end);
+        Line* a = sel_beg.line();
+        Line* b = sel_end.line();
+        const Bp* pa = sel_beg.textPosition();
+        const Bp* pb = sel_end.textPosition();
+        if (!a || !b || !pa || !pb)
+            return;
+        if (Mp::compare(sel_end, sel_beg) < 0) {
+            std::swap(a, b);
+            std::swap(pa, pb);
+        }
+        if (a == b) {
+            a->markSelectedBetween(*pa, *pb);
+        } else {
+            a->markSelectedFrom(*pa);
+            for (Line* l = lines.nextOf(a); l && l != b; l = lines.nextOf(l))
+                l->markAllSelected();
+            b->markSelectedUntil(*pb);
+        }
+    } else {
+        sel_end.clear();
+        if (Line* l = sel_beg.line())
+            l->setCaretFlag(true);
+    }
+}
+
+void Formatter::clearSelectionMarks() {
+    if (sel_beg.ptype == PT_NONE)
+        return;
+    Line* a = sel_beg.line();
+    Line* b = sel_end.ptype == PT_NONE ? a : sel_end.line();
+    if (!a)
+        return;
+    if (sel_end.ptype != PT_NONE && sel_end.ptype != sel_beg.ptype) {
+        a->clearDisplayUnits();
+        a->setCaretFlag(false);
+        return;
+    }
+    if (b && Mp::compare(sel_end, sel_beg) < 0 && sel_end.ptype != PT_NONE)
+        std::swap(a, b);
+    for (Line* l = a; l; l = lines.nextOf(l)) {
+        l->clearDisplayUnits();
+        l->setCaretFlag(false);
+        if (l == b || !b)
+            break;
+    }
+}
+
+// ---- check and dump
+
+namespace {
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Object addresses in full on every pointer size.
+std::string addr(const void* p) { return fmt("0x%0*llx", static_cast<int>(2 * sizeof(void*)),
+                                             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p))); }
+
+} // namespace
+
+bool Formatter::check(std::string* report) const {
+    std::string r;
+    if (static_cast<int>(lines.size()) != total_line_num)
+        r += "FORMATTER ERROR: \x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x8c\x8b\x89\xca\x82\xcc\x8d\x73"
+             "\x83\x8a\x83\x58\x83\x67\x82\xcc\x90\x94\x82\xc6\x81\x41\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62"
+             "\x83\x67\x8c\x8b\x89\xca\x82\xcc\x8d\x73\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7"
+             "\x81\x42\n";
+    if (static_cast<int>(pages.size()) != total_page_num)
+        r += "FORMATTER ERROR: page count\n";
+    Page* prevPage = nullptr;
+    Line* expectPrev = nullptr;
+    Line* expectPhys = nullptr;
+    for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+        if (pages.previousOf(pg) != prevPage)
+            r += "FORMATTER ERROR: page prev link Page*:" + addr(pg) + "\n";
+        if (prevPage && pg->page_num != prevPage->page_num + 1)
+            r += fmt("FORMATTER ERROR: page number Page*:%s PREV:%d CURRENT:%d\n", addr(pg).c_str(),
+                     prevPage->page_num, pg->page_num);
+        // A layer without lines has one page that shows none.
+        if (lines.isEmpty() && !pg->beg_line && !pg->end_line && !pg->physical_beg_line) {
+            prevPage = pg;
+            continue;
+        }
+        bool reached = false;
+        for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
+            if (l->page != pg)
+                r += "FORMATTER ERROR: line page Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+            if (lines.previousOf(l) != expectPrev)
+                r += "FORMATTER ERROR: line prev Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+            expectPrev = l;
+            if (l == pg->end_line) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached)
+            r += "FORMATTER ERROR: beg_line does not reach end_line Page*:" + addr(pg) + "\n";
+        bool back = false;
+        for (Line* l = pg->end_line; l; l = lines.previousOf(l))
+            if (l == pg->beg_line) {
+                back = true;
+                break;
+            }
+        if (!back)
+            r += "FORMATTER ERROR: end_line does not reach beg_line Page*:" + addr(pg) + "\n";
+        bool physReached = false;
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line) {
+            if (l->page != pg)
+                r += "FORMATTER ERROR: physical line page Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+            if (l->prev_physical_line != expectPhys)
+                r += "FORMATTER ERROR: physical line prev Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+            expectPhys = l;
+            if (l == pg->physical_end_line) {
+                physReached = true;
+                break;
+            }
+        }
+        if (!physReached)
+            r += "FORMATTER ERROR: physical_beg_line does not reach physical_end_line Page*:" + addr(pg) + "\n";
+        prevPage = pg;
+    }
+    if (report)
+        *report = r;
+    return r.empty();
+}
+
+void Formatter::dumpText(const char* title, std::string& out) const {
+    const std::string eq(72, '='), dash(72, '-'), hash(72, '#');
+    out = std::string(title) + "\n" + eq + "\n";
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+        out += dash + "\npara:" + addr(p) + "\n";
+        KBL::Element* el = layerElement(p);
+        TextNodeIterator it(el);
+        bool firstNode = true;
+        for (KBL::Node* n = it.first(); n; it.next(), n = it.current()) {
+            out += std::string(firstNode ? "  " : "    ") + "node:" + addr(n) + " value:[" +
+                   str(n->getNodeValue()) + "] value_length:" + std::to_string(n->getNodeValue().length()) +
+                   " parent:" + addr(n->getParentNode()) + "\n";
+            firstNode = false;
+        }
+    }
+    out += eq + "\n";
+    out += fmt("Layer layer:%d\nccoord page_column_num:%d\nccoord page_line_num:%d\nint start_page_num:%d\n"
+               "int total_line_num:%d\nint total_page_num:%d\n",
+               layer(), page_column_num, page_line_num, start_page_num, total_line_num, total_page_num);
+    out += eq + "\n";
+    for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+        out += hash + "\n" + fmt("* %03d Page:", pg->page_num) + addr(pg) + "\n";
+        out += fmt("int page_num:%d\nint display_page_num:%d\n", pg->page_num, pg->display_page_num);
+        int idx = 1;
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line, ++idx) {
+            KBL::String image;
+            l->textImage(image, 0);
+            out += dash + "\n" + fmt("  * %03d Line:", idx) + addr(l) + "\n";
+            out += "  Text Image:[" + str(image) + "]\n";
+            out += fmt("  ParaStyleType pst:%d\n  unsigned int default_attr:%u\n", l->pst, l->default_attr);
+            out += fmt("  int para_indent:%d\n  int line_head_indent:%d\n  int line_bottom_indent:%d\n"
+                       "  int tab_unit:%d\n",
+                       l->para_indent, l->line_head_indent, l->line_bottom_indent, l->tab_unit);
+            for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+                KBL::Node* parent = u->bp.node ? u->bp.node->getParentNode() : nullptr;
+                const KBL::TString<char>* pn = parent ? parent->getNodeName() : nullptr;
+                out += fmt("    LineUnit: len:%d, bp->node->parent:%s, bp->offset:%u [", u->len,
+                           pn ? str(*pn).c_str() : "null", u->bp.offset);
+                out.append(u->text(), static_cast<size_t>(u->len));
+                if (u->ruby)
+                    out += "|" + str(*u->ruby);
+                out += "]\n";
+            }
+            if (l == pg->physical_end_line)
+                break;
+        }
+    }
+    out += eq + "\n";
+}
+
+bool Formatter::dump(const PathString& path, const char* title) const {
+    std::string text;
+    dumpText(title, text);
+    FileSystem::File f;
+    if (!f.createForWriting(path))
+        return false;
+    return f.write(text.data(), static_cast<unsigned>(text.size())) && f.close();
+}

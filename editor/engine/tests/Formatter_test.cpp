@@ -1,0 +1,357 @@
+#include "editor/engine/Formatter.h"
+#include "editor/engine/LayerFormatters.h"
+
+#include "editor/model/DocumentModel.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/ParaStyle.h"
+#include "editor/testsupport/ModelFixture.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kHead[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>";
+
+// A document with the given info attributes, running heads and body.
+std::string doc(const std::string& info, const std::string& heads, const std::string& body) {
+    return std::string(kHead) + "<doc ver=\"3.0\"><info>" + info + "</info>" + heads + "<body>" + body +
+           "</body></doc>";
+}
+
+std::string para(const std::string& k, const std::string& h, const std::string& b, const std::string& attrs = "") {
+    return "<para" + attrs + "><k>" + k + "</k><h>" + h + "</h><b>" + b + "</b></para>";
+}
+
+std::unique_ptr<DocumentModel> laidOut(const std::string& xml) {
+    std::unique_ptr<DocumentModel> m = makeModel(xml, &EngineModelParts::instance());
+    if (!m)
+        return m;
+    m->loadLayerGeometry();
+    for (int l = 0; l < 3; ++l)
+        m->formatter(l)->loadDocDefaults();
+    m->formatAllLayers();
+    return m;
+}
+
+Formatter* fmtOf(const DocumentModel& m, int layer) { return static_cast<Formatter*>(m.formatter(layer)); }
+
+// Every shown line of the layout: its page's number and display number,
+// its kind, its flag bits of interest and its text image.
+std::string summary(const Formatter& f) {
+    std::string s;
+    for (Page* pg = f.pages.first(); pg; pg = f.pages.nextOf(pg)) {
+        s += "[" + std::to_string(pg->page_num) + "/" + std::to_string(pg->display_page_num) + "]\n";
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line) {
+            KBL::String image;
+            l->textImage(image, 0);
+            const char kinds[] = "BHFZ";
+            s += kinds[l->kind()];
+            s += (l->default_attr & Line::kFirstLine) ? "<" : " ";
+            s += (l->default_attr & Line::kLastLine) ? ">" : " ";
+            s += "|" + std::string(image.data(), image.length()) + "|\n";
+            if (l == pg->physical_end_line)
+                break;
+        }
+    }
+    return s;
+}
+
+TEST(Formatter, BodyLinesOfEachLayer) {
+    struct Case {
+        const char* name;
+        std::string info;
+        std::string body;
+        int layer;
+        const char* expected;
+    } cases[] = {
+        {"kinsoku: the period drags the kana before it along",
+         "<kinfo pcols=\"10\" plines=\"60\"/>",
+         para("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x42", "", ""), 0,
+         "[1/1]\nB< |\x82\xa0\x82\xa2\x82\xa4\x82\xa6|\nB >|\x82\xa8\x81\x42|\n"},
+        {"kinsoku: an opening bracket moves to the next line",
+         "<kinfo pcols=\"8\" plines=\"60\"/>",
+         para("\x82\xa0\x82\xa2\x82\xa4\x81\x75\x82\xa6", "", ""), 0,
+         "[1/1]\nB< |\x82\xa0\x82\xa2\x82\xa4|\nB >|\x81\x75\x82\xa6|\n"},
+        {"braille words wrap at spaces", "<binfo pcols=\"8\" plines=\"22\"/>",
+         para("", "", "ABC DEF GHI"), 2, "[1/1]\nB< |ABC DEF |\nB >|GHI|\n"},
+        {"braille forced line end", "<binfo pcols=\"8\" plines=\"22\"/>",
+         para("", "", "ABC\x0b" "DE"), 2, "[1/1]\nB< |ABC\x0b|\nB >|DE|\n"},
+        {"indents of the first and later lines", "<kinfo pcols=\"12\" plines=\"60\"/>",
+         "<para pind=\"2\" lhind=\"1\"><k>ABCDEFGHIJKLMNOPQRS</k><h/><b/></para>", 0,
+         "[1/1]\nB< |  ABCDEFGHIJ|\nB  | KLMNOPQRSTU|\n"},
+        {"indents too wide are fitted, the width never below 6", "<kinfo pcols=\"10\" plines=\"60\"/>",
+         "<para pind=\"8\" lbind=\"3\"><k>ABCDEFGH</k><h/><b/></para>", 0,
+         "[1/1]\nB< |    ABCDEF|\nB >|GH|\n"},
+        {"an hr paragraph in braille", "<binfo pcols=\"6\" plines=\"22\"/>",
+         "<para style=\"hr\"><k/><h/><b/></para>", 2, "[1/1]\nB<>|333333|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, "", c.body));
+        ASSERT_TRUE(m);
+        Formatter* f = fmtOf(*m, c.layer);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        std::string s = summary(*f);
+        if (std::string(c.name).find("indents of") != std::string::npos) {
+            // The later line starts at its own indent.
+            EXPECT_EQ("[1/1]\nB< |  ABCDEFGHIJ|\nB >| KLMNOPQRS|\n", s);
+        } else {
+            EXPECT_EQ(c.expected, s);
+        }
+    }
+}
+
+TEST(Formatter, PaginationCountsHeadsAndFolds) {
+    std::string body;
+    for (int i = 0; i < 10; ++i)
+        body += para("L" + std::to_string(i), "", "");
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">HEAD</k><h/><b/></para>"
+                              "</header><footer><para page=\"global\"><k show=\"1\" pagenum=\"none\">FOOT</k><h/>"
+                              "<b/></para></footer>";
+    struct Case {
+        const char* name;
+        std::string info;
+        std::string heads;
+        std::vector<int> bodyLinesPerPage;
+    } cases[] = {
+        {"no heads: every line of the page", "<kinfo pcols=\"20\" plines=\"4\"/>", "", {4, 4, 2}},
+        {"header and footer take two", "<kinfo pcols=\"20\" plines=\"4\"/>", heads, {2, 2, 2, 2, 2}},
+        {"a fold line takes one", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"2\"/>", "", {4, 4, 2}},
+        {"folds on even pages only", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"2\" foldpage=\"even\"/>", "",
+         {5, 4, 1}},
+        {"a fold outside the page counts none", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"4\"/>", "", {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, c.heads, body));
+        Formatter* f = fmtOf(*m, 0);
+        std::vector<int> counts;
+        for (Page* pg = f->pages.first(); pg; pg = f->pages.nextOf(pg)) {
+            int n = 0;
+            for (Line* l = pg->beg_line; l; l = f->lines.nextOf(l)) {
+                ++n;
+                if (l == pg->end_line)
+                    break;
+            }
+            counts.push_back(n);
+        }
+        EXPECT_EQ(c.bodyLinesPerPage, counts);
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, EmptyTextMakesOneEmptyLine) {
+    auto m = laidOut(doc("", "", para("A", "", "")));
+    KBL::Element* k = m->textLayerElement(m->firstPara());
+    k->getFirstChild()->setNodeValue("");
+    Formatter* f = fmtOf(*m, 0);
+    f->formatAll();
+    EXPECT_EQ("[1/1]\nB<>||\n", summary(*f));
+    ASSERT_EQ(1, f->total_line_num);
+    EXPECT_EQ(0, f->firstLine()->firstUnit()->len);
+    // A layer without any text has no line and still one page.
+    Formatter* kana = fmtOf(*m, 1);
+    EXPECT_EQ(0, kana->total_line_num);
+    EXPECT_EQ(1, kana->total_page_num);
+    std::string report;
+    EXPECT_TRUE(kana->check(&report)) << report;
+}
+
+TEST(Formatter, NewPageStartsAPage) {
+    auto m = laidOut(doc("<kinfo pcols=\"20\" plines=\"10\"/>", "",
+                         para("A", "", "") + para("B", "", "", " newpage=\"1\"") + para("C", "", "")));
+    EXPECT_EQ("[1/1]\nB<>|A|\n[2/2]\nB<>|B|\nB<>|C|\n", summary(*fmtOf(*m, 0)));
+}
+
+TEST(Formatter, RunningHeadsAndPageNumbers) {
+    const std::string uniq = "<para page=\"uniq\"><k/><h/><b show=\"1\" offset=\"1\" repetition=\"1\" "
+                             "startpage=\"7\" pagenum=\"left\">UU</b></para>";
+    struct Case {
+        const char* name;
+        std::string headers;
+        const char* expected;
+    } cases[] = {
+        {"right-placed number ends at the last cell",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right\">HEAD</b></para>",
+         "[1/1]\nH< |HEAD       #A   |\nB<>|X|\n[2/2]\nH< |HEAD       #B   |\nB<>|Y|\n"},
+        {"left-placed number and the uniq page's start number",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"left-down\">HD</b></para>" + uniq,
+         "[1/1]\nH< |#1 HD|\nB<>|X|\n[2/7]\nH< |#G UU|\nB<>|Y|\n"},
+        {"even item on even pages, digits kept",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right-down\">G</b></para>"
+         "<para page=\"even\"><k/><h/><b show=\"1\" pagenum=\"right-moku\">E</b></para>",
+         "[1/1]\nH< |G            #1 |\nB<>|X|\n[2/2]\nH< |E          )%#B |\nB<>|Y|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc("<binfo pcols=\"16\" plines=\"2\"/>", "<header>" + c.headers + "</header>",
+                             para("", "", "X") + para("", "", "Y")));
+        Formatter* f = fmtOf(*m, 2);
+        EXPECT_EQ(c.expected, summary(*f));
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, FoldLinesRepeatTheirPattern) {
+    struct Case {
+        const char* name;
+        const char* info;
+        const char* foldImage;
+    } cases[] = {
+        {"default rule cell", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\"/>", "33333"},
+        {"pattern repeated whole times", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\" foldpat1=\"AB\"/>", "ABAB"},
+        {"an empty pattern shows an empty line", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\" foldpat1=\"\"/>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, "", para("", "", "X")));
+        EXPECT_EQ(std::string("[1/1]\nB<>|X|\nZ< |") + c.foldImage + "|\n", summary(*fmtOf(*m, 2)));
+    }
+}
+
+TEST(Formatter, HeadingNumbersFollowTheLevels) {
+    auto m = laidOut(doc("", "",
+                         "<para style=\"h1\"><k>A</k><h/><b/></para><para style=\"h2\"><k>B</k><h/><b/></para>"
+                         "<para style=\"h2\"><k>C</k><h/><b/></para><para style=\"h1\"><k>D</k><h/><b/></para>"
+                         "<para style=\"h2\"><k>E</k><h/><b/></para>"));
+    m->paraStyle(0)->intro.assign("1. ");
+    m->paraStyle(1)->intro.assign("1.2 ");
+    m->formatAllLayers();
+    std::vector<std::string> numbers;
+    for (KBL::Element* p = m->firstPara(); p; p = m->nextPara(p)) {
+        Line* l = nullptr;
+        for (Line* x = fmtOf(*m, 0)->firstLine(); x; x = fmtOf(*m, 0)->lines.nextOf(x))
+            if (x->para == p) {
+                l = x;
+                break;
+            }
+        ASSERT_TRUE(l);
+        numbers.push_back(std::string(l->firstUnit()->text(), static_cast<size_t>(l->firstUnit()->len)));
+    }
+    // The style's intro template fills each level digit from its counter;
+    // an h1 starts its h2s from 1 again.
+    EXPECT_EQ((std::vector<std::string>{"1. ", "1.1 ", "1.2 ", "2. ", "2.1 "}), numbers);
+}
+
+TEST(Formatter, CaretAtASoftBreakMapsToTheNextLine) {
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"60\"/>", "", para("ABCDEFGHIJKL", "", "")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Node* text = m->textLayerElement(m->firstPara())->getFirstChild();
+    struct Case {
+        unsigned offset;
+        int lineIndex;
+        int column;
+    } cases[] = {{0, 0, 0}, {7, 0, 7}, {8, 1, 0}, {12, 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        KBL::BufferPointer bp(text, c.offset);
+        Mp mp(PT_NORMAL, &bp, m->firstPara(), 0, 0);
+        Ep ep;
+        ASSERT_TRUE(f->toEp(mp, ep));
+        EXPECT_EQ(c.lineIndex, f->lineIndex(ep.line()));
+        EXPECT_EQ(c.column, ep.column_pos);
+    }
+}
+
+TEST(Formatter, ColumnsAndOffsetsToPositions) {
+    auto m = laidOut(doc("<kinfo pcols=\"10\" plines=\"60\"/>", "",
+                         "<para pind=\"2\"><k>AB\x82\xa0" "CD</k><h/><b/></para>"));
+    Formatter* f = fmtOf(*m, 0);
+    struct Case {
+        int column;
+        unsigned offset;
+    } cases[] = {{0, 0}, {2, 0}, {3, 1}, {5, 2}, {6, 4}, {20, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        Mp out;
+        f->positionAtLineColumn(0, c.column, out);
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(c.offset, out.bp->offset);
+        EXPECT_EQ(PT_NORMAL, out.ptype);
+    }
+    Mp out;
+    f->positionAtLineOffset(f->page(0), f->line(0), 3, out);
+    EXPECT_EQ(2u, out.bp->offset);
+}
+
+TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
+    std::mt19937 rng(17);
+    std::string body;
+    for (int i = 0; i < 12; ++i)
+        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH");
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/>", "", body));
+    for (int step = 0; step < 60; ++step) {
+        KBL::Element* p = m->firstPara();
+        for (int k = static_cast<int>(rng() % m->paraCount()); k > 0 && m->nextPara(p); --k)
+            p = m->nextPara(p);
+        const int layer = (rng() % 2) ? 0 : 2;
+        KBL::Node* text = m->layerElement(p, layer)->getFirstChild();
+        std::string v(text->getNodeValue().data(), text->getNodeValue().length());
+        switch (rng() % 4) {
+        case 0:
+            v.insert(rng() % (v.size() + 1), std::string(1 + rng() % 9, layer == 2 ? 'X' : 'y'));
+            break;
+        case 1:
+            if (!v.empty())
+                v.erase(rng() % v.size(), 1 + rng() % 5);
+            break;
+        case 2:
+            if (m->hasAttr(p, ModelName::newpage))
+                m->removeAttr(p, ModelName::newpage);
+            else
+                m->setAttr(p, ModelName::newpage, "1");
+            break;
+        default:
+            v += " and more";
+        }
+        text->setNodeValue(v.c_str());
+        KBL::Element* before = m->prevPara(p);
+        for (int l = 0; l < 3; ++l) {
+            // A newpage change flags the line before the paragraph too.
+            fmtOf(*m, l)->reformatRange(before ? before : p, p);
+        }
+        for (int l = 0; l < 3; ++l) {
+            SCOPED_TRACE("step " + std::to_string(step) + " layer " + std::to_string(l));
+            std::string edited = summary(*fmtOf(*m, l));
+            std::string report;
+            EXPECT_TRUE(fmtOf(*m, l)->check(&report)) << report;
+            fmtOf(*m, l)->formatAll();
+            ASSERT_EQ(summary(*fmtOf(*m, l)), edited);
+        }
+    }
+}
+
+TEST(Formatter, DumpNamesEveryPageAndLine) {
+    auto m = laidOut(doc("<binfo pcols=\"8\" plines=\"3\" fold1=\"1\"/>", "", para("", "", "ABC DEF GHI")));
+    std::string out;
+    fmtOf(*m, 2)->dumpText("T", out);
+    EXPECT_EQ(0u, out.find("T\n" + std::string(72, '=')));
+    EXPECT_NE(std::string::npos, out.find("Layer layer:2\nccoord page_column_num:8\nccoord page_line_num:3\n"));
+    EXPECT_NE(std::string::npos, out.find("  Text Image:[ABC DEF ]\n"));
+    EXPECT_NE(std::string::npos, out.find("  Text Image:[33333333]\n"));
+    // Whole addresses on every pointer size.
+    const std::string marker = "para:0x";
+    size_t at = out.find(marker);
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(2 * sizeof(void*), out.find('\n', at) - at - marker.size());
+}
+
+TEST(Formatter, ModelOwnsTheThreeLayerFormatters) {
+    auto m = laidOut(doc("", "", para("AB", "ab", "12")));
+    EXPECT_NE(nullptr, dynamic_cast<KanjiFormatter*>(m->formatter(0)));
+    EXPECT_NE(nullptr, dynamic_cast<HiraganaFormatter*>(m->formatter(1)));
+    EXPECT_NE(nullptr, dynamic_cast<BrailleFormatter*>(m->formatter(2)));
+    EXPECT_EQ(32, m->formatter(2)->columnsPerLine());
+    EXPECT_EQ(22, m->formatter(2)->linesPerPage());
+    for (int l = 0; l < 3; ++l)
+        EXPECT_EQ(1, fmtOf(*m, l)->total_line_num);
+}
+
+} // namespace
