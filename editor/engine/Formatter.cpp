@@ -410,11 +410,13 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
         lines.remove(l);
         // A page may still name the line as its begin or end line; the
         // repagination below sets every page it reaches.
-        for (Page* pg = startPage; pg; pg = pages.nextOf(pg)) {
+        for (Page* pg = l->page; pg; pg = pages.nextOf(pg)) {
             if (pg->beg_line == l)
                 pg->beg_line = nullptr;
             if (pg->end_line == l)
                 pg->end_line = nullptr;
+            if (pg == l->page)
+                break;
         }
         delete l;
         --total_line_num;
@@ -1097,35 +1099,60 @@ std::string addr(const void* p) { return fmt("0x%0*llx", static_cast<int>(2 * si
 
 } // namespace
 
+namespace {
+
+// The check's findings, Shift_JIS; addresses are passed as whole hexadecimal texts.
+const char kLineCount[] = "FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds\x83\x8a\x83X\x83g\x82\xcc\x90\x94\x82\xc6\x81" "A\x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kPageCount[] = "FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x95\xc5\x83\x8a\x83X\x83g\x82\xcc\x90\x94\x82\xc6\x81" "A\x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x95\xc5\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kPagePrev[] = "FORMATTER ERROR: \x95\xc5\x82\xccprev\x83\x8a\x83\x93\x83N\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPageNum[] = "FORMATTER ERROR: \x95\xc5\x94\xd4\x8d\x86\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s PREV:%d CURRENT:%d\n";
+const char kLinePage[] = "FORMATTER ERROR: \x8ds\x82\xcc\x95\xc5\x8f\xee\x95\xf1\x82\xaa\x8d\x87\x92v\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s Line*:%s\n";
+const char kLinePrev[] = "FORMATTER ERROR: \x8ds\x82\xccprev\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7\x81" "BPage*:%s Line*:%s\n";
+const char kBegToEnd[] = "FORMATTER ERROR: beg_line\x82\xcc\x8c\xe3\x82\xeb\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaa" "end_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kEndToBeg[] = "FORMATTER ERROR: end_line\x82\xcc\x91O\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaa" "beg_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPhysPage[] = "FORMATTER ERROR: \x95\xa8\x97\x9d\x8ds\x82\xcc\x95\xc5\x8f\xee\x95\xf1\x82\xaa\x8d\x87\x92v\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s Line*:%s\n";
+const char kPhysPrev[] = "FORMATTER ERROR: \x95\xa8\x97\x9d\x8ds\x82\xccprev\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7\x81" "BPage*:%s Line*:%s\n";
+const char kPhysBegToEnd[] = "FORMATTER ERROR: physical_beg_line\x82\xcc\x8c\xe3\x82\xeb\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaaphysical_end_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPhysEndToBeg[] = "FORMATTER ERROR: physical_end_line\x82\xcc\x91O\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaaphysical_beg_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kSelNullPara[] = "SELECTION ERROR: mp%d(PT_NORMAL)\x82\xccpara\x82\xaa" "0\x81" "B\n";
+const char kSelOtherPara[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xcc" "bp node\x82\xcc\x91\xae\x82\xb7\x82\xe9\x92i\x97\x8e\x82\xc6" "bp\x82\xccpara\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelDetached[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xccnode\x82\xcd\x94j\x8a\xfc\x82\xb3\x82\xea\x82\xbd\x83I\x83u\x83W\x83" "F\x83N\x83g\x82\xf0\x8ew\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelOffset[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xcc" "bp offset\x82\xaanode\x82\xccvalue\x82\xcc\x92\xb7\x82\xb3\x82\xe6\x82\xe8\x91\xe5\x82\xab\x82\xa2\x81" "B\n";
+const char kSelHFOffset[] = "SELECTION ERROR: mp%d(%s)\x82\xcc" "bp offset\x82\xaanode\x82\xccvalue\x82\xcc\x92\xb7\x82\xb3\x82\xe6\x82\xe8\x91\xe5\x82\xab\x82\xa2\x81" "B\n";
+const char kSelFoldPara[] = "SELECTION ERROR: mp%d(%s)\x82\xccpara\x82\xaa" "0\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B\n";
+const char kSelHFDetached[] = "SELECTION ERROR: mp%d(%s)\x82\xccnode\x82\xcd\x94j\x8a\xfc\x82\xb3\x82\xea\x82\xbd\x83I\x83u\x83W\x83" "F\x83N\x83g\x82\xf0\x8ew\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelBadType[] = "SELECTION ERROR: mp%d \x95s\x90\xb3\x82\xc8\x8c^ Ptype:%s \x82\xaa\x83Z\x83" "b\x83g\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kEpNoUnit[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu\x82\xaa" "0\x82\xc5\x82\xb7\x81" "B\n";
+const char kEpNoLine[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu->line\x82\xaa" "0\x82\xc5\x82\xb7\x81" "B\n";
+const char kEpOtherPara[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu->line->para\x82\xc6mp->para\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+
+} // namespace
+
 bool Formatter::check(std::string* report) const {
     std::string r;
     if (static_cast<int>(lines.size()) != total_line_num)
-        r += "FORMATTER ERROR: \x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x8c\x8b\x89\xca\x82\xcc\x8d\x73"
-             "\x83\x8a\x83\x58\x83\x67\x82\xcc\x90\x94\x82\xc6\x81\x41\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62"
-             "\x83\x67\x8c\x8b\x89\xca\x82\xcc\x8d\x73\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7"
-             "\x81\x42\n";
+        r += kLineCount;
     if (static_cast<int>(pages.size()) != total_page_num)
-        r += "FORMATTER ERROR: page count\n";
+        r += kPageCount;
     Page* prevPage = nullptr;
     Line* expectPrev = nullptr;
     Line* expectPhys = nullptr;
     for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+        const std::string pa = addr(pg);
         if (pages.previousOf(pg) != prevPage)
-            r += "FORMATTER ERROR: page prev link Page*:" + addr(pg) + "\n";
+            r += fmt(kPagePrev, pa.c_str());
         if (prevPage && pg->page_num != prevPage->page_num + 1)
-            r += fmt("FORMATTER ERROR: page number Page*:%s PREV:%d CURRENT:%d\n", addr(pg).c_str(),
-                     prevPage->page_num, pg->page_num);
+            r += fmt(kPageNum, pa.c_str(), prevPage->page_num, pg->page_num);
+        prevPage = pg;
         // A layer without lines has one page that shows none.
-        if (lines.isEmpty() && !pg->beg_line && !pg->end_line && !pg->physical_beg_line) {
-            prevPage = pg;
+        if (lines.isEmpty() && !pg->beg_line && !pg->end_line && !pg->physical_beg_line)
             continue;
-        }
         bool reached = false;
         for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
             if (l->page != pg)
-                r += "FORMATTER ERROR: line page Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+                r += fmt(kLinePage, pa.c_str(), addr(l).c_str());
             if (lines.previousOf(l) != expectPrev)
-                r += "FORMATTER ERROR: line prev Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+                r += fmt(kLinePrev, pa.c_str(), addr(l).c_str());
             expectPrev = l;
             if (l == pg->end_line) {
                 reached = true;
@@ -1133,7 +1160,7 @@ bool Formatter::check(std::string* report) const {
             }
         }
         if (!reached)
-            r += "FORMATTER ERROR: beg_line does not reach end_line Page*:" + addr(pg) + "\n";
+            r += fmt(kBegToEnd, pa.c_str());
         bool back = false;
         for (Line* l = pg->end_line; l; l = lines.previousOf(l))
             if (l == pg->beg_line) {
@@ -1141,13 +1168,13 @@ bool Formatter::check(std::string* report) const {
                 break;
             }
         if (!back)
-            r += "FORMATTER ERROR: end_line does not reach beg_line Page*:" + addr(pg) + "\n";
+            r += fmt(kEndToBeg, pa.c_str());
         bool physReached = false;
         for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line) {
             if (l->page != pg)
-                r += "FORMATTER ERROR: physical line page Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+                r += fmt(kPhysPage, pa.c_str(), addr(l).c_str());
             if (l->prev_physical_line != expectPhys)
-                r += "FORMATTER ERROR: physical line prev Page*:" + addr(pg) + " Line*:" + addr(l) + "\n";
+                r += fmt(kPhysPrev, pa.c_str(), addr(l).c_str());
             expectPhys = l;
             if (l == pg->physical_end_line) {
                 physReached = true;
@@ -1155,8 +1182,84 @@ bool Formatter::check(std::string* report) const {
             }
         }
         if (!physReached)
-            r += "FORMATTER ERROR: physical_beg_line does not reach physical_end_line Page*:" + addr(pg) + "\n";
-        prevPage = pg;
+            r += fmt(kPhysBegToEnd, pa.c_str());
+        bool physBack = false;
+        for (Line* l = pg->physical_end_line; l; l = l->prev_physical_line)
+            if (l == pg->physical_beg_line) {
+                physBack = true;
+                break;
+            }
+        if (!physBack)
+            r += fmt(kPhysEndToBeg, pa.c_str());
+    }
+
+    Mp positions[4];
+    owner->getSelection(layer(), &positions[0], &positions[1]);
+    positions[2].assign(sel_beg);
+    positions[3].assign(sel_end);
+    for (int i = 0; i < 4; ++i) {
+        const Mp& mp = positions[i];
+        const char* tn = Mp::ptypeName(mp.ptype);
+        if (mp.ptype == PT_NONE)
+            continue;
+        KBL::Node* node = mp.bp ? mp.bp->node : nullptr;
+        if (mp.ptype == PT_NORMAL) {
+            if (!mp.para) {
+                r += fmt(kSelNullPara, i);
+            } else {
+                KBL::Element* owning = nullptr;
+                for (KBL::Element* p = owner->firstPara(); p && !owning; p = owner->nextPara(p)) {
+                    ParaNodeExt* ext = ParaNodeExt::of(p);
+                    if (node && ext && ext->layerTextNode(layer()) == node)
+                        owning = p;
+                    TextNodeIterator it(layerElement(p));
+                    for (KBL::Node* n = it.first(); n && !owning; it.next(), n = it.current())
+                        if (n == node)
+                            owning = p;
+                }
+                if (!owning)
+                    r += fmt(kSelDetached, i);
+                else if (owning != mp.para)
+                    r += fmt(kSelOtherPara, i);
+                else if (mp.bp->offset > node->getNodeValue().length())
+                    r += fmt(kSelOffset, i);
+            }
+        } else if (mp.ptype == PT_HEADER || mp.ptype == PT_FOOTER || mp.ptype == PT_FOLD) {
+            bool found = false;
+            for (Page* pg = pages.first(); pg && !found; pg = pages.nextOf(pg)) {
+                std::vector<Line*> shown;
+                if (mp.ptype == PT_FOLD)
+                    shown.assign(pg->fold_lines, pg->fold_lines + 3);
+                else
+                    shown.push_back(pg->hf_line[mp.ptype == PT_HEADER ? 0 : 1]);
+                for (Line* l : shown) {
+                    if (!l)
+                        continue;
+                    bool hit = l->special_node == node;
+                    for (LineUnit* u = l->firstUnit(); u && !hit; u = l->units.nextOf(u))
+                        hit = u->bp.node == node;
+                    found = found || hit;
+                }
+            }
+            if (!found)
+                r += fmt(kSelHFDetached, i, tn);
+            else if (node && mp.bp->offset > node->getNodeValue().length())
+                r += fmt(kSelHFOffset, i, tn);
+            if (mp.ptype == PT_FOLD && mp.para)
+                r += fmt(kSelFoldPara, i, tn);
+        } else {
+            r += fmt(kSelBadType, i, tn);
+        }
+        if (i >= 2) {
+            const Ep& ep = i == 2 ? sel_beg : sel_end;
+            const Bp* pos = ep.textPosition();
+            if (!pos || !pos->lu)
+                r += fmt(kEpNoUnit, i, tn);
+            else if (!pos->lu->line)
+                r += fmt(kEpNoLine, i, tn);
+            else if (pos->lu->line->para != ep.para)
+                r += fmt(kEpOtherPara, i, tn);
+        }
     }
     if (report)
         *report = r;

@@ -355,3 +355,91 @@ TEST(Formatter, ModelOwnsTheThreeLayerFormatters) {
 }
 
 } // namespace
+
+namespace {
+
+// Pages of one body line each under a running head; the marker bit on a
+// page's head line tells whether repagination prepared the page again.
+std::unique_ptr<DocumentModel> pagedBook(int paragraphs) {
+    std::string body;
+    for (int i = 0; i < paragraphs; ++i)
+        body += para("L" + std::to_string(i), "k", "B");
+    return laidOut(doc("<kinfo pcols=\"8\" plines=\"2\"/>",
+                       "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">H</k><h/><b/></para></header>",
+                       body));
+}
+
+TEST(Formatter, RepaginationStopsAtTheFirstUnchangedPage) {
+    struct Case {
+        const char* name;
+        const char* newText;
+        bool laterPagesPrepared;
+        int pages;
+    } cases[] = {
+        {"same line count: later pages stay", "L9", false, 6},
+        {"one more line: every later page moves", "L0L1L2L3L4", true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = pagedBook(6);
+        Formatter* f = fmtOf(*m, 0);
+        ASSERT_EQ(6, f->total_page_num);
+        const unsigned marker = 0x80000000u;
+        f->page(4)->hf_line[0]->default_attr |= marker;
+        KBL::Element* p = m->nextPara(m->firstPara());
+        m->textLayerElement(p)->getFirstChild()->setNodeValue(c.newText);
+        f->reformatParagraph(p);
+        EXPECT_EQ(c.pages, f->total_page_num) << summary(*f);
+        EXPECT_EQ(!c.laterPagesPrepared, (f->page(4)->hf_line[0]->default_attr & marker) != 0);
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, CheckReportsBrokenLayoutsInShiftJis) {
+    auto m = pagedBook(3);
+    Formatter* f = fmtOf(*m, 0);
+    std::string report;
+    ASSERT_TRUE(f->check(&report)) << report;
+    f->total_line_num = 5;
+    f->page(1)->page_num = 7;
+    EXPECT_FALSE(f->check(&report));
+    // "...の行リストの数と、..." and "頁番号が連続していません。" in CP932.
+    EXPECT_EQ(0u, report.find("FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds"
+                              "\x83\x8a\x83X\x83g"));
+    EXPECT_NE(std::string::npos,
+              report.find("FORMATTER ERROR: \x95\xc5\x94\xd4\x8d\x86\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82"
+                          "\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:0x"));
+    EXPECT_NE(std::string::npos, report.find(" PREV:1 CURRENT:7\n"));
+}
+
+TEST(Formatter, SelectionIsMarkedAndChecked) {
+    // Lines are never narrower than 6 columns: ABCDEF GHIJKL MNO.
+    auto m = laidOut(doc("<kinfo pcols=\"4\" plines=\"60\"/>", "", para("ABCDEFGHIJKLMNO", "k", "B")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Node* text = m->textLayerElement(m->firstPara())->getFirstChild();
+    KBL::BufferPointer a(text, 2), b(text, 14);
+    m->setSelection(0, Mp(PT_NORMAL, &a, m->firstPara(), 0, 0), Mp(PT_NORMAL, &b, m->firstPara(), 0, 0));
+    f->updateSelection();
+    ASSERT_TRUE(f->hasSelection());
+    EXPECT_EQ(2, f->sel_beg.column_pos);
+    EXPECT_EQ(2, f->sel_end.column_pos);
+    EXPECT_EQ(2, f->lineIndex(f->sel_end.line()));
+    std::vector<unsigned> marked;
+    for (Line* l = f->firstLine(); l; l = f->lines.nextOf(l))
+        marked.push_back(l->default_attr & Line::kHasDisplayUnits);
+    EXPECT_EQ((std::vector<unsigned>{Line::kHasDisplayUnits, Line::kHasDisplayUnits, Line::kHasDisplayUnits}),
+              marked);
+    std::string report;
+    EXPECT_TRUE(f->check(&report)) << report;
+    f->clearSelectionMarks();
+    for (Line* l = f->firstLine(); l; l = f->lines.nextOf(l))
+        EXPECT_EQ(0u, l->default_attr & Line::kHasDisplayUnits);
+    // A position in a node that left the document is reported.
+    KBL::Element* k = m->textLayerElement(m->firstPara());
+    KBL::Node* removed = k->removeChild(text);
+    EXPECT_FALSE(f->check(&report));
+    EXPECT_NE(std::string::npos, report.find("SELECTION ERROR: mp0(PT_NORLAML)"));
+    k->appendChild(removed);
+}
+
+} // namespace
