@@ -1,5 +1,6 @@
 #include "editor/engine/Formatter.h"
 
+#include "editor/engine/BrailleTranslator.h"
 #include "editor/formats/BrailleCodes.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocIterators.h"
@@ -65,19 +66,13 @@ void Formatter::loadDocumentDefaults() {
     default_lhind = d.lhind;
     default_lbind = d.lbind;
     default_tab = d.tab > page_column_num ? page_column_num : d.tab;
-    start_page_num = 1;
-    if (owner->hasAttr(owner->bodyElement(), ModelName::startpage))
-        start_page_num = owner->attrValue(owner->bodyElement(), ModelName::startpage)->toInt();
+    start_page_num = owner->startPage();
 }
 
 // ---- paragraphs
 
-const ParaStyle* Formatter::styleOf(KBL::Element* para) const {
-    if (!owner->hasAttr(para, ModelName::style))
-        return nullptr;
-    const KBL::TString<char>* name = owner->attrValue(para, ModelName::style);
-    int type = ParaStyle::typeOfXmlName(*name);
-    return type == ParaStyle::None ? nullptr : owner->paraStyle(type);
+bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
+    return owner->getParaStyle(para, style) && style->type != ParaStyle::None;
 }
 
 void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
@@ -121,9 +116,7 @@ std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style)
         }
     }
     const int level = style.type;
-    if (owner->hasAttr(para, ModelName::startnum))
-        counter.set(level, owner->attrValue(para, ModelName::startnum)->toInt());
-    else if (style.restart)
+    if (style.restart)
         counter.set(level, style.startnum);
     else
         counter.increment(level);
@@ -148,6 +141,24 @@ std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style)
         }
     }
     return out;
+}
+
+std::string Formatter::translatedNumber(const std::string& number, int lang) {
+    if (!translator || number.empty())
+        return number;
+    // Numbers repeat from heading to heading; the engine is asked once for
+    // each text and rule.
+    const std::string key = std::to_string(lang) + ":" + number;
+    auto it = number_cache.find(key);
+    if (it != number_cache.end())
+        return it->second;
+    KBL::String in(number.data(), static_cast<unsigned>(number.size()));
+    KBL::String kana, braille;
+    translator->translate(in, lang, layer() == 1 ? &kana : nullptr, layer() == 2 ? &braille : nullptr);
+    const KBL::String& out = layer() == 1 ? kana : braille;
+    std::string result(out.data(), out.length());
+    number_cache[key] = result;
+    return result;
 }
 
 void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
@@ -197,7 +208,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     KBL::Node* leading = nullptr;
     int styleType = ParaStyle::None;
     bool center = false, right = false;
-    const ParaStyle* style = styleOf(para);
+    ParaStyle styleValue;
+    const ParaStyle* style = styleOf(para, &styleValue) ? &styleValue : nullptr;
     if (!style) {
         ext->clearStyle();
     } else {
@@ -208,6 +220,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         v.lbind = style->lbind;
         if (styleType <= ParaStyle::Li3) {
             std::string number = headingNumber(para, *style);
+            if (layer() != 0)
+                number = translatedNumber(number, v.lang);
             KBL::String s(number.data(), static_cast<unsigned>(number.size()));
             leading = ext->setLayerTextNode(layer(), s, owner->dom());
         } else if (styleType == ParaStyle::Center) {
@@ -370,8 +384,9 @@ void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para
 void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     if (!firstPara)
         return;
+    ParaStyle probe;
     for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
-        if (styleOf(p)) {
+        if (styleOf(p, &probe)) {
             lastPara = nullptr;
             break;
         }
@@ -479,11 +494,8 @@ void Formatter::loadHeaderFooterItems() {
         KBL::Element* container = side == 0 ? owner->headerElement() : owner->footerElement();
         auto& items = side == 0 ? header_items : footer_items;
         for (int type = 0; type < 3; ++type) {
-            for (KBL::Node* n = container ? container->getFirstChild() : nullptr; n; n = n->getNextSibling()) {
-                if (!owner->isElementNamed(n, ModelName::para))
-                    continue;
-                if (!owner->attrValue(n, ModelName::page)->equals(kPageTypes[type]))
-                    continue;
+            for (KBL::Element* n = owner->findParaByType(container, kPageTypes[type], nullptr); n;
+                 n = type == HFItem::Uniq ? owner->findParaByType(container, kPageTypes[type], n) : nullptr) {
                 KBL::Element* el = layerElement(n);
                 if (!el)
                     continue;
@@ -497,8 +509,6 @@ void Formatter::loadHeaderFooterItems() {
                     item->start_page = owner->readStartPageAttr(el, &item->has_start_page);
                 }
                 items.push_back(std::move(item));
-                if (type != HFItem::Uniq)
-                    break;
             }
         }
     }
@@ -535,18 +545,12 @@ const HFItem* Formatter::findHFItemByType(int side, int pageType) const {
 }
 
 void Formatter::loadFoldSettings() {
-    static const int names[3] = {ModelName::fold1, ModelName::fold2, ModelName::fold3};
-    static const int patterns[3] = {ModelName::foldpat1, ModelName::foldpat2, ModelName::foldpat3};
-    KBL::Element* info = owner->layerInfoElement(layer());
+    KBL::TString<char>* patterns[3] = {nullptr, nullptr, nullptr};
     fold_page = 0;
-    const KBL::TString<char>* fp = owner->attrValue(info, ModelName::foldpage);
-    fold_page = fp->equals("even") ? 1 : fp->equals("odd") ? 2 : 0;
+    owner->getFold(layer(), fold_line, patterns, &fold_page);
     for (int i = 0; i < 3; ++i) {
-        fold_pattern[i].reset();
-        fold_line[i] = owner->attrValue(info, names[i])->toInt();
-        if (owner->hasAttr(info, patterns[i]))
-            fold_pattern[i].reset(new KBL::String(*owner->attrValue(info, patterns[i])));
-        else if (fold_line[i] != 0)
+        fold_pattern[i].reset(patterns[i]);
+        if (!fold_pattern[i] && fold_line[i] != 0)
             fold_pattern[i].reset(makeRuleString());
     }
     fold_count = 0;

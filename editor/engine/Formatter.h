@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class BrailleTranslator;
 class DocumentModel;
 class ParaStyle;
 class PathString;
@@ -142,6 +143,9 @@ public:
     int default_lbind = 0;
     int default_tab = 8;
     bool diagnostic = false;
+    // Translates heading numbers outside the text layer; not owned, null
+    // while no translator is installed (the number text then stays as is).
+    BrailleTranslator* translator = nullptr;
 
 protected:
     virtual LineBreaking::Rule rule() const { return LineBreaking::Rule::Plain; }
@@ -150,8 +154,11 @@ private:
     DocumentModel* owner;
     // Generated nodes shown by each page's running heads and fold lines.
     std::map<const Page*, std::vector<KBL::Node*>> page_nodes;
+    // Translated heading numbers by rule and number text.
+    std::map<std::string, std::string> number_cache;
 
-    const ParaStyle* styleOf(KBL::Element* para) const;
+    bool styleOf(const KBL::Element* para, ParaStyle* style) const;
+    std::string translatedNumber(const std::string& number, int lang);
     void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
     void fitIndents(ParaLayout& v) const;
     std::string headingNumber(KBL::Element* para, const ParaStyle& style);

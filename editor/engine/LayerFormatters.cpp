@@ -56,15 +56,21 @@ void BrailleFormatter::pageNumberText(int kind, int number, std::string& out) co
 void brailleNumberForm(int kind, int number, std::string& out) { brailleForm(kind, number, true, out); }
 
 LayerFormatter* EngineModelParts::createFormatter(DocumentModel* model, int layer) const {
+    Formatter* f = nullptr;
     switch (layer) {
     case 0:
-        return new KanjiFormatter(model);
+        f = new KanjiFormatter(model);
+        break;
     case 1:
-        return new HiraganaFormatter(model);
+        f = new HiraganaFormatter(model);
+        break;
     case 2:
-        return new BrailleFormatter(model);
+        f = new BrailleFormatter(model);
+        break;
     }
-    return nullptr;
+    if (f)
+        f->translator = numberTranslator;
+    return f;
 }
 
 const EngineModelParts& EngineModelParts::instance() {

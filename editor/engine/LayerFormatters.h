@@ -42,8 +42,15 @@ void brailleNumberForm(int kind, int number, std::string& out);
 // The maker that gives a model the three layer formatters of the engine.
 class EngineModelParts : public ModelParts {
 public:
+    // The translator (not owned) that the made formatters use for heading
+    // numbers; null for none.
+    explicit EngineModelParts(BrailleTranslator* translator = nullptr) : numberTranslator(translator) {}
     LayerFormatter* createFormatter(DocumentModel* model, int layer) const override;
+    // A maker without translator.
     static const EngineModelParts& instance();
+
+private:
+    BrailleTranslator* numberTranslator;
 };
 
 #endif

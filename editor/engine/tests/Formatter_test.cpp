@@ -443,3 +443,44 @@ TEST(Formatter, SelectionIsMarkedAndChecked) {
 }
 
 } // namespace
+
+#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/tests/EngineTestSupport.h"
+#include "editor/model/PathString.h"
+
+namespace {
+
+TEST(Formatter, HeadingNumbersAreTranslatedOutsideTheTextLayer) {
+    BrailleTranslator translator;
+    PathString none;
+    ASSERT_TRUE(translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false));
+    EngineModelParts parts(&translator);
+    std::unique_ptr<DocumentModel> m =
+        makeModel(doc("", "", "<para style=\"h1\"><k>A</k><h>a</h><b>A</b></para>"
+                              "<para style=\"h1\"><k>B</k><h>b</h><b>B</b></para>"),
+                  &parts);
+    ASSERT_TRUE(m);
+    m->paraStyle(0)->intro.assign("\x91\xe6" "1\x8f\xcd"); // "第1章"
+    m->formatAllLayers();
+    KBL::Element* second = m->nextPara(m->firstPara());
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        Formatter* f = fmtOf(*m, layer);
+        Line* l = f->lines.last();
+        ASSERT_TRUE(l && l->para == second);
+        std::string number(l->firstUnit()->text(), static_cast<size_t>(l->firstUnit()->len));
+        const std::string ink = "\x91\xe6" "2\x8f\xcd";
+        if (layer == 0) {
+            EXPECT_EQ(ink, number);
+        } else {
+            KBL::String in(ink.data(), static_cast<unsigned>(ink.size()));
+            KBL::String kana, braille;
+            translator.translate(in, 2, &kana, &braille);
+            const KBL::String& expected = layer == 1 ? kana : braille;
+            EXPECT_FALSE(number.empty());
+            EXPECT_EQ(std::string(expected.data(), expected.length()), number);
+        }
+    }
+}
+
+} // namespace
