@@ -206,6 +206,9 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
 
     KBL::Node* leading = nullptr;
+    KBL::Node* trailing = nullptr;
+    std::string indexShown; // what an index entry shows once it is filled
+    char fillChar = '.';
     int styleType = ParaStyle::None;
     bool center = false, right = false;
     ParaStyle styleValue;
@@ -234,6 +237,15 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
             KBL::String text;
             LineBreaking::ruleText(rule(), style->ruleNumber, page_column_num - r.lbind - r.pind, text);
             leading = ext->setLayerTextNode(layer(), text, owner->dom());
+        } else if (styleType == ParaStyle::Index) {
+            const std::string entry = indexEntryText(para, ext, indexShown);
+            KBL::String text(entry.data(), static_cast<unsigned>(entry.size()));
+            trailing = ext->setLayerTextNode(layer(), text, owner->dom());
+            fillChar = '.';
+            if (layer() == 2 && style->intro.equals("2"))
+                fillChar = '1';
+            else if (layer() == 2 && style->intro.equals("3"))
+                fillChar = '\'';
         }
     }
     fitIndents(v);
@@ -250,6 +262,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     TextNodeIterator it(layerEl);
     for (KBL::Node* n = it.first(); n; it.next(), n = it.current())
         queue.push_back(n);
+    if (trailing)
+        queue.push_back(trailing);
     if (queue.empty())
         return 0;
 
@@ -276,6 +290,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     int count = 0;
     Line* last = nullptr;
     bool first = true;
+    int lastWidth = 0;
     while (qi < queue.size()) {
         KBL::Node* node = queue[qi];
         // An exhausted node never starts a line of its own.
@@ -293,7 +308,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
             const KBL::TString<char>& text = node->getNodeValue();
             const int left = static_cast<int>(text.length() - offset);
             const int n = fitLength(width, column, v.tab, text.data() + offset, left);
-            makeLineUnits(line, node, offset, n, cand, candLen, candOffset, node != leading);
+            makeLineUnits(line, node, offset, n, cand, candLen, candOffset, node != leading && node != trailing);
             offset += static_cast<unsigned>(n);
             column += n;
             width -= n;
@@ -334,6 +349,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         out.append(line);
         ++count;
         last = line;
+        lastWidth = width;
         first = false;
         if (offset >= node->getNodeValue().length()) {
             ++qi;
@@ -342,7 +358,53 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     }
     if (last)
         last->setLastLineFlag();
+    if (trailing && last && last->lastUnit() && last->lastUnit()->bp.node == trailing) {
+        // The page number goes to the right edge behind a run of fill
+        // characters after the entry's first space.
+        const int fill = lastWidth > 0 ? lastWidth : 0;
+        std::string text = indexShown;
+        text.insert(text.size() < 1 ? text.size() : 1, static_cast<size_t>(fill), fillChar);
+        trailing->setNodeValue(text.c_str());
+        last->lastUnit()->len += fill;
+        last->setEndBp(trailing, last->end_bp ? last->end_bp->offset + static_cast<unsigned>(fill) : 0);
+    }
     return count;
+}
+
+std::string Formatter::indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown) {
+    KBL::Element* heading = ext->indexSource();
+    if (!heading) {
+        heading = owner->findParaByExtId(owner->refIdOf(para));
+        if (heading)
+            ext->setIndexSource(heading);
+    }
+    int number = 0;
+    int kind = 7;
+    const Formatter* braille = dynamic_cast<const Formatter*>(owner->formatter(2));
+    if (!heading || !braille || !braille->headingPage(heading, &number, &kind) || kind == 7) {
+        shown = "  ####";
+        return shown;
+    }
+    if (kind == 0 || kind == 1)
+        kind = 8;
+    std::string number_text;
+    pageNumberText(kind, number, number_text);
+    shown = "  " + number_text;
+    if (layer() != 2)
+        return shown;
+    // Braille measures the zero-padded form and shows the page-number form.
+    std::string padded;
+    brailleNumberForm(kind, number, padded);
+    return "  " + padded;
+}
+
+bool Formatter::headingPage(const KBL::Element* heading, int* number, int* kind) const {
+    auto it = heading_pages.find(heading);
+    if (it == heading_pages.end())
+        return false;
+    *number = it->second.first;
+    *kind = it->second.second;
+    return true;
 }
 
 // ---- whole layer and ranges
@@ -842,8 +904,12 @@ void Formatter::linkPhysicalLines(Page* from) {
 }
 
 void Formatter::recordHeadingPages() {
-    // Index paragraphs are not laid out with page references here; the
-    // heading pages have nowhere to go yet.
+    heading_pages.clear();
+    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+        if (!(l->default_attr & Line::kFirstLine) || l->pst > ParaStyle::H4 || !l->page)
+            continue;
+        heading_pages[l->para] = std::make_pair(l->page->display_page_num, l->page->hf_pagenum_kind[0]);
+    }
 }
 
 // ---- queries

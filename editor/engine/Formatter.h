@@ -16,6 +16,7 @@
 #include <vector>
 
 class BrailleTranslator;
+class ParaNodeExt;
 class DocumentModel;
 class ParaStyle;
 class PathString;
@@ -99,6 +100,10 @@ public:
     bool isInsidePage(int n) const { return n >= 1 && n <= page_line_num - 2; }
     int bodyLinesOfPage(const Page* page) const;
 
+    // The display page number and header page-number kind recorded for a
+    // heading by the last whole-layer run of this formatter.
+    bool headingPage(const KBL::Element* heading, int* number, int* kind) const;
+
     // ---- queries
     bool hasSelection() const { return sel_end.ptype != PT_NONE; }
     Page* page(int index) const { return index < 0 ? nullptr : pages.getAt(static_cast<unsigned>(index)); }
@@ -156,9 +161,12 @@ private:
     std::map<const Page*, std::vector<KBL::Node*>> page_nodes;
     // Translated heading numbers by rule and number text.
     std::map<std::string, std::string> number_cache;
+    // Headings' display page and page-number kind, for index entries.
+    std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
+    std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
     void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
     void fitIndents(ParaLayout& v) const;
     std::string headingNumber(KBL::Element* para, const ParaStyle& style);
@@ -179,5 +187,8 @@ private:
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
     void finishRun();
 };
+
+// The zero-padded braille page number of index entries.
+void brailleNumberForm(int kind, int number, std::string& out);
 
 #endif

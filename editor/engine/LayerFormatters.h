@@ -36,9 +36,6 @@ protected:
     LineBreaking::Rule rule() const override { return LineBreaking::Rule::Braille; }
 };
 
-// The zero-padded braille page number of index entries.
-void brailleNumberForm(int kind, int number, std::string& out);
-
 // The maker that gives a model the three layer formatters of the engine.
 class EngineModelParts : public ModelParts {
 public:

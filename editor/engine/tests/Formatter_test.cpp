@@ -484,3 +484,44 @@ TEST(Formatter, HeadingNumbersAreTranslatedOutsideTheTextLayer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, IndexEntriesShowTheHeadingsPage) {
+    // The heading stands on braille page 3 (display 13 with startpage 11);
+    // the index entry refers to it by id.
+    const std::string heads = "<header><para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right\">H</b></para>"
+                              "</header>";
+    struct Case {
+        const char* name;
+        const char* intro;
+        std::string refid;
+        int layer;
+        const char* expected;
+    } cases[] = {
+        // The fill goes behind the entry's first space.
+        {"text layer fills with periods", "2", "5", 0, "IX .... 13"},
+        {"braille fills with 1 by intro 2", "2", "5", 2, "IX 11 #AC "},
+        {"braille fills with apostrophes by intro 3", "3", "5", 2, "IX '' #AC "},
+        {"an unknown reference shows number signs", "2", "99", 0, "IX .. ####"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string xml = doc("<kinfo pcols=\"10\" plines=\"60\"/><binfo pcols=\"10\" plines=\"2\"/>", heads,
+                              "<para style=\"index\" refid=\"" + c.refid + "\" intro=\"" + c.intro +
+                                  "\"><k>IX</k><h>IX</h><b>IX</b></para>"
+                                  "<para><k>A</k><h>a</h><b>A</b></para>"
+                                  "<para id=\"5\" style=\"h1\"><k>B</k><h>b</h><b>B</b></para>");
+        xml.replace(xml.find("<body>"), 6, "<body startpage=\"11\">");
+        auto m = laidOut(xml);
+        ASSERT_TRUE(m);
+        m->formatAllLayers(); // the text layer reads what the braille run recorded
+        Formatter* f = fmtOf(*m, c.layer);
+        KBL::String image;
+        f->firstLine()->textImage(image, 0);
+        EXPECT_EQ(c.expected, std::string(image.data(), image.length()));
+        EXPECT_TRUE(f->check());
+    }
+}
+
+} // namespace
