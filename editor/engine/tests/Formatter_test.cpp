@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -522,6 +523,57 @@ TEST(Formatter, IndexEntriesShowTheHeadingsPage) {
         EXPECT_EQ(c.expected, std::string(image.data(), image.length()));
         EXPECT_TRUE(f->check());
     }
+}
+
+} // namespace
+
+namespace {
+
+PathString dataFile(const char* name) {
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
+    PathString out;
+    for (char c : text)
+        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return out;
+}
+
+TEST(Formatter, LoadedDocumentIsLaidOutInEveryLayer) {
+    DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
+    ASSERT_EQ(0, m.load(dataFile("layout.vrf3"), nullptr));
+    struct Case {
+        int layer;
+        int columns;
+        int pages;
+        const char* firstPage;
+    } cases[] = {
+        {0, 20, 2,
+         // "点字の本" with the page number at the right edge, the numbered
+         // heading, then the paragraph broken before the kinsoku pair.
+         "[1/1]\nH< |\x93\x5f\x8e\x9a\x82\xcc\x96\x7b           1|\n"
+         "B<>|\x91\xe6\x31\x8f\xcd \x82\xcd\x82\xb6\x82\xdf\x82\xc9|\n"
+         "B< |\x8d\xa1\x93\xfa\x82\xcd\x81\x41\x89\x4a\x82\xc5\x82\xb7\x81\x42\x96\xbe\x93\xfa|\n"
+         "B >|\x82\xcd\x90\xb0\x82\xea\x82\xe9\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42|\n"},
+        {2, 12, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Formatter* f = fmtOf(m, c.layer);
+        EXPECT_EQ(c.columns, f->page_column_num);
+        EXPECT_EQ(c.pages, f->total_page_num) << summary(*f);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        if (c.firstPage) {
+            std::string s = summary(*f);
+            EXPECT_EQ(c.firstPage, s.substr(0, s.find("[2/")));
+        }
+    }
+    // Braille: the fold line of pattern "37" stands after page line 3.
+    Page* first = fmtOf(m, 2)->page(0);
+    ASSERT_TRUE(first->lineInSlot(4));
+    KBL::String fold;
+    first->lineInSlot(4)->textImage(fold, 0);
+    EXPECT_EQ("373737373737", std::string(fold.data(), fold.length()));
 }
 
 } // namespace
