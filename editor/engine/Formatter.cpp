@@ -1091,6 +1091,122 @@ void Formatter::nearestBodyPosition(const Mp& mp, Mp& out) const {
     out.set(PT_NORMAL, &pos, target->para, 0, 0);
 }
 
+namespace {
+
+bool endsParagraph(const Line* l) { return (l->default_attr & Line::kLastLine) != 0; }
+
+// The first unit of the line holding text; the empty last unit of a line
+// that ends its paragraph counts too, so that an empty paragraph is reached.
+LineUnit* firstUnitWithText(const Line* l) {
+    for (LineUnit* u = l->firstUnit(); u; u = u->nextLink())
+        if (u->len > 0 || (!u->nextLink() && endsParagraph(l)))
+            return u;
+    return nullptr;
+}
+
+int charLength(const LineUnit* u, int at) {
+    const unsigned char c = static_cast<unsigned char>(u->text()[at]);
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+}
+
+} // namespace
+
+bool Formatter::stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const {
+    KBL::BufferPointer pos(unit->bp.node, unit->bp.offset + static_cast<unsigned>(offsetInUnit));
+    if (from.ptype == PT_NORMAL)
+        out.set(PT_NORMAL, &pos, unit->line->para, 0, 0);
+    else
+        out.set(from.ptype, &pos, from.para, from.page_num, from.page_line_num);
+    return true;
+}
+
+Line* Formatter::neighbourLine(const Line* l, bool next) const {
+    // Running heads and fold lines stand alone: a step never leaves them.
+    if (l->kind() != Line::kBody)
+        return nullptr;
+    return next ? lines.nextOf(const_cast<Line*>(l)) : lines.previousOf(const_cast<Line*>(l));
+}
+
+bool Formatter::step(const Ep& from, bool forward, bool plain, Mp& out) const {
+    out.assign(from);
+    const Bp* bp = from.textPosition();
+    LineUnit* u = bp ? bp->lu : nullptr;
+    if (from.ptype == PT_NONE || !u || !u->line)
+        return false;
+    Line* l = u->line;
+    const int o = static_cast<int>(bp->offset) - static_cast<int>(u->bp.offset);
+    const int e = u->len;
+    if (forward) {
+        if (o < e) {
+            const int next = o + charLength(u, o);
+            if (next > e)
+                return false;
+            LineUnit* nu = u->nextLink();
+            if (plain && o + 1 == e && nu && !nu->isDetachedNode())
+                return stepResult(from, nu, 0, out);
+            if (next < e)
+                return stepResult(from, u, next, out);
+            if (!nu && endsParagraph(l))
+                return stepResult(from, u, e, out);
+            for (; nu; nu = nu->nextLink())
+                if (nu->len > 0 || (!nu->nextLink() && endsParagraph(l)))
+                    return stepResult(from, nu, 0, out);
+        } else {
+            for (LineUnit* nu = u->nextLink(); nu; nu = nu->nextLink()) {
+                if (nu->len == 0)
+                    continue;
+                const int c = charLength(nu, 0);
+                if (c >= nu->len && nu->nextLink() && nu->nextLink()->len > 0)
+                    return stepResult(from, nu->nextLink(), 0, out);
+                return stepResult(from, nu, c < nu->len ? c : nu->len, out);
+            }
+        }
+        Line* nl = neighbourLine(l, true);
+        LineUnit* target = nl ? firstUnitWithText(nl) : nullptr;
+        return target ? stepResult(from, target, 0, out) : false;
+    }
+    if (o > 0) {
+        LineUnit* pu = u->previousLink();
+        if (plain && o == 1 && pu && !pu->isDetachedNode())
+            return stepResult(from, pu, pu->len, out);
+        return stepResult(from, u, alignToChar(u->text(), o - 1), out);
+    }
+    for (LineUnit* pu = u->previousLink(); pu; pu = pu->previousLink())
+        if (pu->len > 0)
+            return stepResult(from, pu, alignToChar(pu->text(), pu->len - 1), out);
+    Line* pl = neighbourLine(l, false);
+    if (!pl || !pl->lastUnit())
+        return false;
+    if (endsParagraph(pl))
+        return stepResult(from, pl->lastUnit(), pl->lastUnit()->len, out);
+    for (LineUnit* pu = pl->lastUnit(); pu; pu = pu->previousLink())
+        if (pu->len > 0)
+            return stepResult(from, pu, alignToChar(pu->text(), pu->len - 1), out);
+    return false;
+}
+
+bool Formatter::moveForward(Mp& out) const { return step(sel_beg, true, true, out); }
+
+bool Formatter::moveBackward(Mp& out) const { return step(sel_beg, false, true, out); }
+
+bool Formatter::extendForward(Mp& out) const {
+    const Ep& from = sel_end.ptype != PT_NONE ? sel_end : sel_beg;
+    if (!step(from, true, false, out) || out.ptype != from.ptype) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Formatter::extendBackward(Mp& out) const {
+    const Ep& from = sel_end.ptype != PT_NONE ? sel_end : sel_beg;
+    if (!step(from, false, false, out) || out.ptype != from.ptype) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 void Formatter::updateSelection() {
     Mp beg, end;
     owner->getSelection(layer(), &beg, &end);

@@ -118,6 +118,12 @@ public:
     void positionAtLineColumn(int lineIdx, int column, Mp& out) const;
     void positionAtLineOffset(Page* pg, Line* l, int offset, Mp& out) const;
     void nearestBodyPosition(const Mp& mp, Mp& out) const;
+    // One character from the caret (a plain move) or from the selection's
+    // end (extending); false without a next position.
+    bool moveForward(Mp& out) const;
+    bool moveBackward(Mp& out) const;
+    bool extendForward(Mp& out) const;
+    bool extendBackward(Mp& out) const;
     void updateSelection();
     void clearSelectionMarks();
 
@@ -186,6 +192,9 @@ private:
     void recordHeadingPages();
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
     void finishRun();
+    bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
+    bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
+    Line* neighbourLine(const Line* l, bool next) const;
 };
 
 // The zero-padded braille page number of index entries.

@@ -577,3 +577,52 @@ TEST(Formatter, LoadedDocumentIsLaidOutInEveryLayer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, CaretStepsAcrossLinesAndParagraphs) {
+    // Lines: "ABCDEF" "GH" (paragraph 1), "" (paragraph 2), "\x82\xa0X" (paragraph 3).
+    auto m = laidOut(doc("<kinfo pcols=\"6\" plines=\"60\"/>", "",
+                         para("ABCDEFGH", "k", "B") + para("Z", "k", "B") + para("\x82\xa0X", "k", "B")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Element* p1 = m->firstPara();
+    KBL::Element* p2 = m->nextPara(p1);
+    KBL::Element* p3 = m->nextPara(p2);
+    m->textLayerElement(p2)->getFirstChild()->setNodeValue("");
+    f->formatAll();
+    auto node = [&](KBL::Element* p) { return m->textLayerElement(p)->getFirstChild(); };
+    struct Case {
+        KBL::Element* para;
+        unsigned offset;
+        bool forward;
+        bool ok;
+        KBL::Element* resultPara;
+        unsigned resultOffset;
+    } cases[] = {
+        {p1, 0, true, true, p1, 1},
+        {p1, 5, true, true, p1, 6},    // onto the soft break: the start of the next line
+        {p1, 6, false, true, p1, 5},
+        {p1, 8, true, true, p2, 0},    // paragraph end to the empty paragraph
+        {p2, 0, true, true, p3, 0},
+        {p3, 0, true, true, p3, 2},    // over a two-byte character
+        {p3, 2, false, true, p3, 0},
+        {p3, 0, false, true, p2, 0},   // back to the end of the previous paragraph
+        {p2, 0, false, true, p1, 8},
+        {p1, 0, false, false, p1, 0},  // nothing before the first character
+        {p3, 3, true, false, p3, 3},   // nothing after the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.forward ? " forward" : " backward"));
+        KBL::BufferPointer bp(node(c.para), c.offset);
+        m->setCaret(0, Mp(PT_NORMAL, &bp, c.para, 0, 0));
+        f->updateSelection();
+        Mp out;
+        EXPECT_EQ(c.ok, c.forward ? f->moveForward(out) : f->moveBackward(out));
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(c.resultPara, out.para);
+        EXPECT_EQ(node(c.resultPara), out.bp->node);
+        EXPECT_EQ(c.resultOffset, out.bp->offset);
+    }
+}
+
+} // namespace
