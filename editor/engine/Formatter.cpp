@@ -13,6 +13,7 @@
 #include "editor/model/PathString.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
+#include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/Node.h"
 #include "kbl/base/CharacterData.h"
 
@@ -1452,44 +1453,113 @@ bool Formatter::check(std::string* report) const {
     return r.empty();
 }
 
+namespace {
+
+void dumpNode(const KBL::Node* n, bool first, std::string& out) {
+    const KBL::TString<char>* name = n->getNodeName();
+    const char* indent = first ? "  " : "    ";
+    out += std::string(indent) + "node:" + addr(n) + " name:[" + (name ? str(*name) : std::string()) +
+           "] value:[" + str(n->getNodeValue()) + "] value_length:" + std::to_string(n->getNodeValue().length()) +
+           " parent:" + addr(n->getParentNode()) + "\n";
+    if (KBL::NamedNodeMap* attrs = n->getAttributes())
+        for (unsigned i = 0; i < attrs->getLength(); ++i) {
+            const KBL::Node* a = attrs->item(i);
+            const KBL::TString<char>* an = a->getNodeName();
+            out += std::string(indent) + (an ? str(*an) : std::string()) + "=\"" + str(a->getNodeValue()) + "\"\n";
+        }
+}
+
+void dumpTree(const KBL::Node* n, bool first, std::string& out) {
+    dumpNode(n, first, out);
+    for (const KBL::Node* c = n->getFirstChild(); c; c = c->getNextSibling())
+        dumpTree(c, false, out);
+}
+
+void dumpMp(const char* prefix, const Mp& mp, std::string& out) {
+    out += fmt("%sptype:%s\n", prefix, Mp::ptypeName(mp.ptype));
+    out += std::string(prefix) + "para:" + addr(mp.para) + "\n";
+    out += fmt("%spage_num:%d\n%spage_line_num:%d\n", prefix, mp.page_num, prefix, mp.page_line_num);
+    out += std::string(prefix) + "bp:" + addr(mp.bp) + "\n";
+    if (mp.bp) {
+        out += std::string(prefix) + "bp->node:" + addr(mp.bp->node) + "\n";
+        out += fmt("%sbp->offset:%u\n", prefix, mp.bp->offset);
+    }
+}
+
+void dumpEp(const char* prefix, const Ep& ep, std::string& out) {
+    dumpMp(prefix, ep, out);
+    out += fmt("%soffset_from_line_top:%d\n%scolumn_pos:%d\n", prefix, ep.offset_from_line_top, prefix,
+               ep.column_pos);
+    if (const Bp* bp = ep.textPosition())
+        out += std::string(prefix) + "bp->lu:" + addr(bp->lu) + "\n";
+}
+
+void dumpBp(const char* name, const Bp* bp, std::string& out) {
+    out += std::string("  Bp* ") + name + ":" + addr(bp) + "\n";
+    if (!bp)
+        return;
+    out += std::string("  ") + name + "->lu:" + addr(bp->lu) + "\n";
+    out += std::string("  ") + name + "->node:" + addr(bp->node) + "\n";
+    out += fmt("  %s->offset:%u\n", name, bp->offset);
+}
+
+} // namespace
+
 void Formatter::dumpText(const char* title, std::string& out) const {
     const std::string eq(72, '='), dash(72, '-'), hash(72, '#');
     out = std::string(title) + "\n" + eq + "\n";
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
         out += dash + "\npara:" + addr(p) + "\n";
-        KBL::Element* el = layerElement(p);
-        TextNodeIterator it(el);
-        bool firstNode = true;
-        for (KBL::Node* n = it.first(); n; it.next(), n = it.current()) {
-            out += std::string(firstNode ? "  " : "    ") + "node:" + addr(n) + " value:[" +
-                   str(n->getNodeValue()) + "] value_length:" + std::to_string(n->getNodeValue().length()) +
-                   " parent:" + addr(n->getParentNode()) + "\n";
-            firstNode = false;
-        }
+        if (KBL::Element* el = layerElement(p))
+            dumpTree(el, true, out);
     }
     out += eq + "\n";
     out += fmt("Layer layer:%d\nccoord page_column_num:%d\nccoord page_line_num:%d\nint start_page_num:%d\n"
                "int total_line_num:%d\nint total_page_num:%d\n",
                layer(), page_column_num, page_line_num, start_page_num, total_line_num, total_page_num);
     out += eq + "\n";
+    Mp beg, end;
+    owner->getSelection(layer(), &beg, &end);
+    out += "DocumentModel Selection\n";
+    dumpMp("beg_mp->", beg, out);
+    dumpMp("end_mp->", end, out);
+    out += "Formatter Selection\n";
+    dumpEp("sel_beg->", sel_beg, out);
+    dumpEp("sel_end->", sel_end, out);
+    out += eq + "\n";
     for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
         out += hash + "\n" + fmt("* %03d Page:", pg->page_num) + addr(pg) + "\n";
+        out += "Line* beg_line:" + addr(pg->beg_line) + "\nLine* end_line:" + addr(pg->end_line) + "\n";
         out += fmt("int page_num:%d\nint display_page_num:%d\n", pg->page_num, pg->display_page_num);
+        out += "Line* physical_beg_line:" + addr(pg->physical_beg_line) + "\nLine* physical_end_line:" +
+               addr(pg->physical_end_line) + "\n";
+        out += "Line* hf_line[0]:" + addr(pg->hf_line[0]) + "\nLine* hf_line[1]:" + addr(pg->hf_line[1]) + "\n";
         int idx = 1;
         for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line, ++idx) {
             KBL::String image;
             l->textImage(image, 0);
             out += dash + "\n" + fmt("  * %03d Line:", idx) + addr(l) + "\n";
             out += "  Text Image:[" + str(image) + "]\n";
-            out += fmt("  ParaStyleType pst:%d\n  unsigned int default_attr:%u\n", l->pst, l->default_attr);
+            out += fmt("  ParaStyleType pst:%d\n", l->pst);
+            out += "  Line* prev:" + addr(l->previousLink()) + "\n  Line* next:" + addr(l->nextLink()) + "\n";
+            out += "  Line* prev_physical_line:" + addr(l->prev_physical_line) + "\n  Line* next_physical_line:" +
+                   addr(l->next_physical_line) + "\n";
+            out += "  Page* page:" + addr(l->page) + "\n";
+            dumpBp("start_bp", &l->start_bp, out);
+            dumpBp("end_bp", l->end_bp, out);
+            out += "  KBL::Element* x_element:" + addr(l->x_element) + "\n  KBL::Element* para:" + addr(l->para) +
+                   "\n";
+            out += fmt("  unsigned int default_attr:%0u\n", l->default_attr);
             out += fmt("  int para_indent:%d\n  int line_head_indent:%d\n  int line_bottom_indent:%d\n"
                        "  int tab_unit:%d\n",
                        l->para_indent, l->line_head_indent, l->line_bottom_indent, l->tab_unit);
+            out += "  KBL::Text* special_node:" + addr(l->special_node) + "\n";
             for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
                 KBL::Node* parent = u->bp.node ? u->bp.node->getParentNode() : nullptr;
                 const KBL::TString<char>* pn = parent ? parent->getNodeName() : nullptr;
-                out += fmt("    LineUnit: len:%d, bp->node->parent:%s, bp->offset:%u [", u->len,
-                           pn ? str(*pn).c_str() : "null", u->bp.offset);
+                out += "    LineUnit:" + addr(u) + ", line:" + addr(u->line) + fmt(", len:%d, bp:", u->len) +
+                       addr(&u->bp) + ", bp->node:" + addr(u->bp.node) + ", bp->node->parent:" +
+                       (pn ? str(*pn) : std::string("null")) + fmt(", bp->offset:%u [", u->bp.offset);
                 out.append(u->text(), static_cast<size_t>(u->len));
                 if (u->ruby)
                     out += "|" + str(*u->ruby);

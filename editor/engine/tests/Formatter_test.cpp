@@ -2,6 +2,7 @@
 #include "editor/engine/LayerFormatters.h"
 
 #include "editor/model/DocumentModel.h"
+#include "editor/model/FileSystem.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/testsupport/ModelFixture.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -622,6 +625,63 @@ TEST(Formatter, CaretStepsAcrossLinesAndParagraphs) {
         EXPECT_EQ(c.resultPara, out.para);
         EXPECT_EQ(node(c.resultPara), out.bp->node);
         EXPECT_EQ(c.resultOffset, out.bp->offset);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The dump with every address replaced, so that runs compare byte for byte.
+std::string maskedDump(const Formatter& f) {
+    std::string out, masked;
+    f.dumpText("golden", out);
+    for (size_t i = 0; i < out.size();) {
+        if (out.compare(i, 2, "0x") == 0) {
+            size_t j = i + 2;
+            while (j < out.size() && std::isxdigit(static_cast<unsigned char>(out[j])))
+                ++j;
+            masked += "0x@";
+            i = j;
+        } else {
+            masked += out[i++];
+        }
+    }
+    return masked;
+}
+
+std::string readAll(const PathString& path) {
+    FileSystem::File file;
+    std::string text;
+    if (!file.openForReading(path))
+        return text;
+    char buf[4096];
+    unsigned got = 0;
+    while (file.read(buf, sizeof buf, &got) && got > 0)
+        text.append(buf, got);
+    return text;
+}
+
+TEST(Formatter, GoldenDumpsOfEachLayer) {
+    DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
+    ASSERT_EQ(0, m.load(dataFile("golden.vrf3"), nullptr));
+    m.formatAllLayers(); // the index entries read the heading pages of the first run
+    const char* const names[3] = {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"};
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(names[layer]);
+        Formatter* f = fmtOf(m, layer);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        const std::string actual = maskedDump(*f);
+        const std::string expected = readAll(dataFile(names[layer]));
+        EXPECT_EQ(expected, actual);
+        if (expected != actual) {
+            std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");
+            if (out) {
+                std::fwrite(actual.data(), 1, actual.size(), out);
+                std::fclose(out);
+            }
+        }
     }
 }
 
