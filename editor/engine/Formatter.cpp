@@ -37,6 +37,10 @@ Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
 Formatter::~Formatter() {
     deleteAllLines();
     deleteAllPages();
+    // Nodes shown on other formatters' pages.
+    for (auto& entry : page_nodes)
+        for (KBL::Node* n : entry.second)
+            delete n;
 }
 
 int Formatter::foldLineNumber(int i) const {
@@ -666,6 +670,108 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
     return n;
 }
 
+Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
+    KBL::Element* el = item->layer_element;
+    KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
+    ParaLayout v;
+    layoutValues(para, el, v);
+    int width = page_column_num - v.lbind - v.pind;
+    if (page_column_num <= v.lbind + v.pind + 6)
+        width = 6;
+    int column = v.pind;
+    const int kind = item->pagenum_kind;
+    KBL::Node* numNode = nullptr;
+    std::string number;
+    if (kind != 0) {
+        pageNumberText(kind, displayNum, number);
+        width -= static_cast<int>(number.size()) + 1;
+        if (width < 0)
+            width = 0;
+    }
+    const bool left = kind == 2 || kind == 4 || kind == 6;
+    TextNodeIterator it(el);
+    KBL::Node* firstText = it.first();
+    if (!firstText && !left)
+        return nullptr;
+    if (left)
+        number += ' ';
+    if (kind != 0 && !left) {
+        // Filled below once the width left is known.
+    }
+    if (kind != 0 && left)
+        numNode = newGeneratedNode(nodeOwner, number);
+    bool notSource[3] = {false, false, false};
+    for (int l = 0; l < 3; ++l)
+        if (l != layer())
+            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+    Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
+                          static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
+                          v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
+    KBL::Node* endNode = nullptr;
+    unsigned endOffset = 0;
+    if (left) {
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+        endNode = numNode;
+        endOffset = static_cast<unsigned>(number.size());
+        column += static_cast<int>(number.size());
+    }
+    for (KBL::Node* n = firstText; n; it.next(), n = it.current()) {
+        if (n != firstText && width <= 0)
+            break;
+        const KBL::TString<char>& t = n->getNodeValue();
+        const int len = static_cast<int>(t.length());
+        const int fit = breakLength(width, column, v.tab, t.data(), len);
+        if (fit > 0 || len == 0) {
+            line->addUnit(new LineUnit(line, n, 0, 0, fit));
+            endNode = n;
+            endOffset = static_cast<unsigned>(fit);
+        }
+        column += fit;
+        width -= fit;
+        if (fit < len)
+            break;
+    }
+    if (kind != 0 && !left) {
+        std::string padded(static_cast<size_t>(width + 1), ' ');
+        padded += number;
+        numNode = newGeneratedNode(nodeOwner, padded);
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
+        endNode = numNode;
+        endOffset = static_cast<unsigned>(padded.size());
+    }
+    line->special_node = numNode;
+    line->setEndBp(endNode ? endNode : firstText, endOffset);
+    return line;
+}
+
+void Formatter::makeCompanionHeads(Page* pg) {
+    // The braille page carries the same running heads of the ink layers
+    // for printing beside the braille.
+    for (int l = 0; l < 2; ++l) {
+        Formatter* other = dynamic_cast<Formatter*>(owner->formatter(l));
+        if (!other)
+            continue;
+        other->releasePageNodes(pg);
+        for (int side = 0; side < 2; ++side) {
+            const HFItem* own = pg->hf_item[side];
+            if (!own || !own->show)
+                continue;
+            const HFItem* item = other->findHFItemByPara(side, own->layer_element->getParentNode());
+            if (!item || !item->show)
+                continue;
+            Line* line = other->makeHeaderFooterLine(item, pg->display_page_num, pg);
+            if (!line)
+                continue;
+            if (side == 0)
+                line->setHeaderFlag();
+            else
+                line->setFooterFlag();
+            line->page = pg;
+            (l == 0 ? pg->text_hf_line : pg->kana_hf_line)[side] = line;
+        }
+    }
+}
+
 void Formatter::preparePage(Page* pg) {
     // Display number.
     const HFItem* head = hfItemForPage(0, pg->page_num);
@@ -686,76 +792,10 @@ void Formatter::preparePage(Page* pg) {
         pg->hf_item[side] = item;
         if (!item || !item->show)
             continue;
-        KBL::Element* el = item->layer_element;
-        KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
-        ParaLayout v;
-        layoutValues(para, el, v);
-        int width = page_column_num - v.lbind - v.pind;
-        if (page_column_num <= v.lbind + v.pind + 6)
-            width = 6;
-        int column = v.pind;
-        const int kind = item->pagenum_kind;
-        KBL::Node* numNode = nullptr;
-        std::string number;
-        if (kind != 0) {
-            pageNumberText(kind, pg->display_page_num, number);
-            width -= static_cast<int>(number.size()) + 1;
-            if (width < 0)
-                width = 0;
-        }
-        const bool left = kind == 2 || kind == 4 || kind == 6;
-        TextNodeIterator it(el);
-        KBL::Node* firstText = it.first();
-        if (!firstText && !left)
+        Line* line = makeHeaderFooterLine(item, pg->display_page_num, pg);
+        if (!line)
             continue;
-        if (left)
-            number += ' ';
-        if (kind != 0 && !left) {
-            // Filled below once the width left is known.
-        }
-        if (kind != 0 && left)
-            numNode = newGeneratedNode(pg, number);
-        bool notSource[3] = {false, false, false};
-        for (int l = 0; l < 3; ++l)
-            if (l != layer())
-                notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
-        Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
-                              static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
-                              v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
-        KBL::Node* endNode = nullptr;
-        unsigned endOffset = 0;
-        if (left) {
-            line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
-            endNode = numNode;
-            endOffset = static_cast<unsigned>(number.size());
-            column += static_cast<int>(number.size());
-        }
-        for (KBL::Node* n = firstText; n; it.next(), n = it.current()) {
-            if (n != firstText && width <= 0)
-                break;
-            const KBL::TString<char>& t = n->getNodeValue();
-            const int len = static_cast<int>(t.length());
-            const int fit = breakLength(width, column, v.tab, t.data(), len);
-            if (fit > 0 || len == 0) {
-                line->addUnit(new LineUnit(line, n, 0, 0, fit));
-                endNode = n;
-                endOffset = static_cast<unsigned>(fit);
-            }
-            column += fit;
-            width -= fit;
-            if (fit < len)
-                break;
-        }
-        if (kind != 0 && !left) {
-            std::string padded(static_cast<size_t>(width + 1), ' ');
-            padded += number;
-            numNode = newGeneratedNode(pg, padded);
-            line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
-            endNode = numNode;
-            endOffset = static_cast<unsigned>(padded.size());
-        }
-        line->special_node = numNode;
-        line->setEndBp(endNode ? endNode : firstText, endOffset);
+        const int kind = item->pagenum_kind;
         if (side == 0)
             line->setHeaderFlag();
         else
@@ -768,6 +808,8 @@ void Formatter::preparePage(Page* pg) {
         pg->hf_line[side] = line;
         pg->hf_pagenum_kind[side] = kind;
     }
+    if (layer() == 2)
+        makeCompanionHeads(pg);
     makeFoldLines(pg);
 }
 

@@ -99,6 +99,9 @@ public:
     void loadFoldSettings();
     bool isInsidePage(int n) const { return n >= 1 && n <= page_line_num - 2; }
     int bodyLinesOfPage(const Page* page) const;
+    // The running-head line of an item for a display number, its generated
+    // nodes kept with the given page; null when it shows nothing.
+    Line* makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner);
 
     // The display page number and header page-number kind recorded for a
     // heading by the last whole-layer run of this formatter.
@@ -185,6 +188,7 @@ private:
     void releasePageNodes(const Page* page);
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
     void makeFoldLines(Page* page);
+    void makeCompanionHeads(Page* page);
     void paginate();
     void repaginate(Page* from);
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;

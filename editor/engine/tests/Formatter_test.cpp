@@ -571,6 +571,17 @@ TEST(Formatter, LoadedDocumentIsLaidOutInEveryLayer) {
             EXPECT_EQ(c.firstPage, s.substr(0, s.find("[2/")));
         }
     }
+    // Each braille page carries the ink layers' heads of the same paragraph
+    // with its own display number.
+    for (int n = 0; n < 3; ++n) {
+        Page* pg = fmtOf(m, 2)->page(n);
+        ASSERT_TRUE(pg && pg->text_hf_line[0] && pg->kana_hf_line[0]);
+        EXPECT_EQ(nullptr, pg->text_hf_line[1]); // no foot shows
+        KBL::String text;
+        pg->text_hf_line[0]->textImage(text, 0);
+        EXPECT_EQ("\x93\x5f\x8e\x9a\x82\xcc\x96\x7b           " + std::to_string(n + 1),
+                  std::string(text.data(), text.length()));
+    }
     // Braille: the fold line of pattern "37" stands after page line 3.
     Page* first = fmtOf(m, 2)->page(0);
     ASSERT_TRUE(first->lineInSlot(4));
