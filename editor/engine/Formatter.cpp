@@ -414,7 +414,32 @@ bool Formatter::headingPage(const KBL::Element* heading, int* number, int* kind)
 
 // ---- whole layer and ranges
 
+Line* Formatter::firstLineOf(const KBL::Element* layerEl) const {
+    auto it = first_lines.find(layerEl);
+    return it == first_lines.end() ? nullptr : it->second;
+}
+
+void Formatter::indexLine(Line* line) {
+    if (!(line->default_attr & Line::kFirstLine))
+        return;
+    first_lines[line->x_element] = line;
+    if (line->pst != ParaStyle::None)
+        ++styled_paragraphs;
+}
+
+void Formatter::unindexLine(const Line* line) {
+    if (!(line->default_attr & Line::kFirstLine))
+        return;
+    auto it = first_lines.find(line->x_element);
+    if (it != first_lines.end() && it->second == line)
+        first_lines.erase(it);
+    if (line->pst != ParaStyle::None)
+        --styled_paragraphs;
+}
+
 void Formatter::deleteAllLines() {
+    first_lines.clear();
+    styled_paragraphs = 0;
     while (Line* l = lines.removeFirst())
         delete l;
     total_line_num = 0;
@@ -434,6 +459,8 @@ void Formatter::formatAll() {
     deleteAllPages();
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
         total_line_num += formatParagraph(layerElement(p), lines);
+    for (Line* l = lines.first(); l; l = lines.nextOf(l))
+        indexLine(l);
     paginate();
     updateSelection();
     if (layer() == 2)
@@ -452,19 +479,16 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     if (!firstPara)
         return;
     ParaStyle probe;
-    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
-        if (styleOf(p, &probe)) {
-            lastPara = nullptr;
-            break;
-        }
+    // Only a layer that holds styled paragraphs has to look for them.
+    if (styled_paragraphs > 0 || styleOf(firstPara, &probe))
+        for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
+            if (styleOf(p, &probe)) {
+                lastPara = nullptr;
+                break;
+            }
     KBL::Element* firstEl = layerElement(firstPara);
     KBL::Element* lastEl = lastPara ? layerElement(lastPara) : nullptr;
-    Line* from = nullptr;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l))
-        if (l->x_element == firstEl) {
-            from = l;
-            break;
-        }
+    Line* from = firstLineOf(firstEl);
     if (!from) {
         formatAll();
         return;
@@ -500,6 +524,7 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
             if (pg == l->page)
                 break;
         }
+        unindexLine(l);
         delete l;
         --total_line_num;
         if (l == to || !nxt)
@@ -512,6 +537,7 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
             lines.insertAfter(at, l);
         else
             lines.prepend(l);
+        indexLine(l);
         at = l;
         ++total_line_num;
     }
@@ -539,6 +565,7 @@ void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
                     if (pg->end_line == l)
                         pg->end_line = nullptr;
                 }
+                unindexLine(l);
                 delete l;
                 --total_line_num;
             }
@@ -920,15 +947,16 @@ void Formatter::repaginate(Page* from) {
             --total_page_num;
         }
     }
-    linkPhysicalLines(prevPage ? prevPage : pages.first());
+    linkPhysicalLines(prevPage ? prevPage : pages.first(), stopped ? pg : nullptr);
 }
 
-void Formatter::linkPhysicalLines(Page* from) {
+void Formatter::linkPhysicalLines(Page* from, Page* until) {
     if (!from)
         return;
     Page* before = pages.previousOf(from);
     Line* chain = before ? before->physical_end_line : nullptr;
-    for (Page* pg = from; pg; pg = pages.nextOf(pg)) {
+    Page* pg = from;
+    for (; pg; pg = pages.nextOf(pg)) {
         pg->physical_beg_line = pg->physical_end_line = nullptr;
         for (int n = 1; n <= page_line_num; ++n) {
             Line* l = pg->lineInSlot(n);
@@ -943,6 +971,16 @@ void Formatter::linkPhysicalLines(Page* from) {
                 pg->physical_beg_line = l;
             pg->physical_end_line = l;
         }
+        if (pg == until)
+            break;
+    }
+    // The pages behind an early stop keep their chain; it only has to be
+    // joined again.
+    Page* rest = pg ? pages.nextOf(pg) : nullptr;
+    if (rest && rest->physical_beg_line) {
+        rest->physical_beg_line->prev_physical_line = chain;
+        if (chain)
+            chain->next_physical_line = rest->physical_beg_line;
     }
 }
 
@@ -1001,7 +1039,8 @@ bool Formatter::mapToEp(const Mp& mp, Ep& out, bool selection) const {
         return false;
     Line* found = nullptr;
     bool seen = false;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+    Line* start = firstLineOf(layerElement(mp.para));
+    for (Line* l = start ? start : lines.first(); l; l = lines.nextOf(l)) {
         if (l->para != mp.para) {
             if (seen)
                 break;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class BrailleTranslator;
@@ -172,6 +173,10 @@ private:
     std::map<std::string, std::string> number_cache;
     // Headings' display page and page-number kind, for index entries.
     std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
+    // Each layer element's first line, and how many paragraphs of the
+    // layout have a style, so that an edit finds its place at once.
+    std::unordered_map<const KBL::Element*, Line*> first_lines;
+    int styled_paragraphs = 0;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
@@ -192,7 +197,11 @@ private:
     void paginate();
     void repaginate(Page* from);
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;
-    void linkPhysicalLines(Page* from);
+    void linkPhysicalLines(Page* from, Page* until = nullptr);
+    // The first line of a layer element, from the index of first lines.
+    Line* firstLineOf(const KBL::Element* layerElement) const;
+    void indexLine(Line* line);
+    void unindexLine(const Line* line);
     void recordHeadingPages();
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
     void finishRun();

@@ -288,17 +288,48 @@ TEST(Formatter, ColumnsAndOffsetsToPositions) {
 TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
     std::mt19937 rng(17);
     std::string body;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
         body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH");
     auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/>", "", body));
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0; step < 150; ++step) {
         KBL::Element* p = m->firstPara();
         for (int k = static_cast<int>(rng() % m->paraCount()); k > 0 && m->nextPara(p); --k)
             p = m->nextPara(p);
         const int layer = (rng() % 2) ? 0 : 2;
+        if (m->paraCount() < 4)
+            break;
         KBL::Node* text = m->layerElement(p, layer)->getFirstChild();
         std::string v(text->getNodeValue().data(), text->getNodeValue().length());
-        switch (rng() % 4) {
+        KBL::Element* next = m->nextPara(p);
+        bool joined = false;
+        switch (rng() % 6) {
+        case 4:
+            // A style of its own, or none again.
+            if (m->hasAttr(p, ModelName::style))
+                m->removeAttr(p, ModelName::style);
+            else
+                m->setAttr(p, ModelName::style, (rng() % 2) ? "h1" : "center");
+            break;
+        case 5:
+            // Joins the next paragraph into this one.
+            if (next) {
+                for (int l = 0; l < 3; ++l) {
+                    KBL::Node* a = m->layerElement(p, l)->getFirstChild();
+                    KBL::Node* b = m->layerElement(next, l)->getFirstChild();
+                    std::string t(a->getNodeValue().data(), a->getNodeValue().length());
+                    t.append(b->getNodeValue().data(), b->getNodeValue().length());
+                    a->setNodeValue(t.c_str());
+                }
+                KBL::Element* removed[3];
+                for (int l = 0; l < 3; ++l)
+                    removed[l] = m->layerElement(next, l);
+                KBL::Node* gone = next->getParentNode()->removeChild(next);
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatJoined(m->layerElement(p, l), removed[l]);
+                delete gone;
+                joined = true;
+            }
+            break;
         case 0:
             v.insert(rng() % (v.size() + 1), std::string(1 + rng() % 9, layer == 2 ? 'X' : 'y'));
             break;
@@ -315,9 +346,10 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
         default:
             v += " and more";
         }
-        text->setNodeValue(v.c_str());
+        if (!joined)
+            text->setNodeValue(v.c_str());
         KBL::Element* before = m->prevPara(p);
-        for (int l = 0; l < 3; ++l) {
+        for (int l = 0; l < 3 && !joined; ++l) {
             // A newpage change flags the line before the paragraph too.
             fmtOf(*m, l)->reformatRange(before ? before : p, p);
         }
