@@ -1003,6 +1003,79 @@ int Formatter::lineIndex(const Line* l) const {
     return -1;
 }
 
+int Formatter::pagePosition(const Page* pg) const {
+    int n = 1;
+    for (Page* x = pages.first(); x; x = pages.nextOf(x), ++n)
+        if (x == pg)
+            return n;
+    return 0;
+}
+
+Page* Formatter::pageByDisplayNumber(int number) const {
+    for (Page* x = pages.first(); x; x = pages.nextOf(x))
+        if (x->display_page_num == number)
+            return x;
+    return nullptr;
+}
+
+void Formatter::pageNumberRange(int* smallest, int* largest) const {
+    *smallest = *largest = 0;
+    for (Page* x = pages.first(); x; x = pages.nextOf(x)) {
+        if (x == pages.first() || x->display_page_num < *smallest)
+            *smallest = x->display_page_num;
+        if (x == pages.first() || x->display_page_num > *largest)
+            *largest = x->display_page_num;
+    }
+}
+
+int Formatter::lineNumberInDocument(const Line* l) const {
+    if (!l || !l->page)
+        return 0;
+    return l->page->lineNumberOf(l) + (l->page->page_num - 1) * page_line_num;
+}
+
+int Formatter::lineIndexInPage(const Line* l) const {
+    if (!l || !l->page || !l->page->physical_beg_line)
+        return -1;
+    int i = 0;
+    for (const Line* x = l->page->physical_beg_line; x; x = x->next_physical_line, ++i) {
+        if (x == l)
+            return i;
+        if (x == l->page->physical_end_line)
+            break;
+    }
+    return -1;
+}
+
+int Formatter::physicalLineIndexOf(const Line* l) const {
+    int i = 0;
+    Page* pg = pages.first();
+    for (const Line* x = pg ? pg->physical_beg_line : nullptr; x; x = x->next_physical_line, ++i)
+        if (x == l)
+            return i;
+    return -1;
+}
+
+int Formatter::cursorParagraphCode() const {
+    switch (sel_beg.ptype) {
+    case PT_NONE:
+        return -1;
+    case PT_FOLD:
+        return -2;
+    case PT_NORMAL:
+        return paragraphIndexOfLine(sel_beg.line());
+    }
+    const Line* l = sel_beg.line();
+    if (!l)
+        return 0;
+    const int base = sel_beg.ptype == PT_HEADER ? -3 : -6;
+    if (l->default_attr & Line::kEvenPage)
+        return base - 1;
+    if (l->default_attr & Line::kUniqPage)
+        return base - 2;
+    return base;
+}
+
 int Formatter::paragraphIndexOfLine(const Line* l) const {
     int changes = 0;
     Line* prev = nullptr;

@@ -113,6 +113,19 @@ public:
     Page* page(int index) const { return index < 0 ? nullptr : pages.getAt(static_cast<unsigned>(index)); }
     Line* line(int index) const { return index < 0 ? nullptr : lines.getAt(static_cast<unsigned>(index)); }
     int lineIndex(const Line* l) const;
+    int selectionBeginColumn() const { return sel_beg.column_pos; }
+    int selectionEndColumn() const { return sel_end.column_pos; }
+    Page* pageOf(const Mp& mp) const { return mp.page_num < 1 ? nullptr : page(mp.page_num - 1); }
+    int pagePosition(const Page* pg) const;
+    Page* pageByDisplayNumber(int number) const;
+    void pageNumberRange(int* smallest, int* largest) const;
+    int lineNumberInDocument(const Line* l) const;
+    int lineIndexInPage(const Line* l) const;
+    int physicalLineIndexOf(const Line* l) const;
+    // Where the caret lies: the body paragraph's index, -1 nowhere, -2 a
+    // fold line, -3..-5 a global, even or page header, -6..-8 the same
+    // footers.
+    int cursorParagraphCode() const;
     int paragraphIndexOfLine(const Line* l) const;
     int countPhysicalLines() const;
     Line* physicalLineAt(int index) const;

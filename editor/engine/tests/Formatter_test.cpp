@@ -729,3 +729,51 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, LineAndPageQueries) {
+    // Three pages of two slots: the header and one body line each.
+    auto m = pagedBook(3);
+    Formatter* f = fmtOf(*m, 0);
+    struct Case {
+        int lineIdx;
+        int paragraph;
+        int numberInDocument;
+        int indexInPage;
+        int physicalIndex;
+    } cases[] = {{0, 0, 2, 1, 1}, {1, 1, 4, 1, 3}, {2, 2, 6, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineIdx);
+        Line* l = f->line(c.lineIdx);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(c.lineIdx, f->lineIndex(l));
+        EXPECT_EQ(c.paragraph, f->paragraphIndexOfLine(l));
+        EXPECT_EQ(c.numberInDocument, f->lineNumberInDocument(l));
+        EXPECT_EQ(c.indexInPage, f->lineIndexInPage(l));
+        EXPECT_EQ(c.physicalIndex, f->physicalLineIndexOf(l));
+        EXPECT_EQ(l, f->physicalLineAt(c.physicalIndex));
+    }
+    EXPECT_EQ(6, f->countPhysicalLines());
+    EXPECT_EQ(nullptr, f->physicalLineAt(6));
+    EXPECT_EQ(nullptr, f->line(3));
+    EXPECT_EQ(2, f->pagePosition(f->page(1)));
+    EXPECT_EQ(f->page(2), f->pageByDisplayNumber(3));
+    EXPECT_EQ(nullptr, f->pageByDisplayNumber(9));
+    int lo = 0, hi = 0;
+    f->pageNumberRange(&lo, &hi);
+    EXPECT_EQ(1, lo);
+    EXPECT_EQ(3, hi);
+    // The caret in the second paragraph, then nowhere.
+    KBL::Element* p = m->nextPara(m->firstPara());
+    KBL::BufferPointer bp(m->textLayerElement(p)->getFirstChild(), 1);
+    m->setCaret(0, Mp(PT_NORMAL, &bp, p, 0, 0));
+    f->updateSelection();
+    EXPECT_EQ(1, f->cursorParagraphCode());
+    EXPECT_EQ(1, f->selectionBeginColumn());
+    m->setCaret(0, Mp());
+    f->updateSelection();
+    EXPECT_EQ(-1, f->cursorParagraphCode());
+}
+
+} // namespace
