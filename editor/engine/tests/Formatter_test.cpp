@@ -777,3 +777,55 @@ TEST(Formatter, LineAndPageQueries) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, NearestBodyPositionOfHeadsAndFolds) {
+    // Slots of each page: header, body, fold, body.
+    std::string body;
+    for (int i = 0; i < 4; ++i)
+        body += para("L" + std::to_string(i), "k", "B");
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"4\" fold1=\"2\"/>",
+                         "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">H</k><h/><b/></para></header>",
+                         body));
+    Formatter* f = fmtOf(*m, 0);
+    ASSERT_EQ(2, f->total_page_num);
+    KBL::Element* paras[4];
+    paras[0] = m->firstPara();
+    for (int i = 1; i < 4; ++i)
+        paras[i] = m->nextPara(paras[i - 1]);
+    KBL::BufferPointer somewhere(m->textLayerElement(paras[2])->getFirstChild(), 1);
+    struct Case {
+        const char* name;
+        int ptype;
+        int pageNum;
+        int pageLine;
+        int resultPara; // -1: cleared
+        unsigned resultOffset;
+    } cases[] = {
+        {"a body position stays", PT_NORMAL, 0, 0, 2, 1},
+        {"a header goes to the page's first body line", PT_HEADER, 2, 1, 2, 0},
+        {"a footer goes to the page's last body line", PT_FOOTER, 1, 4, 1, 0},
+        {"a fold goes to the nearer body line, the first on ties", PT_FOLD, 2, 3, 2, 0},
+        {"a page that does not exist gives nothing", PT_HEADER, 3, 1, -1, 0},
+        {"no position gives nothing", PT_NONE, 0, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp in(c.ptype, c.ptype == PT_NONE ? nullptr : &somewhere, c.ptype == PT_NORMAL ? paras[2] : nullptr,
+              c.pageNum, c.pageLine);
+        Mp out;
+        f->nearestBodyPosition(in, out);
+        if (c.resultPara < 0) {
+            EXPECT_EQ(PT_NONE, out.ptype);
+            continue;
+        }
+        EXPECT_EQ(PT_NORMAL, out.ptype);
+        EXPECT_EQ(paras[c.resultPara], out.para);
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(m->textLayerElement(paras[c.resultPara])->getFirstChild(), out.bp->node);
+        EXPECT_EQ(c.resultOffset, out.bp->offset);
+    }
+}
+
+} // namespace
