@@ -1,0 +1,1736 @@
+#include "editor/engine/Formatter.h"
+
+#include "editor/engine/BrailleTranslator.h"
+#include "editor/formats/BrailleCodes.h"
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/DocIterators.h"
+#include "editor/model/DocumentModel.h"
+#include "editor/model/FileSystem.h"
+#include "editor/model/LevelCounter.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/ParaNodeExt.h"
+#include "editor/model/ParaStyle.h"
+#include "editor/model/PathString.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/NamedNodeMap.h"
+#include "kbl/base/Node.h"
+#include "kbl/base/CharacterData.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+bool isLead(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
+
+const char* const kPageTypes[3] = {"global", "even", "uniq"};
+
+} // namespace
+
+Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
+    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true), owner(model) {}
+
+Formatter::~Formatter() {
+    deleteAllLines();
+    deleteAllPages();
+    // Nodes shown on other formatters' pages.
+    for (auto& entry : page_nodes)
+        for (KBL::Node* n : entry.second)
+            delete n;
+}
+
+int Formatter::foldLineNumber(int i) const {
+    if (i < 0 || i >= fold_count)
+        return 0;
+    return isInsidePage(fold_line[i]) ? fold_line[i] : 0;
+}
+
+bool Formatter::firstGlobalHFItemShow(bool isHeader) const {
+    const HFItem* item = findHFItemByType(isHeader ? 0 : 1, HFItem::Global);
+    return item && item->show;
+}
+
+// ---- geometry and defaults
+
+void Formatter::loadLayerInfo() {
+    KBL::Element* info = owner->layerInfoElement(layer());
+    if (owner->hasAttr(info, ModelName::pcols))
+        page_column_num = owner->attrValue(info, ModelName::pcols)->toInt();
+    if (owner->hasAttr(info, ModelName::plines))
+        page_line_num = owner->attrValue(info, ModelName::plines)->toInt();
+}
+
+void Formatter::loadDocumentDefaults() {
+    const ParaLayout& d = owner->docDefaults();
+    default_lang = d.lang;
+    default_pind = d.pind;
+    default_lhind = d.lhind;
+    default_lbind = d.lbind;
+    default_tab = d.tab > page_column_num ? page_column_num : d.tab;
+    start_page_num = owner->startPage();
+}
+
+// ---- paragraphs
+
+bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
+    return owner->getParaStyle(para, style) && style->type != ParaStyle::None;
+}
+
+void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
+    v.lang = default_lang;
+    v.pind = default_pind;
+    v.lhind = default_lhind;
+    v.lbind = default_lbind;
+    v.tab = default_tab;
+    owner->readLangAttr(para, &v);
+    owner->readParaLayoutAttrs(para, &v);
+    (void)layerEl;
+    if (v.tab > page_column_num)
+        v.tab = page_column_num;
+}
+
+void Formatter::fitIndents(ParaLayout& v) const {
+    const int limit = page_column_num - 6;
+    for (int round = 0; round < 4; ++round) {
+        if (round == 1) {
+            int m = v.pind > v.lhind ? v.pind : v.lhind;
+            v.lbind = m > limit ? 0 : limit - m;
+        } else if (round == 2) {
+            v.pind = v.lbind > limit ? 0 : limit - v.lbind;
+        } else if (round == 3) {
+            v.lhind = v.lbind > limit ? 0 : limit - v.lbind;
+        }
+        if (v.pind + v.lbind <= limit && v.lhind + v.lbind <= limit)
+            return;
+    }
+}
+
+std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style) {
+    ParaNodeExt* ext = owner->ensureParaExt(para);
+    LevelCounter counter;
+    for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
+        ParaNodeExt* e = ParaNodeExt::of(p);
+        if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
+            if (e->counter())
+                counter.assign(*e->counter());
+            break;
+        }
+    }
+    const int level = style.type;
+    if (style.restart)
+        counter.set(level, style.startnum);
+    else
+        counter.increment(level);
+    ext->setCounter(counter);
+    const bool heading = level <= ParaStyle::H4;
+    const int depth = heading ? level + 1 : level - ParaStyle::Li1 + 1;
+    std::string out;
+    const KBL::TString<char>& intro = style.intro;
+    for (unsigned i = 0; i < intro.length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(intro.data()[i]);
+        if (isLead(c) && i + 1 < intro.length()) {
+            out.append(intro.data() + i, 2);
+            ++i;
+            continue;
+        }
+        const int limit = heading ? 4 : 3;
+        if (c >= '1' && c < '1' + limit && c - '0' <= depth) {
+            const int lv = heading ? c - '1' : c - '1' + ParaStyle::Li1;
+            out += std::to_string(static_cast<unsigned>(counter.get(lv)));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Formatter::translatedNumber(const std::string& number, int lang) {
+    if (!translator || number.empty())
+        return number;
+    // Numbers repeat from heading to heading; the engine is asked once for
+    // each text and rule.
+    const std::string key = std::to_string(lang) + ":" + number;
+    auto it = number_cache.find(key);
+    if (it != number_cache.end())
+        return it->second;
+    KBL::String in(number.data(), static_cast<unsigned>(number.size()));
+    KBL::String kana, braille;
+    translator->translate(in, lang, layer() == 1 ? &kana : nullptr, layer() == 2 ? &braille : nullptr);
+    const KBL::String& out = layer() == 1 ? kana : braille;
+    std::string result(out.data(), out.length());
+    number_cache[key] = result;
+    return result;
+}
+
+void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
+                              unsigned candLen, unsigned& candOffset, bool own) const {
+    if (!own || !cand || n <= 0) {
+        line->addUnit(new LineUnit(line, node, offset, 0, n));
+        if (own)
+            candOffset += static_cast<unsigned>(n);
+        return;
+    }
+    const char* text = node->getNodeValue().data() + offset;
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = candOffset + i < candLen ? cand[candOffset + i] : 0;
+        int j = i;
+        while (j < n) {
+            const unsigned char cj = candOffset + j < candLen ? cand[candOffset + j] : 0;
+            if (cj != c)
+                break;
+            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
+        }
+        if (j > n)
+            j = n;
+        const unsigned attr = (c & 0xFu) << 16;
+        line->addUnit(new LineUnit(line, node, offset + i, attr, j - i));
+        i = j;
+    }
+    candOffset += static_cast<unsigned>(n);
+}
+
+int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out) {
+    if (!layerEl)
+        return 0;
+    KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
+    ParaNodeExt* ext = owner->ensureParaExt(para);
+    ParaLayout v;
+    layoutValues(para, layerEl, v);
+    const bool isSource = owner->hasAttr(layerEl, ModelName::src);
+    bool notSource[3] = {false, false, false};
+    for (int l = 0; l < 3; ++l)
+        if (l != layer())
+            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+    const bool newPage = owner->hasAttr(para, ModelName::newpage);
+    KBL::Element* next = owner->nextPara(para);
+    const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
+
+    KBL::Node* leading = nullptr;
+    KBL::Node* trailing = nullptr;
+    std::string indexShown; // what an index entry shows once it is filled
+    char fillChar = '.';
+    int styleType = ParaStyle::None;
+    bool center = false, right = false;
+    ParaStyle styleValue;
+    const ParaStyle* style = styleOf(para, &styleValue) ? &styleValue : nullptr;
+    if (!style) {
+        ext->clearStyle();
+    } else {
+        ext->setStyle(*style);
+        styleType = style->type;
+        v.pind = style->pind;
+        v.lhind = style->lhind;
+        v.lbind = style->lbind;
+        if (styleType <= ParaStyle::Li3) {
+            std::string number = headingNumber(para, *style);
+            if (layer() != 0)
+                number = translatedNumber(number, v.lang);
+            KBL::String s(number.data(), static_cast<unsigned>(number.size()));
+            leading = ext->setLayerTextNode(layer(), s, owner->dom());
+        } else if (styleType == ParaStyle::Center) {
+            center = true;
+        } else if (styleType == ParaStyle::Right) {
+            right = true;
+        } else if (styleType == ParaStyle::Hr) {
+            ParaLayout r = v;
+            fitIndents(r);
+            KBL::String text;
+            LineBreaking::ruleText(rule(), style->ruleNumber, page_column_num - r.lbind - r.pind, text);
+            leading = ext->setLayerTextNode(layer(), text, owner->dom());
+        } else if (styleType == ParaStyle::Index) {
+            const std::string entry = indexEntryText(para, ext, indexShown);
+            KBL::String text(entry.data(), static_cast<unsigned>(entry.size()));
+            trailing = ext->setLayerTextNode(layer(), text, owner->dom());
+            fillChar = '.';
+            if (layer() == 2 && style->intro.equals("2"))
+                fillChar = '1';
+            else if (layer() == 2 && style->intro.equals("3"))
+                fillChar = '\'';
+        }
+    }
+    fitIndents(v);
+    int firstWidth = page_column_num - v.lbind - v.pind;
+    if (page_column_num <= v.lbind + v.pind + 6)
+        firstWidth = 6;
+    int laterWidth = page_column_num - v.lbind - v.lhind;
+    if (page_column_num <= v.lbind + v.lhind + 6)
+        laterWidth = 6;
+
+    std::vector<KBL::Node*> queue;
+    if (leading)
+        queue.push_back(leading);
+    TextNodeIterator it(layerEl);
+    for (KBL::Node* n = it.first(); n; it.next(), n = it.current())
+        queue.push_back(n);
+    if (trailing)
+        queue.push_back(trailing);
+    if (queue.empty())
+        return 0;
+
+    const CandidateIndexInfo* info = ext->candidateInfo();
+    const unsigned char* cand = nullptr;
+    unsigned candLen = 0;
+    if (info) {
+        if (layer() == 0) {
+            cand = info->ceData();
+            candLen = info->ceCount();
+        } else if (layer() == 1) {
+            cand = info->zkceData();
+            candLen = info->zkceCount();
+        } else {
+            cand = info->brceData();
+            candLen = info->brceCount();
+        }
+        if (candLen == 0)
+            cand = nullptr;
+    }
+    unsigned candOffset = 0;
+    size_t qi = 0;
+    unsigned offset = 0;
+    int count = 0;
+    Line* last = nullptr;
+    bool first = true;
+    int lastWidth = 0;
+    while (qi < queue.size()) {
+        KBL::Node* node = queue[qi];
+        // An exhausted node never starts a line of its own.
+        if (!first && offset >= node->getNodeValue().length()) {
+            ++qi;
+            offset = 0;
+            continue;
+        }
+        int column = first ? v.pind : v.lhind;
+        int width = first ? firstWidth : laterWidth;
+        Line* line = new Line(this, node, offset, layerEl, para, nullptr, static_cast<unsigned>(v.lang) & 0xF,
+                              isSource, newPage, nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab,
+                              notSource[0], notSource[1], notSource[2], styleType);
+        for (;;) {
+            const KBL::TString<char>& text = node->getNodeValue();
+            const int left = static_cast<int>(text.length() - offset);
+            const int n = fitLength(width, column, v.tab, text.data() + offset, left);
+            makeLineUnits(line, node, offset, n, cand, candLen, candOffset, node != leading && node != trailing);
+            offset += static_cast<unsigned>(n);
+            column += n;
+            width -= n;
+            if (static_cast<int>(offset) < static_cast<int>(text.length()))
+                break;
+            if (qi + 1 >= queue.size())
+                break;
+            KBL::Node* nextNode = queue[qi + 1];
+            if (width > 0 || nextNode->getNodeValue().length() == 0) {
+                ++qi;
+                node = nextNode;
+                offset = 0;
+                continue;
+            }
+            break;
+        }
+        if (width > 0 && (right || center)) {
+            int indent = 0;
+            if (right) {
+                for (int c = laterWidth - 1; c >= 0; --c) {
+                    int col = c;
+                    for (LineUnit* u = line->firstUnit(); u; u = line->units.nextOf(u))
+                        col = u->endColumn(col);
+                    if (col <= laterWidth) {
+                        indent = c;
+                        break;
+                    }
+                }
+            } else {
+                indent = width / 2;
+            }
+            if (first)
+                line->para_indent = indent;
+            else
+                line->line_head_indent = indent;
+        }
+        line->setEndBp(node, offset);
+        out.append(line);
+        ++count;
+        last = line;
+        lastWidth = width;
+        first = false;
+        if (offset >= node->getNodeValue().length()) {
+            ++qi;
+            offset = 0;
+        }
+    }
+    if (last)
+        last->setLastLineFlag();
+    if (trailing && last && last->lastUnit() && last->lastUnit()->bp.node == trailing) {
+        // The page number goes to the right edge behind a run of fill
+        // characters after the entry's first space.
+        const int fill = lastWidth > 0 ? lastWidth : 0;
+        std::string text = indexShown;
+        text.insert(text.size() < 1 ? text.size() : 1, static_cast<size_t>(fill), fillChar);
+        trailing->setNodeValue(text.c_str());
+        last->lastUnit()->len += fill;
+        last->setEndBp(trailing, last->end_bp ? last->end_bp->offset + static_cast<unsigned>(fill) : 0);
+    }
+    return count;
+}
+
+std::string Formatter::indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown) {
+    KBL::Element* heading = ext->indexSource();
+    if (!heading) {
+        heading = owner->findParaByExtId(owner->refIdOf(para));
+        if (heading)
+            ext->setIndexSource(heading);
+    }
+    int number = 0;
+    int kind = 7;
+    const Formatter* braille = dynamic_cast<const Formatter*>(owner->formatter(2));
+    if (!heading || !braille || !braille->headingPage(heading, &number, &kind) || kind == 7) {
+        shown = "  ####";
+        return shown;
+    }
+    if (kind == 0 || kind == 1)
+        kind = 8;
+    std::string number_text;
+    pageNumberText(kind, number, number_text);
+    shown = "  " + number_text;
+    if (layer() != 2)
+        return shown;
+    // Braille measures the zero-padded form and shows the page-number form.
+    std::string padded;
+    brailleNumberForm(kind, number, padded);
+    return "  " + padded;
+}
+
+bool Formatter::headingPage(const KBL::Element* heading, int* number, int* kind) const {
+    auto it = heading_pages.find(heading);
+    if (it == heading_pages.end())
+        return false;
+    *number = it->second.first;
+    *kind = it->second.second;
+    return true;
+}
+
+// ---- whole layer and ranges
+
+Line* Formatter::firstLineOf(const KBL::Element* layerEl) const {
+    auto it = first_lines.find(layerEl);
+    return it == first_lines.end() ? nullptr : it->second;
+}
+
+void Formatter::indexLine(Line* line) {
+    if (!(line->default_attr & Line::kFirstLine))
+        return;
+    first_lines[line->x_element] = line;
+    if (line->pst != ParaStyle::None)
+        ++styled_paragraphs;
+}
+
+void Formatter::unindexLine(const Line* line) {
+    if (!(line->default_attr & Line::kFirstLine))
+        return;
+    auto it = first_lines.find(line->x_element);
+    if (it != first_lines.end() && it->second == line)
+        first_lines.erase(it);
+    if (line->pst != ParaStyle::None)
+        --styled_paragraphs;
+}
+
+void Formatter::deleteAllLines() {
+    first_lines.clear();
+    styled_paragraphs = 0;
+    while (Line* l = lines.removeFirst())
+        delete l;
+    total_line_num = 0;
+}
+
+void Formatter::deleteAllPages() {
+    while (Page* p = pages.removeFirst()) {
+        delete p;
+        releasePageNodes(p);
+    }
+    total_page_num = 0;
+}
+
+void Formatter::formatAll() {
+    deleteHeaderFooterItems();
+    deleteAllLines();
+    deleteAllPages();
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
+        total_line_num += formatParagraph(layerElement(p), lines);
+    for (Line* l = lines.first(); l; l = lines.nextOf(l))
+        indexLine(l);
+    paginate();
+    updateSelection();
+    if (layer() == 2)
+        recordHeadingPages();
+    finishRun();
+}
+
+void Formatter::finishRun() {
+    if (diagnostic)
+        check();
+}
+
+void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
+
+void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (!firstPara)
+        return;
+    ParaStyle probe;
+    // Only a layer that holds styled paragraphs has to look for them.
+    if (styled_paragraphs > 0 || styleOf(firstPara, &probe))
+        for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
+            if (styleOf(p, &probe)) {
+                lastPara = nullptr;
+                break;
+            }
+    KBL::Element* firstEl = layerElement(firstPara);
+    KBL::Element* lastEl = lastPara ? layerElement(lastPara) : nullptr;
+    Line* from = firstLineOf(firstEl);
+    if (!from) {
+        formatAll();
+        return;
+    }
+    Line* to = lines.last();
+    if (lastEl) {
+        for (Line* l = from; l; l = lines.nextOf(l)) {
+            if (l->x_element == lastEl)
+                to = l;
+            else if (to != lines.last() && to->x_element == lastEl)
+                break;
+        }
+    }
+    Line* before = lines.previousOf(from);
+    Page* startPage = from->page;
+
+    KBL::NDLinkList<Line> fresh(false);
+    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
+        formatParagraph(layerElement(p), fresh);
+        if (p == lastPara)
+            break;
+    }
+    for (Line* l = from;;) {
+        Line* nxt = lines.nextOf(l);
+        lines.remove(l);
+        // A page may still name the line as its begin or end line; the
+        // repagination below sets every page it reaches.
+        for (Page* pg = l->page; pg; pg = pages.nextOf(pg)) {
+            if (pg->beg_line == l)
+                pg->beg_line = nullptr;
+            if (pg->end_line == l)
+                pg->end_line = nullptr;
+            if (pg == l->page)
+                break;
+        }
+        unindexLine(l);
+        delete l;
+        --total_line_num;
+        if (l == to || !nxt)
+            break;
+        l = nxt;
+    }
+    Line* at = before;
+    while (Line* l = fresh.removeFirst()) {
+        if (at)
+            lines.insertAfter(at, l);
+        else
+            lines.prepend(l);
+        indexLine(l);
+        at = l;
+        ++total_line_num;
+    }
+    repaginate(startPage ? startPage : pages.first());
+    updateSelection();
+    finishRun();
+}
+
+void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
+    (void)removed;
+    // The removed element's lines go with the range up to the end when
+    // styles are present; otherwise the kept paragraph is laid out again and
+    // every line of the removed element that still stands is dropped here.
+    if (!kept)
+        return;
+    KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
+    if (removed && removed != kept) {
+        for (Line* l = lines.first(); l;) {
+            Line* nxt = lines.nextOf(l);
+            if (l->x_element == removed) {
+                lines.remove(l);
+                for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+                    if (pg->beg_line == l)
+                        pg->beg_line = nullptr;
+                    if (pg->end_line == l)
+                        pg->end_line = nullptr;
+                }
+                unindexLine(l);
+                delete l;
+                --total_line_num;
+            }
+            l = nxt;
+        }
+    }
+    reformatParagraph(para);
+}
+
+// ---- running heads and folds
+
+void Formatter::deleteHeaderFooterItems() {
+    header_items.clear();
+    footer_items.clear();
+}
+
+void Formatter::loadHeaderFooterItems() {
+    deleteHeaderFooterItems();
+    for (int side = 0; side < 2; ++side) {
+        KBL::Element* container = side == 0 ? owner->headerElement() : owner->footerElement();
+        auto& items = side == 0 ? header_items : footer_items;
+        for (int type = 0; type < 3; ++type) {
+            for (KBL::Element* n = owner->findParaByType(container, kPageTypes[type], nullptr); n;
+                 n = type == HFItem::Uniq ? owner->findParaByType(container, kPageTypes[type], n) : nullptr) {
+                KBL::Element* el = layerElement(n);
+                if (!el)
+                    continue;
+                std::unique_ptr<HFItem> item(new HFItem);
+                item->page_type = type;
+                item->layer_element = el;
+                owner->readHFAttributes(el, &item->show, &item->pagenum_kind, &item->source);
+                if (type == HFItem::Uniq) {
+                    item->offset = owner->readOffsetAttr(el);
+                    item->repetition = owner->readRepetitionAttr(el);
+                    item->start_page = owner->readStartPageAttr(el, &item->has_start_page);
+                }
+                items.push_back(std::move(item));
+            }
+        }
+    }
+}
+
+const HFItem* Formatter::hfItemForPage(int side, int pageNum) const {
+    const auto& items = side == 0 ? header_items : footer_items;
+    const HFItem* global = nullptr;
+    const HFItem* even = nullptr;
+    for (const auto& item : items) {
+        if (item->page_type == HFItem::Global)
+            global = item.get();
+        else if (item->page_type == HFItem::Even && pageNum % 2 == 0)
+            even = item.get();
+        else if (item->page_type == HFItem::Uniq && item->offset + 1 <= pageNum &&
+                 pageNum <= item->offset + item->repetition)
+            return item.get();
+    }
+    return even ? even : global;
+}
+
+const HFItem* Formatter::findHFItemByPara(int side, const KBL::Node* para) const {
+    for (const auto& item : side == 0 ? header_items : footer_items)
+        if (item->layer_element->getParentNode() == para)
+            return item.get();
+    return nullptr;
+}
+
+const HFItem* Formatter::findHFItemByType(int side, int pageType) const {
+    for (const auto& item : side == 0 ? header_items : footer_items)
+        if (item->page_type == pageType)
+            return item.get();
+    return nullptr;
+}
+
+void Formatter::loadFoldSettings() {
+    KBL::TString<char>* patterns[3] = {nullptr, nullptr, nullptr};
+    fold_page = 0;
+    owner->getFold(layer(), fold_line, patterns, &fold_page);
+    for (int i = 0; i < 3; ++i) {
+        fold_pattern[i].reset(patterns[i]);
+        if (!fold_pattern[i] && fold_line[i] != 0)
+            fold_pattern[i].reset(makeRuleString());
+    }
+    fold_count = 0;
+    while (fold_count < 3 && isInsidePage(fold_line[fold_count]))
+        ++fold_count;
+}
+
+int Formatter::bodyLinesOfPage(const Page* pg) const {
+    int n = page_line_num;
+    for (int side = 0; side < 2; ++side)
+        if (pg->hf_line[side])
+            --n;
+    if (pg->foldApplies())
+        n -= fold_count;
+    return n;
+}
+
+void Formatter::pageNumberText(int kind, int number, std::string& out) const {
+    out.clear();
+    if (number <= 0)
+        return;
+    char buf[32];
+    switch (kind) {
+    case 1: case 2: case 3: case 4: case 8:
+        std::snprintf(buf, sizeof buf, "%d", number);
+        break;
+    case 5: case 6:
+        // "moku" (the volume's own counting) in front of the number.
+        std::snprintf(buf, sizeof buf, "\x82\xe0\x82\xad%d", number);
+        break;
+    default:
+        return;
+    }
+    out = buf;
+}
+
+void Formatter::releasePageNodes(const Page* pg) {
+    auto it = page_nodes.find(pg);
+    if (it == page_nodes.end())
+        return;
+    for (KBL::Node* n : it->second)
+        delete n;
+    page_nodes.erase(it);
+}
+
+KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
+    KBL::String s(text.data(), static_cast<unsigned>(text.size()));
+    KBL::Node* n = owner->dom()->createTextNode(&s);
+    page_nodes[pg].push_back(n);
+    return n;
+}
+
+Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
+    KBL::Element* el = item->layer_element;
+    KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
+    ParaLayout v;
+    layoutValues(para, el, v);
+    int width = page_column_num - v.lbind - v.pind;
+    if (page_column_num <= v.lbind + v.pind + 6)
+        width = 6;
+    int column = v.pind;
+    const int kind = item->pagenum_kind;
+    KBL::Node* numNode = nullptr;
+    std::string number;
+    if (kind != 0) {
+        pageNumberText(kind, displayNum, number);
+        width -= static_cast<int>(number.size()) + 1;
+        if (width < 0)
+            width = 0;
+    }
+    const bool left = kind == 2 || kind == 4 || kind == 6;
+    TextNodeIterator it(el);
+    KBL::Node* firstText = it.first();
+    if (!firstText && !left)
+        return nullptr;
+    if (left)
+        number += ' ';
+    if (kind != 0 && !left) {
+        // Filled below once the width left is known.
+    }
+    if (kind != 0 && left)
+        numNode = newGeneratedNode(nodeOwner, number);
+    bool notSource[3] = {false, false, false};
+    for (int l = 0; l < 3; ++l)
+        if (l != layer())
+            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+    Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
+                          static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
+                          v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
+    KBL::Node* endNode = nullptr;
+    unsigned endOffset = 0;
+    if (left) {
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+        endNode = numNode;
+        endOffset = static_cast<unsigned>(number.size());
+        column += static_cast<int>(number.size());
+    }
+    for (KBL::Node* n = firstText; n; it.next(), n = it.current()) {
+        if (n != firstText && width <= 0)
+            break;
+        const KBL::TString<char>& t = n->getNodeValue();
+        const int len = static_cast<int>(t.length());
+        const int fit = breakLength(width, column, v.tab, t.data(), len);
+        if (fit > 0 || len == 0) {
+            line->addUnit(new LineUnit(line, n, 0, 0, fit));
+            endNode = n;
+            endOffset = static_cast<unsigned>(fit);
+        }
+        column += fit;
+        width -= fit;
+        if (fit < len)
+            break;
+    }
+    if (kind != 0 && !left) {
+        std::string padded(static_cast<size_t>(width + 1), ' ');
+        padded += number;
+        numNode = newGeneratedNode(nodeOwner, padded);
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
+        endNode = numNode;
+        endOffset = static_cast<unsigned>(padded.size());
+    }
+    line->special_node = numNode;
+    line->setEndBp(endNode ? endNode : firstText, endOffset);
+    return line;
+}
+
+void Formatter::makeCompanionHeads(Page* pg) {
+    // The braille page carries the same running heads of the ink layers
+    // for printing beside the braille.
+    for (int l = 0; l < 2; ++l) {
+        Formatter* other = dynamic_cast<Formatter*>(owner->formatter(l));
+        if (!other)
+            continue;
+        other->releasePageNodes(pg);
+        for (int side = 0; side < 2; ++side) {
+            const HFItem* own = pg->hf_item[side];
+            if (!own || !own->show)
+                continue;
+            const HFItem* item = other->findHFItemByPara(side, own->layer_element->getParentNode());
+            if (!item || !item->show)
+                continue;
+            Line* line = other->makeHeaderFooterLine(item, pg->display_page_num, pg);
+            if (!line)
+                continue;
+            if (side == 0)
+                line->setHeaderFlag();
+            else
+                line->setFooterFlag();
+            line->page = pg;
+            (l == 0 ? pg->text_hf_line : pg->kana_hf_line)[side] = line;
+        }
+    }
+}
+
+void Formatter::preparePage(Page* pg) {
+    // Display number.
+    const HFItem* head = hfItemForPage(0, pg->page_num);
+    Page* prev = pages.previousOf(pg);
+    if (head && head->page_type == HFItem::Uniq && head->has_start_page && head->offset + 1 == pg->page_num &&
+        head->repetition != 0)
+        pg->display_page_num = head->start_page;
+    else
+        pg->display_page_num = prev ? prev->display_page_num + 1 : start_page_num;
+
+    // Running heads: both the old lines and the nodes they showed go.
+    pg->clearHF(0);
+    pg->clearHF(1);
+    pg->clearFoldLines();
+    releasePageNodes(pg);
+    for (int side = 0; side < 2; ++side) {
+        const HFItem* item = hfItemForPage(side, pg->page_num);
+        pg->hf_item[side] = item;
+        if (!item || !item->show)
+            continue;
+        Line* line = makeHeaderFooterLine(item, pg->display_page_num, pg);
+        if (!line)
+            continue;
+        const int kind = item->pagenum_kind;
+        if (side == 0)
+            line->setHeaderFlag();
+        else
+            line->setFooterFlag();
+        if (item->page_type == HFItem::Even)
+            line->setEvenPageFlag();
+        else if (item->page_type == HFItem::Uniq)
+            line->setUniqPageFlag();
+        line->page = pg;
+        pg->hf_line[side] = line;
+        pg->hf_pagenum_kind[side] = kind;
+    }
+    if (layer() == 2)
+        makeCompanionHeads(pg);
+    makeFoldLines(pg);
+}
+
+void Formatter::makeFoldLines(Page* pg) {
+    if (!pg->foldApplies())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (fold_line[i] == 0 || !fold_pattern[i])
+            continue;
+        std::string text;
+        const unsigned plen = fold_pattern[i]->length();
+        // An empty pattern gives an empty fold line instead of a loop
+        // without end.
+        if (plen > 0)
+            for (unsigned used = 0; used + plen <= static_cast<unsigned>(page_column_num); used += plen)
+                text.append(fold_pattern[i]->data(), plen);
+        KBL::Node* node = newGeneratedNode(pg, text);
+        Line* line = new Line(this, node, 0, nullptr, nullptr, node, static_cast<unsigned>(default_lang) & 0xF,
+                              false, false, false, true, 0, 0, 0, default_tab, false, false, false,
+                              ParaStyle::None);
+        line->addUnit(new LineUnit(line, node, 0, 0, static_cast<int>(text.size())));
+        line->setEndBp(node, static_cast<unsigned>(text.size()));
+        line->setFoldFlag();
+        line->page = pg;
+        pg->fold_lines[i] = line;
+    }
+}
+
+// ---- pagination
+
+Page* Formatter::newPage(int number) {
+    Page* pg = new Page(this, number);
+    pages.append(pg);
+    total_page_num = number;
+    preparePage(pg);
+    return pg;
+}
+
+bool Formatter::breaksBefore(const Line* prev, int count, int bodyLines) const {
+    if (count > bodyLines)
+        return true;
+    return prev && (prev->default_attr & Line::kLastLine) && (prev->default_attr & Line::kNextNewPage);
+}
+
+void Formatter::paginate() {
+    loadFoldSettings();
+    loadHeaderFooterItems();
+    Page* pg = newPage(1);
+    int count = 0;
+    Line* prev = nullptr;
+    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+        ++count;
+        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
+            pg = newPage(total_page_num + 1);
+            count = 1;
+        }
+        l->page = pg;
+        pg->appendLine(l);
+        prev = l;
+    }
+    linkPhysicalLines(pages.first());
+}
+
+void Formatter::repaginate(Page* from) {
+    if (!from) {
+        paginate();
+        return;
+    }
+    Page* prevPage = pages.previousOf(from);
+    Line* l = prevPage ? lines.nextOf(prevPage->end_line) : lines.first();
+    Page* pg = from;
+    Line* oldBeg = pg->beg_line;
+    Line* oldEnd = pg->end_line;
+    pg->beg_line = pg->end_line = nullptr;
+    preparePage(pg);
+    int count = 0;
+    Line* prev = nullptr;
+    bool stopped = false;
+    for (; l; l = lines.nextOf(l)) {
+        ++count;
+        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
+            if (pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
+                stopped = true;
+                break;
+            }
+            Page* nxt = pages.nextOf(pg);
+            if (nxt) {
+                oldBeg = nxt->beg_line;
+                oldEnd = nxt->end_line;
+                nxt->beg_line = nxt->end_line = nullptr;
+                pg = nxt;
+                preparePage(pg);
+            } else {
+                oldBeg = oldEnd = nullptr;
+                pg = newPage(total_page_num + 1);
+            }
+            count = 1;
+        }
+        l->page = pg;
+        pg->appendLine(l);
+        prev = l;
+    }
+    if (!stopped) {
+        while (Page* extra = pages.nextOf(pg)) {
+            pages.remove(extra);
+            delete extra;
+            releasePageNodes(extra);
+            --total_page_num;
+        }
+    }
+    linkPhysicalLines(prevPage ? prevPage : pages.first(), stopped ? pg : nullptr);
+}
+
+void Formatter::linkPhysicalLines(Page* from, Page* until) {
+    if (!from)
+        return;
+    Page* before = pages.previousOf(from);
+    Line* chain = before ? before->physical_end_line : nullptr;
+    Page* pg = from;
+    for (; pg; pg = pages.nextOf(pg)) {
+        pg->physical_beg_line = pg->physical_end_line = nullptr;
+        for (int n = 1; n <= page_line_num; ++n) {
+            Line* l = pg->lineInSlot(n);
+            if (!l)
+                continue;
+            l->prev_physical_line = chain;
+            if (chain)
+                chain->next_physical_line = l;
+            l->next_physical_line = nullptr;
+            chain = l;
+            if (!pg->physical_beg_line)
+                pg->physical_beg_line = l;
+            pg->physical_end_line = l;
+        }
+        if (pg == until)
+            break;
+    }
+    // The pages behind an early stop keep their chain; it only has to be
+    // joined again.
+    Page* rest = pg ? pages.nextOf(pg) : nullptr;
+    if (rest && rest->physical_beg_line) {
+        rest->physical_beg_line->prev_physical_line = chain;
+        if (chain)
+            chain->next_physical_line = rest->physical_beg_line;
+    }
+}
+
+void Formatter::recordHeadingPages() {
+    heading_pages.clear();
+    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+        if (!(l->default_attr & Line::kFirstLine) || l->pst > ParaStyle::H4 || !l->page)
+            continue;
+        heading_pages[l->para] = std::make_pair(l->page->display_page_num, l->page->hf_pagenum_kind[0]);
+    }
+}
+
+// ---- queries
+
+int Formatter::lineIndex(const Line* l) const {
+    int i = 0;
+    for (Line* x = lines.first(); x; x = lines.nextOf(x), ++i)
+        if (x == l)
+            return i;
+    return -1;
+}
+
+int Formatter::pagePosition(const Page* pg) const {
+    int n = 1;
+    for (Page* x = pages.first(); x; x = pages.nextOf(x), ++n)
+        if (x == pg)
+            return n;
+    return 0;
+}
+
+Page* Formatter::pageByDisplayNumber(int number) const {
+    for (Page* x = pages.first(); x; x = pages.nextOf(x))
+        if (x->display_page_num == number)
+            return x;
+    return nullptr;
+}
+
+void Formatter::pageNumberRange(int* smallest, int* largest) const {
+    *smallest = *largest = 0;
+    for (Page* x = pages.first(); x; x = pages.nextOf(x)) {
+        if (x == pages.first() || x->display_page_num < *smallest)
+            *smallest = x->display_page_num;
+        if (x == pages.first() || x->display_page_num > *largest)
+            *largest = x->display_page_num;
+    }
+}
+
+int Formatter::lineNumberInDocument(const Line* l) const {
+    if (!l || !l->page)
+        return 0;
+    return l->page->lineNumberOf(l) + (l->page->page_num - 1) * page_line_num;
+}
+
+int Formatter::lineIndexInPage(const Line* l) const {
+    if (!l || !l->page || !l->page->physical_beg_line)
+        return -1;
+    int i = 0;
+    for (const Line* x = l->page->physical_beg_line; x; x = x->next_physical_line, ++i) {
+        if (x == l)
+            return i;
+        if (x == l->page->physical_end_line)
+            break;
+    }
+    return -1;
+}
+
+int Formatter::physicalLineIndexOf(const Line* l) const {
+    int i = 0;
+    Page* pg = pages.first();
+    for (const Line* x = pg ? pg->physical_beg_line : nullptr; x; x = x->next_physical_line, ++i)
+        if (x == l)
+            return i;
+    return -1;
+}
+
+int Formatter::cursorParagraphCode() const {
+    switch (sel_beg.ptype) {
+    case PT_NONE:
+        return -1;
+    case PT_FOLD:
+        return -2;
+    case PT_NORMAL:
+        return paragraphIndexOfLine(sel_beg.line());
+    }
+    const Line* l = sel_beg.line();
+    if (!l)
+        return 0;
+    const int base = sel_beg.ptype == PT_HEADER ? -3 : -6;
+    if (l->default_attr & Line::kEvenPage)
+        return base - 1;
+    if (l->default_attr & Line::kUniqPage)
+        return base - 2;
+    return base;
+}
+
+int Formatter::paragraphIndexOfLine(const Line* l) const {
+    int changes = 0;
+    Line* prev = nullptr;
+    for (Line* x = lines.first(); x; x = lines.nextOf(x)) {
+        if (prev && prev->x_element != x->x_element)
+            ++changes;
+        if (x == l)
+            return changes;
+        prev = x;
+    }
+    return -1;
+}
+
+int Formatter::countPhysicalLines() const {
+    int n = 0;
+    Page* pg = pages.first();
+    for (Line* l = pg ? pg->physical_beg_line : nullptr; l; l = l->next_physical_line)
+        ++n;
+    return n;
+}
+
+Line* Formatter::physicalLineAt(int index) const {
+    Page* pg = pages.first();
+    int i = 0;
+    for (Line* l = pg ? pg->physical_beg_line : nullptr; l; l = l->next_physical_line, ++i)
+        if (i == index)
+            return l;
+    return nullptr;
+}
+
+bool Formatter::mapToEp(const Mp& mp, Ep& out, bool selection) const {
+    out.clear();
+    if (mp.ptype != PT_NORMAL || !mp.bp || !mp.para)
+        return false;
+    Line* found = nullptr;
+    bool seen = false;
+    Line* start = firstLineOf(layerElement(mp.para));
+    for (Line* l = start ? start : lines.first(); l; l = lines.nextOf(l)) {
+        if (l->para != mp.para) {
+            if (seen)
+                break;
+            continue;
+        }
+        seen = true;
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            if (u->bp.node != mp.bp->node)
+                continue;
+            const unsigned s = u->bp.offset;
+            const unsigned e = s + static_cast<unsigned>(u->len);
+            const unsigned o = mp.bp->offset;
+            const bool last = l->units.nextOf(u) == nullptr;
+            if (s <= o && (o < e || (o == e && (selection || last)))) {
+                found = l;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    LineUnit* unit = nullptr;
+    int column = 0;
+    const int fromTop = found->unitAtOffset(*mp.bp, &unit, &column);
+    Page* pg = nullptr;
+    const int lineNum = found->numberInPage(&pg);
+    Bp pos(mp.bp->node, mp.bp->offset, unit);
+    out.set(PT_NORMAL, pos, mp.para, pg ? pg->page_num : 0, lineNum, fromTop, column);
+    return true;
+}
+
+void Formatter::positionAtColumn(Page* pg, Line* l, int column, Mp& out) const {
+    out.clear();
+    if (!l)
+        return;
+    const int start = l->headIndent();
+    KBL::BufferPointer pos(l->start_bp.node, l->start_bp.offset);
+    if (column > start) {
+        int col = start;
+        bool found = false;
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            const int end = u->endColumn(col);
+            LineUnit* nu = l->units.nextOf(u);
+            if ((col <= column && column < end) ||
+                (column == end && nu && nu->bp.node->getNodeValue().length() == 0)) {
+                int off = u->offsetAtColumn(col, column);
+                off = alignToChar(u->text(), off);
+                pos = KBL::BufferPointer(u->bp.node, u->bp.offset + static_cast<unsigned>(off));
+                found = true;
+                break;
+            }
+            col = end;
+        }
+        if (!found && l->end_bp)
+            pos = KBL::BufferPointer(l->end_bp->node, l->end_bp->offset);
+    } else {
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            const bool lastEmpty = !l->units.nextOf(u) && (l->default_attr & Line::kLastLine);
+            if (u->len > 0 || lastEmpty) {
+                pos = KBL::BufferPointer(u->bp.node, u->bp.offset);
+                break;
+            }
+        }
+    }
+    out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+}
+
+void Formatter::positionAtLineColumn(int lineIdx, int column, Mp& out) const {
+    Line* l = line(lineIdx);
+    if (!l) {
+        Page* lastPage = pages.last();
+        l = lastPage ? lastPage->end_line : nullptr;
+    }
+    positionAtColumn(l ? l->page : nullptr, l, column, out);
+}
+
+void Formatter::positionAtLineOffset(Page* pg, Line* l, int offset, Mp& out) const {
+    out.clear();
+    if (!l)
+        return;
+    int at = 0;
+    for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+        LineUnit* nu = l->units.nextOf(u);
+        const bool holds = offset < at + u->len ||
+                           (offset == at + u->len && nu && nu->bp.node->getNodeValue().length() == 0);
+        if (holds) {
+            const int off = alignToChar(u->text(), offset - at);
+            KBL::BufferPointer pos(u->bp.node, u->bp.offset + static_cast<unsigned>(off));
+            out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+            return;
+        }
+        at += u->len;
+    }
+    if (l->end_bp) {
+        KBL::BufferPointer pos(l->end_bp->node, l->end_bp->offset);
+        out.set(l->ptype(), &pos, l->para, pg ? pg->page_num : 0, pg ? pg->lineNumberOf(l) : 0);
+    }
+}
+
+void Formatter::nearestBodyPosition(const Mp& mp, Mp& out) const {
+    out.clear();
+    if (mp.ptype == PT_NORMAL) {
+        out.assign(mp);
+        return;
+    }
+    Page* pg = mp.page_num >= 1 ? page(mp.page_num - 1) : nullptr;
+    if (!pg || !pg->beg_line)
+        return;
+    Line* target = nullptr;
+    if (mp.ptype == PT_HEADER) {
+        target = pg->beg_line;
+    } else if (mp.ptype == PT_FOOTER) {
+        target = pg->end_line;
+    } else if (mp.ptype == PT_FOLD) {
+        int best = 1 << 30;
+        for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
+            const int d = pg->lineNumberOf(l) - mp.page_line_num;
+            const int dist = d < 0 ? -d : d;
+            if (dist < best) {
+                best = dist;
+                target = l;
+            }
+            if (l == pg->end_line)
+                break;
+        }
+    }
+    if (!target)
+        return;
+    KBL::BufferPointer pos(target->start_bp.node, target->start_bp.offset);
+    out.set(PT_NORMAL, &pos, target->para, 0, 0);
+}
+
+namespace {
+
+bool endsParagraph(const Line* l) { return (l->default_attr & Line::kLastLine) != 0; }
+
+// The first unit of the line holding text; the empty last unit of a line
+// that ends its paragraph counts too, so that an empty paragraph is reached.
+LineUnit* firstUnitWithText(const Line* l) {
+    for (LineUnit* u = l->firstUnit(); u; u = u->nextLink())
+        if (u->len > 0 || (!u->nextLink() && endsParagraph(l)))
+            return u;
+    return nullptr;
+}
+
+int charLength(const LineUnit* u, int at) {
+    const unsigned char c = static_cast<unsigned char>(u->text()[at]);
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+}
+
+} // namespace
+
+bool Formatter::stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const {
+    KBL::BufferPointer pos(unit->bp.node, unit->bp.offset + static_cast<unsigned>(offsetInUnit));
+    if (from.ptype == PT_NORMAL)
+        out.set(PT_NORMAL, &pos, unit->line->para, 0, 0);
+    else
+        out.set(from.ptype, &pos, from.para, from.page_num, from.page_line_num);
+    return true;
+}
+
+Line* Formatter::neighbourLine(const Line* l, bool next) const {
+    // Running heads and fold lines stand alone: a step never leaves them.
+    if (l->kind() != Line::kBody)
+        return nullptr;
+    return next ? lines.nextOf(const_cast<Line*>(l)) : lines.previousOf(const_cast<Line*>(l));
+}
+
+bool Formatter::step(const Ep& from, bool forward, bool plain, Mp& out) const {
+    out.assign(from);
+    const Bp* bp = from.textPosition();
+    LineUnit* u = bp ? bp->lu : nullptr;
+    if (from.ptype == PT_NONE || !u || !u->line)
+        return false;
+    Line* l = u->line;
+    const int o = static_cast<int>(bp->offset) - static_cast<int>(u->bp.offset);
+    const int e = u->len;
+    if (forward) {
+        if (o < e) {
+            const int next = o + charLength(u, o);
+            if (next > e)
+                return false;
+            LineUnit* nu = u->nextLink();
+            if (plain && o + 1 == e && nu && !nu->isDetachedNode())
+                return stepResult(from, nu, 0, out);
+            if (next < e)
+                return stepResult(from, u, next, out);
+            if (!nu && endsParagraph(l))
+                return stepResult(from, u, e, out);
+            for (; nu; nu = nu->nextLink())
+                if (nu->len > 0 || (!nu->nextLink() && endsParagraph(l)))
+                    return stepResult(from, nu, 0, out);
+        } else {
+            for (LineUnit* nu = u->nextLink(); nu; nu = nu->nextLink()) {
+                if (nu->len == 0)
+                    continue;
+                const int c = charLength(nu, 0);
+                if (c >= nu->len && nu->nextLink() && nu->nextLink()->len > 0)
+                    return stepResult(from, nu->nextLink(), 0, out);
+                return stepResult(from, nu, c < nu->len ? c : nu->len, out);
+            }
+        }
+        Line* nl = neighbourLine(l, true);
+        LineUnit* target = nl ? firstUnitWithText(nl) : nullptr;
+        return target ? stepResult(from, target, 0, out) : false;
+    }
+    if (o > 0) {
+        LineUnit* pu = u->previousLink();
+        if (plain && o == 1 && pu && !pu->isDetachedNode())
+            return stepResult(from, pu, pu->len, out);
+        return stepResult(from, u, alignToChar(u->text(), o - 1), out);
+    }
+    for (LineUnit* pu = u->previousLink(); pu; pu = pu->previousLink())
+        if (pu->len > 0)
+            return stepResult(from, pu, alignToChar(pu->text(), pu->len - 1), out);
+    Line* pl = neighbourLine(l, false);
+    if (!pl || !pl->lastUnit())
+        return false;
+    if (endsParagraph(pl))
+        return stepResult(from, pl->lastUnit(), pl->lastUnit()->len, out);
+    for (LineUnit* pu = pl->lastUnit(); pu; pu = pu->previousLink())
+        if (pu->len > 0)
+            return stepResult(from, pu, alignToChar(pu->text(), pu->len - 1), out);
+    return false;
+}
+
+bool Formatter::moveForward(Mp& out) const { return step(sel_beg, true, true, out); }
+
+bool Formatter::moveBackward(Mp& out) const { return step(sel_beg, false, true, out); }
+
+bool Formatter::extendForward(Mp& out) const {
+    const Ep& from = sel_end.ptype != PT_NONE ? sel_end : sel_beg;
+    if (!step(from, true, false, out) || out.ptype != from.ptype) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Formatter::extendBackward(Mp& out) const {
+    const Ep& from = sel_end.ptype != PT_NONE ? sel_end : sel_beg;
+    if (!step(from, false, false, out) || out.ptype != from.ptype) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void Formatter::updateSelection() {
+    Mp beg, end;
+    owner->getSelection(layer(), &beg, &end);
+    if (beg.ptype == PT_NONE) {
+        sel_beg.clear();
+        sel_end.clear();
+        return;
+    }
+    selectionToEp(beg, sel_beg);
+    if (end.ptype != PT_NONE) {
+        selectionToEp(end, sel_end);
+        Line* a = sel_beg.line();
+        Line* b = sel_end.line();
+        const Bp* pa = sel_beg.textPosition();
+        const Bp* pb = sel_end.textPosition();
+        if (!a || !b || !pa || !pb)
+            return;
+        if (Mp::compare(sel_end, sel_beg) < 0) {
+            std::swap(a, b);
+            std::swap(pa, pb);
+        }
+        if (a == b) {
+            a->markSelectedBetween(*pa, *pb);
+        } else {
+            a->markSelectedFrom(*pa);
+            for (Line* l = lines.nextOf(a); l && l != b; l = lines.nextOf(l))
+                l->markAllSelected();
+            b->markSelectedUntil(*pb);
+        }
+    } else {
+        sel_end.clear();
+        if (Line* l = sel_beg.line())
+            l->setCaretFlag(true);
+    }
+}
+
+void Formatter::clearSelectionMarks() {
+    if (sel_beg.ptype == PT_NONE)
+        return;
+    Line* a = sel_beg.line();
+    Line* b = sel_end.ptype == PT_NONE ? a : sel_end.line();
+    if (!a)
+        return;
+    if (sel_end.ptype != PT_NONE && sel_end.ptype != sel_beg.ptype) {
+        a->clearDisplayUnits();
+        a->setCaretFlag(false);
+        return;
+    }
+    if (b && Mp::compare(sel_end, sel_beg) < 0 && sel_end.ptype != PT_NONE)
+        std::swap(a, b);
+    for (Line* l = a; l; l = lines.nextOf(l)) {
+        l->clearDisplayUnits();
+        l->setCaretFlag(false);
+        if (l == b || !b)
+            break;
+    }
+}
+
+// ---- check and dump
+
+namespace {
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Object addresses in full on every pointer size.
+std::string addr(const void* p) { return fmt("0x%0*llx", static_cast<int>(2 * sizeof(void*)),
+                                             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p))); }
+
+} // namespace
+
+namespace {
+
+// The check's findings, Shift_JIS; addresses are passed as whole hexadecimal texts.
+const char kLineCount[] = "FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds\x83\x8a\x83X\x83g\x82\xcc\x90\x94\x82\xc6\x81" "A\x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kPageCount[] = "FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x95\xc5\x83\x8a\x83X\x83g\x82\xcc\x90\x94\x82\xc6\x81" "A\x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x95\xc5\x90\x94\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kPagePrev[] = "FORMATTER ERROR: \x95\xc5\x82\xccprev\x83\x8a\x83\x93\x83N\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPageNum[] = "FORMATTER ERROR: \x95\xc5\x94\xd4\x8d\x86\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s PREV:%d CURRENT:%d\n";
+const char kLinePage[] = "FORMATTER ERROR: \x8ds\x82\xcc\x95\xc5\x8f\xee\x95\xf1\x82\xaa\x8d\x87\x92v\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s Line*:%s\n";
+const char kLinePrev[] = "FORMATTER ERROR: \x8ds\x82\xccprev\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7\x81" "BPage*:%s Line*:%s\n";
+const char kBegToEnd[] = "FORMATTER ERROR: beg_line\x82\xcc\x8c\xe3\x82\xeb\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaa" "end_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kEndToBeg[] = "FORMATTER ERROR: end_line\x82\xcc\x91O\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaa" "beg_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPhysPage[] = "FORMATTER ERROR: \x95\xa8\x97\x9d\x8ds\x82\xcc\x95\xc5\x8f\xee\x95\xf1\x82\xaa\x8d\x87\x92v\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s Line*:%s\n";
+const char kPhysPrev[] = "FORMATTER ERROR: \x95\xa8\x97\x9d\x8ds\x82\xccprev\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7\x81" "BPage*:%s Line*:%s\n";
+const char kPhysBegToEnd[] = "FORMATTER ERROR: physical_beg_line\x82\xcc\x8c\xe3\x82\xeb\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaaphysical_end_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kPhysEndToBeg[] = "FORMATTER ERROR: physical_end_line\x82\xcc\x91O\x82\xcc\x83\x8a\x83\x93\x83N\x83\x8a\x83X\x83g\x82\xaaphysical_beg_line\x82\xc9\x8e\x8a\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:%s\n";
+const char kSelNullPara[] = "SELECTION ERROR: mp%d(PT_NORMAL)\x82\xccpara\x82\xaa" "0\x81" "B\n";
+const char kSelOtherPara[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xcc" "bp node\x82\xcc\x91\xae\x82\xb7\x82\xe9\x92i\x97\x8e\x82\xc6" "bp\x82\xccpara\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelDetached[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xccnode\x82\xcd\x94j\x8a\xfc\x82\xb3\x82\xea\x82\xbd\x83I\x83u\x83W\x83" "F\x83N\x83g\x82\xf0\x8ew\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelOffset[] = "SELECTION ERROR: mp%d(PT_NORLAML)\x82\xcc" "bp offset\x82\xaanode\x82\xccvalue\x82\xcc\x92\xb7\x82\xb3\x82\xe6\x82\xe8\x91\xe5\x82\xab\x82\xa2\x81" "B\n";
+const char kSelHFOffset[] = "SELECTION ERROR: mp%d(%s)\x82\xcc" "bp offset\x82\xaanode\x82\xccvalue\x82\xcc\x92\xb7\x82\xb3\x82\xe6\x82\xe8\x91\xe5\x82\xab\x82\xa2\x81" "B\n";
+const char kSelFoldPara[] = "SELECTION ERROR: mp%d(%s)\x82\xccpara\x82\xaa" "0\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B\n";
+const char kSelHFDetached[] = "SELECTION ERROR: mp%d(%s)\x82\xccnode\x82\xcd\x94j\x8a\xfc\x82\xb3\x82\xea\x82\xbd\x83I\x83u\x83W\x83" "F\x83N\x83g\x82\xf0\x8ew\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kSelBadType[] = "SELECTION ERROR: mp%d \x95s\x90\xb3\x82\xc8\x8c^ Ptype:%s \x82\xaa\x83Z\x83" "b\x83g\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B\n";
+const char kEpNoUnit[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu\x82\xaa" "0\x82\xc5\x82\xb7\x81" "B\n";
+const char kEpNoLine[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu->line\x82\xaa" "0\x82\xc5\x82\xb7\x81" "B\n";
+const char kEpOtherPara[] = "SELECTION ERROR: ep%d(%s)\x82\xcc" "Bp->lu->line->para\x82\xc6mp->para\x82\xaa\x88\xd9\x82\xc8\x82\xe8\x82\xdc\x82\xb7\x81" "B\n";
+
+} // namespace
+
+bool Formatter::check(std::string* report) const {
+    std::string r;
+    if (static_cast<int>(lines.size()) != total_line_num)
+        r += kLineCount;
+    if (static_cast<int>(pages.size()) != total_page_num)
+        r += kPageCount;
+    Page* prevPage = nullptr;
+    Line* expectPrev = nullptr;
+    Line* expectPhys = nullptr;
+    for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+        const std::string pa = addr(pg);
+        if (pages.previousOf(pg) != prevPage)
+            r += fmt(kPagePrev, pa.c_str());
+        if (prevPage && pg->page_num != prevPage->page_num + 1)
+            r += fmt(kPageNum, pa.c_str(), prevPage->page_num, pg->page_num);
+        prevPage = pg;
+        // A layer without lines has one page that shows none.
+        if (lines.isEmpty() && !pg->beg_line && !pg->end_line && !pg->physical_beg_line)
+            continue;
+        bool reached = false;
+        for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
+            if (l->page != pg)
+                r += fmt(kLinePage, pa.c_str(), addr(l).c_str());
+            if (lines.previousOf(l) != expectPrev)
+                r += fmt(kLinePrev, pa.c_str(), addr(l).c_str());
+            expectPrev = l;
+            if (l == pg->end_line) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached)
+            r += fmt(kBegToEnd, pa.c_str());
+        bool back = false;
+        for (Line* l = pg->end_line; l; l = lines.previousOf(l))
+            if (l == pg->beg_line) {
+                back = true;
+                break;
+            }
+        if (!back)
+            r += fmt(kEndToBeg, pa.c_str());
+        bool physReached = false;
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line) {
+            if (l->page != pg)
+                r += fmt(kPhysPage, pa.c_str(), addr(l).c_str());
+            if (l->prev_physical_line != expectPhys)
+                r += fmt(kPhysPrev, pa.c_str(), addr(l).c_str());
+            expectPhys = l;
+            if (l == pg->physical_end_line) {
+                physReached = true;
+                break;
+            }
+        }
+        if (!physReached)
+            r += fmt(kPhysBegToEnd, pa.c_str());
+        bool physBack = false;
+        for (Line* l = pg->physical_end_line; l; l = l->prev_physical_line)
+            if (l == pg->physical_beg_line) {
+                physBack = true;
+                break;
+            }
+        if (!physBack)
+            r += fmt(kPhysEndToBeg, pa.c_str());
+    }
+
+    Mp positions[4];
+    owner->getSelection(layer(), &positions[0], &positions[1]);
+    positions[2].assign(sel_beg);
+    positions[3].assign(sel_end);
+    for (int i = 0; i < 4; ++i) {
+        const Mp& mp = positions[i];
+        const char* tn = Mp::ptypeName(mp.ptype);
+        if (mp.ptype == PT_NONE)
+            continue;
+        KBL::Node* node = mp.bp ? mp.bp->node : nullptr;
+        if (mp.ptype == PT_NORMAL) {
+            if (!mp.para) {
+                r += fmt(kSelNullPara, i);
+            } else {
+                KBL::Element* owning = nullptr;
+                for (KBL::Element* p = owner->firstPara(); p && !owning; p = owner->nextPara(p)) {
+                    ParaNodeExt* ext = ParaNodeExt::of(p);
+                    if (node && ext && ext->layerTextNode(layer()) == node)
+                        owning = p;
+                    TextNodeIterator it(layerElement(p));
+                    for (KBL::Node* n = it.first(); n && !owning; it.next(), n = it.current())
+                        if (n == node)
+                            owning = p;
+                }
+                if (!owning)
+                    r += fmt(kSelDetached, i);
+                else if (owning != mp.para)
+                    r += fmt(kSelOtherPara, i);
+                else if (mp.bp->offset > node->getNodeValue().length())
+                    r += fmt(kSelOffset, i);
+            }
+        } else if (mp.ptype == PT_HEADER || mp.ptype == PT_FOOTER || mp.ptype == PT_FOLD) {
+            bool found = false;
+            for (Page* pg = pages.first(); pg && !found; pg = pages.nextOf(pg)) {
+                std::vector<Line*> shown;
+                if (mp.ptype == PT_FOLD)
+                    shown.assign(pg->fold_lines, pg->fold_lines + 3);
+                else
+                    shown.push_back(pg->hf_line[mp.ptype == PT_HEADER ? 0 : 1]);
+                for (Line* l : shown) {
+                    if (!l)
+                        continue;
+                    bool hit = l->special_node == node;
+                    for (LineUnit* u = l->firstUnit(); u && !hit; u = l->units.nextOf(u))
+                        hit = u->bp.node == node;
+                    found = found || hit;
+                }
+            }
+            if (!found)
+                r += fmt(kSelHFDetached, i, tn);
+            else if (node && mp.bp->offset > node->getNodeValue().length())
+                r += fmt(kSelHFOffset, i, tn);
+            if (mp.ptype == PT_FOLD && mp.para)
+                r += fmt(kSelFoldPara, i, tn);
+        } else {
+            r += fmt(kSelBadType, i, tn);
+        }
+        if (i >= 2) {
+            const Ep& ep = i == 2 ? sel_beg : sel_end;
+            const Bp* pos = ep.textPosition();
+            if (!pos || !pos->lu)
+                r += fmt(kEpNoUnit, i, tn);
+            else if (!pos->lu->line)
+                r += fmt(kEpNoLine, i, tn);
+            else if (pos->lu->line->para != ep.para)
+                r += fmt(kEpOtherPara, i, tn);
+        }
+    }
+    if (report)
+        *report = r;
+    return r.empty();
+}
+
+namespace {
+
+void dumpNode(const KBL::Node* n, bool first, std::string& out) {
+    const KBL::TString<char>* name = n->getNodeName();
+    const char* indent = first ? "  " : "    ";
+    out += std::string(indent) + "node:" + addr(n) + " name:[" + (name ? str(*name) : std::string()) +
+           "] value:[" + str(n->getNodeValue()) + "] value_length:" + std::to_string(n->getNodeValue().length()) +
+           " parent:" + addr(n->getParentNode()) + "\n";
+    if (KBL::NamedNodeMap* attrs = n->getAttributes())
+        for (unsigned i = 0; i < attrs->getLength(); ++i) {
+            const KBL::Node* a = attrs->item(i);
+            const KBL::TString<char>* an = a->getNodeName();
+            out += std::string(indent) + (an ? str(*an) : std::string()) + "=\"" + str(a->getNodeValue()) + "\"\n";
+        }
+}
+
+void dumpTree(const KBL::Node* n, bool first, std::string& out) {
+    dumpNode(n, first, out);
+    for (const KBL::Node* c = n->getFirstChild(); c; c = c->getNextSibling())
+        dumpTree(c, false, out);
+}
+
+void dumpMp(const char* prefix, const Mp& mp, std::string& out) {
+    out += fmt("%sptype:%s\n", prefix, Mp::ptypeName(mp.ptype));
+    out += std::string(prefix) + "para:" + addr(mp.para) + "\n";
+    out += fmt("%spage_num:%d\n%spage_line_num:%d\n", prefix, mp.page_num, prefix, mp.page_line_num);
+    out += std::string(prefix) + "bp:" + addr(mp.bp) + "\n";
+    if (mp.bp) {
+        out += std::string(prefix) + "bp->node:" + addr(mp.bp->node) + "\n";
+        out += fmt("%sbp->offset:%u\n", prefix, mp.bp->offset);
+    }
+}
+
+void dumpEp(const char* prefix, const Ep& ep, std::string& out) {
+    dumpMp(prefix, ep, out);
+    out += fmt("%soffset_from_line_top:%d\n%scolumn_pos:%d\n", prefix, ep.offset_from_line_top, prefix,
+               ep.column_pos);
+    if (const Bp* bp = ep.textPosition())
+        out += std::string(prefix) + "bp->lu:" + addr(bp->lu) + "\n";
+}
+
+void dumpBp(const char* name, const Bp* bp, std::string& out) {
+    out += std::string("  Bp* ") + name + ":" + addr(bp) + "\n";
+    if (!bp)
+        return;
+    out += std::string("  ") + name + "->lu:" + addr(bp->lu) + "\n";
+    out += std::string("  ") + name + "->node:" + addr(bp->node) + "\n";
+    out += fmt("  %s->offset:%u\n", name, bp->offset);
+}
+
+} // namespace
+
+void Formatter::dumpText(const char* title, std::string& out) const {
+    const std::string eq(72, '='), dash(72, '-'), hash(72, '#');
+    out = std::string(title) + "\n" + eq + "\n";
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+        out += dash + "\npara:" + addr(p) + "\n";
+        if (KBL::Element* el = layerElement(p))
+            dumpTree(el, true, out);
+    }
+    out += eq + "\n";
+    out += fmt("Layer layer:%d\nccoord page_column_num:%d\nccoord page_line_num:%d\nint start_page_num:%d\n"
+               "int total_line_num:%d\nint total_page_num:%d\n",
+               layer(), page_column_num, page_line_num, start_page_num, total_line_num, total_page_num);
+    out += eq + "\n";
+    Mp beg, end;
+    owner->getSelection(layer(), &beg, &end);
+    out += "DocumentModel Selection\n";
+    dumpMp("beg_mp->", beg, out);
+    dumpMp("end_mp->", end, out);
+    out += "Formatter Selection\n";
+    dumpEp("sel_beg->", sel_beg, out);
+    dumpEp("sel_end->", sel_end, out);
+    out += eq + "\n";
+    for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
+        out += hash + "\n" + fmt("* %03d Page:", pg->page_num) + addr(pg) + "\n";
+        out += "Line* beg_line:" + addr(pg->beg_line) + "\nLine* end_line:" + addr(pg->end_line) + "\n";
+        out += fmt("int page_num:%d\nint display_page_num:%d\n", pg->page_num, pg->display_page_num);
+        out += "Line* physical_beg_line:" + addr(pg->physical_beg_line) + "\nLine* physical_end_line:" +
+               addr(pg->physical_end_line) + "\n";
+        out += "Line* hf_line[0]:" + addr(pg->hf_line[0]) + "\nLine* hf_line[1]:" + addr(pg->hf_line[1]) + "\n";
+        int idx = 1;
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line, ++idx) {
+            KBL::String image;
+            l->textImage(image, 0);
+            out += dash + "\n" + fmt("  * %03d Line:", idx) + addr(l) + "\n";
+            out += "  Text Image:[" + str(image) + "]\n";
+            out += fmt("  ParaStyleType pst:%d\n", l->pst);
+            out += "  Line* prev:" + addr(l->previousLink()) + "\n  Line* next:" + addr(l->nextLink()) + "\n";
+            out += "  Line* prev_physical_line:" + addr(l->prev_physical_line) + "\n  Line* next_physical_line:" +
+                   addr(l->next_physical_line) + "\n";
+            out += "  Page* page:" + addr(l->page) + "\n";
+            dumpBp("start_bp", &l->start_bp, out);
+            dumpBp("end_bp", l->end_bp, out);
+            out += "  KBL::Element* x_element:" + addr(l->x_element) + "\n  KBL::Element* para:" + addr(l->para) +
+                   "\n";
+            out += fmt("  unsigned int default_attr:%0u\n", l->default_attr);
+            out += fmt("  int para_indent:%d\n  int line_head_indent:%d\n  int line_bottom_indent:%d\n"
+                       "  int tab_unit:%d\n",
+                       l->para_indent, l->line_head_indent, l->line_bottom_indent, l->tab_unit);
+            out += "  KBL::Text* special_node:" + addr(l->special_node) + "\n";
+            for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+                KBL::Node* parent = u->bp.node ? u->bp.node->getParentNode() : nullptr;
+                const KBL::TString<char>* pn = parent ? parent->getNodeName() : nullptr;
+                out += "    LineUnit:" + addr(u) + ", line:" + addr(u->line) + fmt(", len:%d, bp:", u->len) +
+                       addr(&u->bp) + ", bp->node:" + addr(u->bp.node) + ", bp->node->parent:" +
+                       (pn ? str(*pn) : std::string("null")) + fmt(", bp->offset:%u [", u->bp.offset);
+                out.append(u->text(), static_cast<size_t>(u->len));
+                if (u->ruby)
+                    out += "|" + str(*u->ruby);
+                out += "]\n";
+            }
+            if (l == pg->physical_end_line)
+                break;
+        }
+    }
+    out += eq + "\n";
+}
+
+bool Formatter::dump(const PathString& path, const char* title) const {
+    std::string text;
+    dumpText(title, text);
+    FileSystem::File f;
+    if (!f.createForWriting(path))
+        return false;
+    return f.write(text.data(), static_cast<unsigned>(text.size())) && f.close();
+}

@@ -1,0 +1,229 @@
+#ifndef EDITOR_ENGINE_FORMATTER_H
+#define EDITOR_ENGINE_FORMATTER_H
+
+#include "editor/engine/Ep.h"
+#include "editor/engine/LineBreaking.h"
+#include "editor/model/LayerFormatter.h"
+#include "editor/model/Line.h"
+#include "editor/model/Page.h"
+#include "editor/model/ParaLayout.h"
+#include "kbl/base/NDLinkList.h"
+#include "kbl/base/TString.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class BrailleTranslator;
+class ParaNodeExt;
+class DocumentModel;
+class ParaStyle;
+class PathString;
+namespace KBL {
+class Element;
+class Node;
+} // namespace KBL
+
+// One running-head paragraph as it applies to one layer.
+class HFItem {
+public:
+    enum PageType { Global = 0, Even = 1, Uniq = 2 };
+    int page_type = Global;
+    KBL::Element* layer_element = nullptr; // not owned
+    bool show = false;
+    int pagenum_kind = 1;
+    bool source = false;
+    int offset = 0;
+    int repetition = 0;
+    bool has_start_page = false;
+    int start_page = 0;
+};
+
+// The layout of one layer: its paragraphs broken into lines, the lines
+// spread over pages with running heads and fold lines, and the layer's
+// selection in layout terms. Subclasses give the layer and its breaking
+// rule.
+//
+// Who deletes whom: the formatter owns its body lines, its pages (which own
+// their running-head and fold lines), its header and footer items and the
+// generated text nodes that running heads and fold lines show.
+class Formatter : public LayerFormatter {
+public:
+    Formatter(DocumentModel* owner, int columns, int lines);
+    ~Formatter() override;
+    Formatter(const Formatter&) = delete;
+    Formatter& operator=(const Formatter&) = delete;
+
+    // ---- the model's interface
+    void formatAll() override;
+    void loadLayerInfo() override;
+    void loadDocDefaults() override { loadDocumentDefaults(); }
+    bool firstGlobalHFItemShow(bool isHeader) const override;
+    DocumentModel* model() const override { return owner; }
+    int columnsPerLine() const override { return page_column_num; }
+    int linesPerPage() const override { return page_line_num; }
+    int foldLineNumber(int i) const override;
+    int foldPage() const override { return fold_page; }
+    Line* firstLine() const override { return lines.first(); }
+
+    // ---- layer behaviour
+    virtual KBL::Element* layerElement(const KBL::Node* para) const = 0;
+    virtual KBL::String* makeRuleString() const { return LineBreaking::makeRuleString(rule()); }
+    virtual int fitLength(int width, int column, int tab, const char* text, int length) const {
+        return LineBreaking::fitLength(rule(), width, column, tab, text, length);
+    }
+    virtual int breakLength(int width, int column, int tab, const char* text, int length) const {
+        return LineBreaking::breakLength(rule(), width, column, tab, text, length);
+    }
+    virtual int adjustBreak(const char*, int position) const { return position; }
+    virtual int alignToChar(const char* text, int offset) const {
+        return LineBreaking::alignToChar(rule(), text, offset);
+    }
+    // The page-number text of a placement kind (0-8) for a display number.
+    virtual void pageNumberText(int kind, int number, std::string& out) const;
+
+    // ---- layout
+    void loadDocumentDefaults();
+    void reformatRange(KBL::Element* firstPara, KBL::Element* lastPara);
+    void reformatParagraph(KBL::Element* para);
+    void reformatJoined(KBL::Element* kept, KBL::Element* removed);
+    int formatParagraph(KBL::Element* layerElement, KBL::NDLinkList<Line>& out);
+
+    // ---- running heads, folds, page numbers
+    void loadHeaderFooterItems();
+    void deleteHeaderFooterItems();
+    const HFItem* hfItemForPage(int side, int pageNum) const;
+    const HFItem* findHFItemByPara(int side, const KBL::Node* para) const;
+    const HFItem* findHFItemByType(int side, int pageType) const;
+    void loadFoldSettings();
+    bool isInsidePage(int n) const { return n >= 1 && n <= page_line_num - 2; }
+    int bodyLinesOfPage(const Page* page) const;
+    // The running-head line of an item for a display number, its generated
+    // nodes kept with the given page; null when it shows nothing.
+    Line* makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner);
+
+    // The display page number and header page-number kind recorded for a
+    // heading by the last whole-layer run of this formatter.
+    bool headingPage(const KBL::Element* heading, int* number, int* kind) const;
+
+    // ---- queries
+    bool hasSelection() const { return sel_end.ptype != PT_NONE; }
+    Page* page(int index) const { return index < 0 ? nullptr : pages.getAt(static_cast<unsigned>(index)); }
+    Line* line(int index) const { return index < 0 ? nullptr : lines.getAt(static_cast<unsigned>(index)); }
+    int lineIndex(const Line* l) const;
+    int selectionBeginColumn() const { return sel_beg.column_pos; }
+    int selectionEndColumn() const { return sel_end.column_pos; }
+    Page* pageOf(const Mp& mp) const { return mp.page_num < 1 ? nullptr : page(mp.page_num - 1); }
+    int pagePosition(const Page* pg) const;
+    Page* pageByDisplayNumber(int number) const;
+    void pageNumberRange(int* smallest, int* largest) const;
+    int lineNumberInDocument(const Line* l) const;
+    int lineIndexInPage(const Line* l) const;
+    int physicalLineIndexOf(const Line* l) const;
+    // Where the caret lies: the body paragraph's index, -1 nowhere, -2 a
+    // fold line, -3..-5 a global, even or page header, -6..-8 the same
+    // footers.
+    int cursorParagraphCode() const;
+    int paragraphIndexOfLine(const Line* l) const;
+    int countPhysicalLines() const;
+    Line* physicalLineAt(int index) const;
+    bool toEp(const Mp& mp, Ep& out) const { return mapToEp(mp, out, false); }
+    bool selectionToEp(const Mp& mp, Ep& out) const { return mapToEp(mp, out, true); }
+    void positionAtColumn(Page* pg, Line* l, int column, Mp& out) const;
+    void positionAtLineColumn(int lineIdx, int column, Mp& out) const;
+    void positionAtLineOffset(Page* pg, Line* l, int offset, Mp& out) const;
+    void nearestBodyPosition(const Mp& mp, Mp& out) const;
+    // One character from the caret (a plain move) or from the selection's
+    // end (extending); false without a next position.
+    bool moveForward(Mp& out) const;
+    bool moveBackward(Mp& out) const;
+    bool extendForward(Mp& out) const;
+    bool extendBackward(Mp& out) const;
+    void updateSelection();
+    void clearSelectionMarks();
+
+    // ---- developer aids
+    bool check(std::string* report = nullptr) const;
+    void dumpText(const char* title, std::string& out) const;
+    bool dump(const PathString& path, const char* title) const;
+
+    // Geometry and defaults, public as the layout records read them.
+    int page_column_num;
+    int page_line_num;
+    KBL::NDLinkList<Line> lines;
+    KBL::NDLinkList<Page> pages;
+    int total_line_num = 0;
+    int total_page_num = 0;
+    Ep sel_beg;
+    Ep sel_end;
+    std::vector<std::unique_ptr<HFItem>> header_items;
+    std::vector<std::unique_ptr<HFItem>> footer_items;
+    int fold_count = 0;
+    int fold_line[3] = {0, 0, 0};
+    std::unique_ptr<KBL::String> fold_pattern[3];
+    int fold_page = 0;
+    int start_page_num = 1;
+    int default_lang = 2;
+    int default_pind = 0;
+    int default_lhind = 0;
+    int default_lbind = 0;
+    int default_tab = 8;
+    bool diagnostic = false;
+    // Translates heading numbers outside the text layer; not owned, null
+    // while no translator is installed (the number text then stays as is).
+    BrailleTranslator* translator = nullptr;
+
+protected:
+    virtual LineBreaking::Rule rule() const { return LineBreaking::Rule::Plain; }
+
+private:
+    DocumentModel* owner;
+    // Generated nodes shown by each page's running heads and fold lines.
+    std::map<const Page*, std::vector<KBL::Node*>> page_nodes;
+    // Translated heading numbers by rule and number text.
+    std::map<std::string, std::string> number_cache;
+    // Headings' display page and page-number kind, for index entries.
+    std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
+    // Each layer element's first line, and how many paragraphs of the
+    // layout have a style, so that an edit finds its place at once.
+    std::unordered_map<const KBL::Element*, Line*> first_lines;
+    int styled_paragraphs = 0;
+
+    bool styleOf(const KBL::Element* para, ParaStyle* style) const;
+    std::string translatedNumber(const std::string& number, int lang);
+    std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
+    void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
+    void fitIndents(ParaLayout& v) const;
+    std::string headingNumber(KBL::Element* para, const ParaStyle& style);
+    void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
+                       unsigned candLen, unsigned& candOffset, bool own) const;
+    void deleteAllLines();
+    void deleteAllPages();
+    Page* newPage(int number);
+    void preparePage(Page* page);
+    void releasePageNodes(const Page* page);
+    KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
+    void makeFoldLines(Page* page);
+    void makeCompanionHeads(Page* page);
+    void paginate();
+    void repaginate(Page* from);
+    bool breaksBefore(const Line* prev, int count, int bodyLines) const;
+    void linkPhysicalLines(Page* from, Page* until = nullptr);
+    // The first line of a layer element, from the index of first lines.
+    Line* firstLineOf(const KBL::Element* layerElement) const;
+    void indexLine(Line* line);
+    void unindexLine(const Line* line);
+    void recordHeadingPages();
+    bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
+    void finishRun();
+    bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
+    bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
+    Line* neighbourLine(const Line* l, bool next) const;
+};
+
+// The zero-padded braille page number of index entries.
+void brailleNumberForm(int kind, int number, std::string& out);
+
+#endif

@@ -1,0 +1,53 @@
+#ifndef EDITOR_ENGINE_LAYERFORMATTERS_H
+#define EDITOR_ENGINE_LAYERFORMATTERS_H
+
+#include "editor/engine/Formatter.h"
+#include "editor/model/ModelParts.h"
+
+// The text layer: Japanese line breaking over the paragraphs' `k` elements.
+class KanjiFormatter : public Formatter {
+public:
+    explicit KanjiFormatter(DocumentModel* owner) : Formatter(owner, 74, 60) {}
+    KBL::Element* layerElement(const KBL::Node* para) const override;
+    int layer() const override { return 0; }
+
+protected:
+    LineBreaking::Rule rule() const override { return LineBreaking::Rule::Japanese; }
+};
+
+// The kana layer: the text layer's breaking over the `h` elements.
+class HiraganaFormatter : public KanjiFormatter {
+public:
+    explicit HiraganaFormatter(DocumentModel* owner) : KanjiFormatter(owner) {}
+    KBL::Element* layerElement(const KBL::Node* para) const override;
+    int layer() const override { return 1; }
+};
+
+// The braille layer: word wrap over the `b` elements, braille page numbers
+// and the braille rule cell.
+class BrailleFormatter : public Formatter {
+public:
+    explicit BrailleFormatter(DocumentModel* owner) : Formatter(owner, 32, 22) {}
+    KBL::Element* layerElement(const KBL::Node* para) const override;
+    int layer() const override { return 2; }
+    void pageNumberText(int kind, int number, std::string& out) const override;
+
+protected:
+    LineBreaking::Rule rule() const override { return LineBreaking::Rule::Braille; }
+};
+
+// The maker that gives a model the three layer formatters of the engine.
+class EngineModelParts : public ModelParts {
+public:
+    // The translator (not owned) that the made formatters use for heading
+    // numbers; null for none.
+    explicit EngineModelParts(BrailleTranslator* translator = nullptr) : numberTranslator(translator) {}
+    LayerFormatter* createFormatter(DocumentModel* model, int layer) const override;
+    // A maker without translator.
+    static const EngineModelParts& instance();
+
+private:
+    BrailleTranslator* numberTranslator;
+};
+
+#endif

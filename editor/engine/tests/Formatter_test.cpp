@@ -1,0 +1,831 @@
+#include "editor/engine/Formatter.h"
+#include "editor/engine/LayerFormatters.h"
+
+#include "editor/model/DocumentModel.h"
+#include "editor/model/FileSystem.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/ParaStyle.h"
+#include "editor/testsupport/ModelFixture.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kHead[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>";
+
+// A document with the given info attributes, running heads and body.
+std::string doc(const std::string& info, const std::string& heads, const std::string& body) {
+    return std::string(kHead) + "<doc ver=\"3.0\"><info>" + info + "</info>" + heads + "<body>" + body +
+           "</body></doc>";
+}
+
+std::string para(const std::string& k, const std::string& h, const std::string& b, const std::string& attrs = "") {
+    return "<para" + attrs + "><k>" + k + "</k><h>" + h + "</h><b>" + b + "</b></para>";
+}
+
+std::unique_ptr<DocumentModel> laidOut(const std::string& xml) {
+    std::unique_ptr<DocumentModel> m = makeModel(xml, &EngineModelParts::instance());
+    if (!m)
+        return m;
+    m->loadLayerGeometry();
+    for (int l = 0; l < 3; ++l)
+        m->formatter(l)->loadDocDefaults();
+    m->formatAllLayers();
+    return m;
+}
+
+Formatter* fmtOf(const DocumentModel& m, int layer) { return static_cast<Formatter*>(m.formatter(layer)); }
+
+// Every shown line of the layout: its page's number and display number,
+// its kind, its flag bits of interest and its text image.
+std::string summary(const Formatter& f) {
+    std::string s;
+    for (Page* pg = f.pages.first(); pg; pg = f.pages.nextOf(pg)) {
+        s += "[" + std::to_string(pg->page_num) + "/" + std::to_string(pg->display_page_num) + "]\n";
+        for (Line* l = pg->physical_beg_line; l; l = l->next_physical_line) {
+            KBL::String image;
+            l->textImage(image, 0);
+            const char kinds[] = "BHFZ";
+            s += kinds[l->kind()];
+            s += (l->default_attr & Line::kFirstLine) ? "<" : " ";
+            s += (l->default_attr & Line::kLastLine) ? ">" : " ";
+            s += "|" + std::string(image.data(), image.length()) + "|\n";
+            if (l == pg->physical_end_line)
+                break;
+        }
+    }
+    return s;
+}
+
+TEST(Formatter, BodyLinesOfEachLayer) {
+    struct Case {
+        const char* name;
+        std::string info;
+        std::string body;
+        int layer;
+        const char* expected;
+    } cases[] = {
+        {"kinsoku: the period drags the kana before it along",
+         "<kinfo pcols=\"10\" plines=\"60\"/>",
+         para("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x42", "", ""), 0,
+         "[1/1]\nB< |\x82\xa0\x82\xa2\x82\xa4\x82\xa6|\nB >|\x82\xa8\x81\x42|\n"},
+        {"kinsoku: an opening bracket moves to the next line",
+         "<kinfo pcols=\"8\" plines=\"60\"/>",
+         para("\x82\xa0\x82\xa2\x82\xa4\x81\x75\x82\xa6", "", ""), 0,
+         "[1/1]\nB< |\x82\xa0\x82\xa2\x82\xa4|\nB >|\x81\x75\x82\xa6|\n"},
+        {"braille words wrap at spaces", "<binfo pcols=\"8\" plines=\"22\"/>",
+         para("", "", "ABC DEF GHI"), 2, "[1/1]\nB< |ABC DEF |\nB >|GHI|\n"},
+        {"braille forced line end", "<binfo pcols=\"8\" plines=\"22\"/>",
+         para("", "", "ABC\x0b" "DE"), 2, "[1/1]\nB< |ABC\x0b|\nB >|DE|\n"},
+        {"indents of the first and later lines", "<kinfo pcols=\"12\" plines=\"60\"/>",
+         "<para pind=\"2\" lhind=\"1\"><k>ABCDEFGHIJKLMNOPQRS</k><h/><b/></para>", 0,
+         "[1/1]\nB< |  ABCDEFGHIJ|\nB  | KLMNOPQRSTU|\n"},
+        {"indents too wide are fitted, the width never below 6", "<kinfo pcols=\"10\" plines=\"60\"/>",
+         "<para pind=\"8\" lbind=\"3\"><k>ABCDEFGH</k><h/><b/></para>", 0,
+         "[1/1]\nB< |    ABCDEF|\nB >|GH|\n"},
+        {"an hr paragraph in braille", "<binfo pcols=\"6\" plines=\"22\"/>",
+         "<para style=\"hr\"><k/><h/><b/></para>", 2, "[1/1]\nB<>|333333|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, "", c.body));
+        ASSERT_TRUE(m);
+        Formatter* f = fmtOf(*m, c.layer);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        std::string s = summary(*f);
+        if (std::string(c.name).find("indents of") != std::string::npos) {
+            // The later line starts at its own indent.
+            EXPECT_EQ("[1/1]\nB< |  ABCDEFGHIJ|\nB >| KLMNOPQRS|\n", s);
+        } else {
+            EXPECT_EQ(c.expected, s);
+        }
+    }
+}
+
+TEST(Formatter, PaginationCountsHeadsAndFolds) {
+    std::string body;
+    for (int i = 0; i < 10; ++i)
+        body += para("L" + std::to_string(i), "", "");
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">HEAD</k><h/><b/></para>"
+                              "</header><footer><para page=\"global\"><k show=\"1\" pagenum=\"none\">FOOT</k><h/>"
+                              "<b/></para></footer>";
+    struct Case {
+        const char* name;
+        std::string info;
+        std::string heads;
+        std::vector<int> bodyLinesPerPage;
+    } cases[] = {
+        {"no heads: every line of the page", "<kinfo pcols=\"20\" plines=\"4\"/>", "", {4, 4, 2}},
+        {"header and footer take two", "<kinfo pcols=\"20\" plines=\"4\"/>", heads, {2, 2, 2, 2, 2}},
+        {"a fold line takes one", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"2\"/>", "", {4, 4, 2}},
+        {"folds on even pages only", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"2\" foldpage=\"even\"/>", "",
+         {5, 4, 1}},
+        {"a fold outside the page counts none", "<kinfo pcols=\"20\" plines=\"5\" fold1=\"4\"/>", "", {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, c.heads, body));
+        Formatter* f = fmtOf(*m, 0);
+        std::vector<int> counts;
+        for (Page* pg = f->pages.first(); pg; pg = f->pages.nextOf(pg)) {
+            int n = 0;
+            for (Line* l = pg->beg_line; l; l = f->lines.nextOf(l)) {
+                ++n;
+                if (l == pg->end_line)
+                    break;
+            }
+            counts.push_back(n);
+        }
+        EXPECT_EQ(c.bodyLinesPerPage, counts);
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, EmptyTextMakesOneEmptyLine) {
+    auto m = laidOut(doc("", "", para("A", "", "")));
+    KBL::Element* k = m->textLayerElement(m->firstPara());
+    k->getFirstChild()->setNodeValue("");
+    Formatter* f = fmtOf(*m, 0);
+    f->formatAll();
+    EXPECT_EQ("[1/1]\nB<>||\n", summary(*f));
+    ASSERT_EQ(1, f->total_line_num);
+    EXPECT_EQ(0, f->firstLine()->firstUnit()->len);
+    // A layer without any text has no line and still one page.
+    Formatter* kana = fmtOf(*m, 1);
+    EXPECT_EQ(0, kana->total_line_num);
+    EXPECT_EQ(1, kana->total_page_num);
+    std::string report;
+    EXPECT_TRUE(kana->check(&report)) << report;
+}
+
+TEST(Formatter, NewPageStartsAPage) {
+    auto m = laidOut(doc("<kinfo pcols=\"20\" plines=\"10\"/>", "",
+                         para("A", "", "") + para("B", "", "", " newpage=\"1\"") + para("C", "", "")));
+    EXPECT_EQ("[1/1]\nB<>|A|\n[2/2]\nB<>|B|\nB<>|C|\n", summary(*fmtOf(*m, 0)));
+}
+
+TEST(Formatter, RunningHeadsAndPageNumbers) {
+    const std::string uniq = "<para page=\"uniq\"><k/><h/><b show=\"1\" offset=\"1\" repetition=\"1\" "
+                             "startpage=\"7\" pagenum=\"left\">UU</b></para>";
+    struct Case {
+        const char* name;
+        std::string headers;
+        const char* expected;
+    } cases[] = {
+        {"right-placed number ends at the last cell",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right\">HEAD</b></para>",
+         "[1/1]\nH< |HEAD       #A   |\nB<>|X|\n[2/2]\nH< |HEAD       #B   |\nB<>|Y|\n"},
+        {"left-placed number and the uniq page's start number",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"left-down\">HD</b></para>" + uniq,
+         "[1/1]\nH< |#1 HD|\nB<>|X|\n[2/7]\nH< |#G UU|\nB<>|Y|\n"},
+        {"even item on even pages, digits kept",
+         "<para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right-down\">G</b></para>"
+         "<para page=\"even\"><k/><h/><b show=\"1\" pagenum=\"right-moku\">E</b></para>",
+         "[1/1]\nH< |G            #1 |\nB<>|X|\n[2/2]\nH< |E          )%#B |\nB<>|Y|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc("<binfo pcols=\"16\" plines=\"2\"/>", "<header>" + c.headers + "</header>",
+                             para("", "", "X") + para("", "", "Y")));
+        Formatter* f = fmtOf(*m, 2);
+        EXPECT_EQ(c.expected, summary(*f));
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, FoldLinesRepeatTheirPattern) {
+    struct Case {
+        const char* name;
+        const char* info;
+        const char* foldImage;
+    } cases[] = {
+        {"default rule cell", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\"/>", "33333"},
+        {"pattern repeated whole times", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\" foldpat1=\"AB\"/>", "ABAB"},
+        {"an empty pattern shows an empty line", "<binfo pcols=\"5\" plines=\"4\" fold1=\"1\" foldpat1=\"\"/>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc(c.info, "", para("", "", "X")));
+        EXPECT_EQ(std::string("[1/1]\nB<>|X|\nZ< |") + c.foldImage + "|\n", summary(*fmtOf(*m, 2)));
+    }
+}
+
+TEST(Formatter, HeadingNumbersFollowTheLevels) {
+    auto m = laidOut(doc("", "",
+                         "<para style=\"h1\"><k>A</k><h/><b/></para><para style=\"h2\"><k>B</k><h/><b/></para>"
+                         "<para style=\"h2\"><k>C</k><h/><b/></para><para style=\"h1\"><k>D</k><h/><b/></para>"
+                         "<para style=\"h2\"><k>E</k><h/><b/></para>"));
+    m->paraStyle(0)->intro.assign("1. ");
+    m->paraStyle(1)->intro.assign("1.2 ");
+    m->formatAllLayers();
+    std::vector<std::string> numbers;
+    for (KBL::Element* p = m->firstPara(); p; p = m->nextPara(p)) {
+        Line* l = nullptr;
+        for (Line* x = fmtOf(*m, 0)->firstLine(); x; x = fmtOf(*m, 0)->lines.nextOf(x))
+            if (x->para == p) {
+                l = x;
+                break;
+            }
+        ASSERT_TRUE(l);
+        numbers.push_back(std::string(l->firstUnit()->text(), static_cast<size_t>(l->firstUnit()->len)));
+    }
+    // The style's intro template fills each level digit from its counter;
+    // an h1 starts its h2s from 1 again.
+    EXPECT_EQ((std::vector<std::string>{"1. ", "1.1 ", "1.2 ", "2. ", "2.1 "}), numbers);
+}
+
+TEST(Formatter, CaretAtASoftBreakMapsToTheNextLine) {
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"60\"/>", "", para("ABCDEFGHIJKL", "", "")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Node* text = m->textLayerElement(m->firstPara())->getFirstChild();
+    struct Case {
+        unsigned offset;
+        int lineIndex;
+        int column;
+    } cases[] = {{0, 0, 0}, {7, 0, 7}, {8, 1, 0}, {12, 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        KBL::BufferPointer bp(text, c.offset);
+        Mp mp(PT_NORMAL, &bp, m->firstPara(), 0, 0);
+        Ep ep;
+        ASSERT_TRUE(f->toEp(mp, ep));
+        EXPECT_EQ(c.lineIndex, f->lineIndex(ep.line()));
+        EXPECT_EQ(c.column, ep.column_pos);
+    }
+}
+
+TEST(Formatter, ColumnsAndOffsetsToPositions) {
+    auto m = laidOut(doc("<kinfo pcols=\"10\" plines=\"60\"/>", "",
+                         "<para pind=\"2\"><k>AB\x82\xa0" "CD</k><h/><b/></para>"));
+    Formatter* f = fmtOf(*m, 0);
+    struct Case {
+        int column;
+        unsigned offset;
+    } cases[] = {{0, 0}, {2, 0}, {3, 1}, {5, 2}, {6, 4}, {20, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        Mp out;
+        f->positionAtLineColumn(0, c.column, out);
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(c.offset, out.bp->offset);
+        EXPECT_EQ(PT_NORMAL, out.ptype);
+    }
+    Mp out;
+    f->positionAtLineOffset(f->page(0), f->line(0), 3, out);
+    EXPECT_EQ(2u, out.bp->offset);
+}
+
+TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
+    std::mt19937 rng(17);
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH");
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/>", "", body));
+    for (int step = 0; step < 150; ++step) {
+        KBL::Element* p = m->firstPara();
+        for (int k = static_cast<int>(rng() % m->paraCount()); k > 0 && m->nextPara(p); --k)
+            p = m->nextPara(p);
+        const int layer = (rng() % 2) ? 0 : 2;
+        if (m->paraCount() < 4)
+            break;
+        KBL::Node* text = m->layerElement(p, layer)->getFirstChild();
+        std::string v(text->getNodeValue().data(), text->getNodeValue().length());
+        KBL::Element* next = m->nextPara(p);
+        bool joined = false;
+        switch (rng() % 6) {
+        case 4:
+            // A style of its own, or none again.
+            if (m->hasAttr(p, ModelName::style))
+                m->removeAttr(p, ModelName::style);
+            else
+                m->setAttr(p, ModelName::style, (rng() % 2) ? "h1" : "center");
+            break;
+        case 5:
+            // Joins the next paragraph into this one.
+            if (next) {
+                for (int l = 0; l < 3; ++l) {
+                    KBL::Node* a = m->layerElement(p, l)->getFirstChild();
+                    KBL::Node* b = m->layerElement(next, l)->getFirstChild();
+                    std::string t(a->getNodeValue().data(), a->getNodeValue().length());
+                    t.append(b->getNodeValue().data(), b->getNodeValue().length());
+                    a->setNodeValue(t.c_str());
+                }
+                KBL::Element* removed[3];
+                for (int l = 0; l < 3; ++l)
+                    removed[l] = m->layerElement(next, l);
+                KBL::Node* gone = next->getParentNode()->removeChild(next);
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatJoined(m->layerElement(p, l), removed[l]);
+                delete gone;
+                joined = true;
+            }
+            break;
+        case 0:
+            v.insert(rng() % (v.size() + 1), std::string(1 + rng() % 9, layer == 2 ? 'X' : 'y'));
+            break;
+        case 1:
+            if (!v.empty())
+                v.erase(rng() % v.size(), 1 + rng() % 5);
+            break;
+        case 2:
+            if (m->hasAttr(p, ModelName::newpage))
+                m->removeAttr(p, ModelName::newpage);
+            else
+                m->setAttr(p, ModelName::newpage, "1");
+            break;
+        default:
+            v += " and more";
+        }
+        if (!joined)
+            text->setNodeValue(v.c_str());
+        KBL::Element* before = m->prevPara(p);
+        for (int l = 0; l < 3 && !joined; ++l) {
+            // A newpage change flags the line before the paragraph too.
+            fmtOf(*m, l)->reformatRange(before ? before : p, p);
+        }
+        for (int l = 0; l < 3; ++l) {
+            SCOPED_TRACE("step " + std::to_string(step) + " layer " + std::to_string(l));
+            std::string edited = summary(*fmtOf(*m, l));
+            std::string report;
+            EXPECT_TRUE(fmtOf(*m, l)->check(&report)) << report;
+            fmtOf(*m, l)->formatAll();
+            ASSERT_EQ(summary(*fmtOf(*m, l)), edited);
+        }
+    }
+}
+
+TEST(Formatter, DumpNamesEveryPageAndLine) {
+    auto m = laidOut(doc("<binfo pcols=\"8\" plines=\"3\" fold1=\"1\"/>", "", para("", "", "ABC DEF GHI")));
+    std::string out;
+    fmtOf(*m, 2)->dumpText("T", out);
+    EXPECT_EQ(0u, out.find("T\n" + std::string(72, '=')));
+    EXPECT_NE(std::string::npos, out.find("Layer layer:2\nccoord page_column_num:8\nccoord page_line_num:3\n"));
+    EXPECT_NE(std::string::npos, out.find("  Text Image:[ABC DEF ]\n"));
+    EXPECT_NE(std::string::npos, out.find("  Text Image:[33333333]\n"));
+    // Whole addresses on every pointer size.
+    const std::string marker = "para:0x";
+    size_t at = out.find(marker);
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(2 * sizeof(void*), out.find('\n', at) - at - marker.size());
+}
+
+TEST(Formatter, ModelOwnsTheThreeLayerFormatters) {
+    auto m = laidOut(doc("", "", para("AB", "ab", "12")));
+    EXPECT_NE(nullptr, dynamic_cast<KanjiFormatter*>(m->formatter(0)));
+    EXPECT_NE(nullptr, dynamic_cast<HiraganaFormatter*>(m->formatter(1)));
+    EXPECT_NE(nullptr, dynamic_cast<BrailleFormatter*>(m->formatter(2)));
+    EXPECT_EQ(32, m->formatter(2)->columnsPerLine());
+    EXPECT_EQ(22, m->formatter(2)->linesPerPage());
+    for (int l = 0; l < 3; ++l)
+        EXPECT_EQ(1, fmtOf(*m, l)->total_line_num);
+}
+
+} // namespace
+
+namespace {
+
+// Pages of one body line each under a running head; the marker bit on a
+// page's head line tells whether repagination prepared the page again.
+std::unique_ptr<DocumentModel> pagedBook(int paragraphs) {
+    std::string body;
+    for (int i = 0; i < paragraphs; ++i)
+        body += para("L" + std::to_string(i), "k", "B");
+    return laidOut(doc("<kinfo pcols=\"8\" plines=\"2\"/>",
+                       "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">H</k><h/><b/></para></header>",
+                       body));
+}
+
+TEST(Formatter, RepaginationStopsAtTheFirstUnchangedPage) {
+    struct Case {
+        const char* name;
+        const char* newText;
+        bool laterPagesPrepared;
+        int pages;
+    } cases[] = {
+        {"same line count: later pages stay", "L9", false, 6},
+        {"one more line: every later page moves", "L0L1L2L3L4", true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = pagedBook(6);
+        Formatter* f = fmtOf(*m, 0);
+        ASSERT_EQ(6, f->total_page_num);
+        const unsigned marker = 0x80000000u;
+        f->page(4)->hf_line[0]->default_attr |= marker;
+        KBL::Element* p = m->nextPara(m->firstPara());
+        m->textLayerElement(p)->getFirstChild()->setNodeValue(c.newText);
+        f->reformatParagraph(p);
+        EXPECT_EQ(c.pages, f->total_page_num) << summary(*f);
+        EXPECT_EQ(!c.laterPagesPrepared, (f->page(4)->hf_line[0]->default_attr & marker) != 0);
+        EXPECT_TRUE(f->check());
+    }
+}
+
+TEST(Formatter, CheckReportsBrokenLayoutsInShiftJis) {
+    auto m = pagedBook(3);
+    Formatter* f = fmtOf(*m, 0);
+    std::string report;
+    ASSERT_TRUE(f->check(&report)) << report;
+    f->total_line_num = 5;
+    f->page(1)->page_num = 7;
+    EXPECT_FALSE(f->check(&report));
+    // "...の行リストの数と、..." and "頁番号が連続していません。" in CP932.
+    EXPECT_EQ(0u, report.find("FORMATTER ERROR: \x83t\x83H\x81[\x83}\x83" "b\x83g\x8c\x8b\x89\xca\x82\xcc\x8ds"
+                              "\x83\x8a\x83X\x83g"));
+    EXPECT_NE(std::string::npos,
+              report.find("FORMATTER ERROR: \x95\xc5\x94\xd4\x8d\x86\x82\xaa\x98" "A\x91\xb1\x82\xb5\x82\xc4\x82"
+                          "\xa2\x82\xdc\x82\xb9\x82\xf1\x81" "BPage*:0x"));
+    EXPECT_NE(std::string::npos, report.find(" PREV:1 CURRENT:7\n"));
+}
+
+TEST(Formatter, SelectionIsMarkedAndChecked) {
+    // Lines are never narrower than 6 columns: ABCDEF GHIJKL MNO.
+    auto m = laidOut(doc("<kinfo pcols=\"4\" plines=\"60\"/>", "", para("ABCDEFGHIJKLMNO", "k", "B")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Node* text = m->textLayerElement(m->firstPara())->getFirstChild();
+    KBL::BufferPointer a(text, 2), b(text, 14);
+    m->setSelection(0, Mp(PT_NORMAL, &a, m->firstPara(), 0, 0), Mp(PT_NORMAL, &b, m->firstPara(), 0, 0));
+    f->updateSelection();
+    ASSERT_TRUE(f->hasSelection());
+    EXPECT_EQ(2, f->sel_beg.column_pos);
+    EXPECT_EQ(2, f->sel_end.column_pos);
+    EXPECT_EQ(2, f->lineIndex(f->sel_end.line()));
+    std::vector<unsigned> marked;
+    for (Line* l = f->firstLine(); l; l = f->lines.nextOf(l))
+        marked.push_back(l->default_attr & Line::kHasDisplayUnits);
+    EXPECT_EQ((std::vector<unsigned>{Line::kHasDisplayUnits, Line::kHasDisplayUnits, Line::kHasDisplayUnits}),
+              marked);
+    std::string report;
+    EXPECT_TRUE(f->check(&report)) << report;
+    f->clearSelectionMarks();
+    for (Line* l = f->firstLine(); l; l = f->lines.nextOf(l))
+        EXPECT_EQ(0u, l->default_attr & Line::kHasDisplayUnits);
+    // A position in a node that left the document is reported.
+    KBL::Element* k = m->textLayerElement(m->firstPara());
+    KBL::Node* removed = k->removeChild(text);
+    EXPECT_FALSE(f->check(&report));
+    EXPECT_NE(std::string::npos, report.find("SELECTION ERROR: mp0(PT_NORLAML)"));
+    k->appendChild(removed);
+}
+
+} // namespace
+
+#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/tests/EngineTestSupport.h"
+#include "editor/model/PathString.h"
+
+namespace {
+
+TEST(Formatter, HeadingNumbersAreTranslatedOutsideTheTextLayer) {
+    BrailleTranslator translator;
+    PathString none;
+    ASSERT_TRUE(translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false));
+    EngineModelParts parts(&translator);
+    std::unique_ptr<DocumentModel> m =
+        makeModel(doc("", "", "<para style=\"h1\"><k>A</k><h>a</h><b>A</b></para>"
+                              "<para style=\"h1\"><k>B</k><h>b</h><b>B</b></para>"),
+                  &parts);
+    ASSERT_TRUE(m);
+    m->paraStyle(0)->intro.assign("\x91\xe6" "1\x8f\xcd"); // "第1章"
+    m->formatAllLayers();
+    KBL::Element* second = m->nextPara(m->firstPara());
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        Formatter* f = fmtOf(*m, layer);
+        Line* l = f->lines.last();
+        ASSERT_TRUE(l && l->para == second);
+        std::string number(l->firstUnit()->text(), static_cast<size_t>(l->firstUnit()->len));
+        const std::string ink = "\x91\xe6" "2\x8f\xcd";
+        if (layer == 0) {
+            EXPECT_EQ(ink, number);
+        } else {
+            KBL::String in(ink.data(), static_cast<unsigned>(ink.size()));
+            KBL::String kana, braille;
+            translator.translate(in, 2, &kana, &braille);
+            const KBL::String& expected = layer == 1 ? kana : braille;
+            EXPECT_FALSE(number.empty());
+            EXPECT_EQ(std::string(expected.data(), expected.length()), number);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formatter, IndexEntriesShowTheHeadingsPage) {
+    // The heading stands on braille page 3 (display 13 with startpage 11);
+    // the index entry refers to it by id.
+    const std::string heads = "<header><para page=\"global\"><k/><h/><b show=\"1\" pagenum=\"right\">H</b></para>"
+                              "</header>";
+    struct Case {
+        const char* name;
+        const char* intro;
+        std::string refid;
+        int layer;
+        const char* expected;
+    } cases[] = {
+        // The fill goes behind the entry's first space.
+        {"text layer fills with periods", "2", "5", 0, "IX .... 13"},
+        {"braille fills with 1 by intro 2", "2", "5", 2, "IX 11 #AC "},
+        {"braille fills with apostrophes by intro 3", "3", "5", 2, "IX '' #AC "},
+        {"an unknown reference shows number signs", "2", "99", 0, "IX .. ####"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string xml = doc("<kinfo pcols=\"10\" plines=\"60\"/><binfo pcols=\"10\" plines=\"2\"/>", heads,
+                              "<para style=\"index\" refid=\"" + c.refid + "\" intro=\"" + c.intro +
+                                  "\"><k>IX</k><h>IX</h><b>IX</b></para>"
+                                  "<para><k>A</k><h>a</h><b>A</b></para>"
+                                  "<para id=\"5\" style=\"h1\"><k>B</k><h>b</h><b>B</b></para>");
+        xml.replace(xml.find("<body>"), 6, "<body startpage=\"11\">");
+        auto m = laidOut(xml);
+        ASSERT_TRUE(m);
+        m->formatAllLayers(); // the text layer reads what the braille run recorded
+        Formatter* f = fmtOf(*m, c.layer);
+        KBL::String image;
+        f->firstLine()->textImage(image, 0);
+        EXPECT_EQ(c.expected, std::string(image.data(), image.length()));
+        EXPECT_TRUE(f->check());
+    }
+}
+
+} // namespace
+
+namespace {
+
+PathString dataFile(const char* name) {
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
+    PathString out;
+    for (char c : text)
+        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return out;
+}
+
+TEST(Formatter, LoadedDocumentIsLaidOutInEveryLayer) {
+    DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
+    ASSERT_EQ(0, m.load(dataFile("layout.vrf3"), nullptr));
+    struct Case {
+        int layer;
+        int columns;
+        int pages;
+        const char* firstPage;
+    } cases[] = {
+        {0, 20, 2,
+         // "点字の本" with the page number at the right edge, the numbered
+         // heading, then the paragraph broken before the kinsoku pair.
+         "[1/1]\nH< |\x93\x5f\x8e\x9a\x82\xcc\x96\x7b           1|\n"
+         "B<>|\x91\xe6\x31\x8f\xcd \x82\xcd\x82\xb6\x82\xdf\x82\xc9|\n"
+         "B< |\x8d\xa1\x93\xfa\x82\xcd\x81\x41\x89\x4a\x82\xc5\x82\xb7\x81\x42\x96\xbe\x93\xfa|\n"
+         "B >|\x82\xcd\x90\xb0\x82\xea\x82\xe9\x82\xc5\x82\xb5\x82\xe5\x82\xa4\x81\x42|\n"},
+        {2, 12, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Formatter* f = fmtOf(m, c.layer);
+        EXPECT_EQ(c.columns, f->page_column_num);
+        EXPECT_EQ(c.pages, f->total_page_num) << summary(*f);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        if (c.firstPage) {
+            std::string s = summary(*f);
+            EXPECT_EQ(c.firstPage, s.substr(0, s.find("[2/")));
+        }
+    }
+    // Each braille page carries the ink layers' heads of the same paragraph
+    // with its own display number.
+    for (int n = 0; n < 3; ++n) {
+        Page* pg = fmtOf(m, 2)->page(n);
+        ASSERT_TRUE(pg && pg->text_hf_line[0] && pg->kana_hf_line[0]);
+        EXPECT_EQ(nullptr, pg->text_hf_line[1]); // no foot shows
+        KBL::String text;
+        pg->text_hf_line[0]->textImage(text, 0);
+        EXPECT_EQ("\x93\x5f\x8e\x9a\x82\xcc\x96\x7b           " + std::to_string(n + 1),
+                  std::string(text.data(), text.length()));
+    }
+    // Braille: the fold line of pattern "37" stands after page line 3.
+    Page* first = fmtOf(m, 2)->page(0);
+    ASSERT_TRUE(first->lineInSlot(4));
+    KBL::String fold;
+    first->lineInSlot(4)->textImage(fold, 0);
+    EXPECT_EQ("373737373737", std::string(fold.data(), fold.length()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formatter, CaretStepsAcrossLinesAndParagraphs) {
+    // Lines: "ABCDEF" "GH" (paragraph 1), "" (paragraph 2), "\x82\xa0X" (paragraph 3).
+    auto m = laidOut(doc("<kinfo pcols=\"6\" plines=\"60\"/>", "",
+                         para("ABCDEFGH", "k", "B") + para("Z", "k", "B") + para("\x82\xa0X", "k", "B")));
+    Formatter* f = fmtOf(*m, 0);
+    KBL::Element* p1 = m->firstPara();
+    KBL::Element* p2 = m->nextPara(p1);
+    KBL::Element* p3 = m->nextPara(p2);
+    m->textLayerElement(p2)->getFirstChild()->setNodeValue("");
+    f->formatAll();
+    auto node = [&](KBL::Element* p) { return m->textLayerElement(p)->getFirstChild(); };
+    struct Case {
+        KBL::Element* para;
+        unsigned offset;
+        bool forward;
+        bool ok;
+        KBL::Element* resultPara;
+        unsigned resultOffset;
+    } cases[] = {
+        {p1, 0, true, true, p1, 1},
+        {p1, 5, true, true, p1, 6},    // onto the soft break: the start of the next line
+        {p1, 6, false, true, p1, 5},
+        {p1, 8, true, true, p2, 0},    // paragraph end to the empty paragraph
+        {p2, 0, true, true, p3, 0},
+        {p3, 0, true, true, p3, 2},    // over a two-byte character
+        {p3, 2, false, true, p3, 0},
+        {p3, 0, false, true, p2, 0},   // back to the end of the previous paragraph
+        {p2, 0, false, true, p1, 8},
+        {p1, 0, false, false, p1, 0},  // nothing before the first character
+        {p3, 3, true, false, p3, 3},   // nothing after the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.forward ? " forward" : " backward"));
+        KBL::BufferPointer bp(node(c.para), c.offset);
+        m->setCaret(0, Mp(PT_NORMAL, &bp, c.para, 0, 0));
+        f->updateSelection();
+        Mp out;
+        EXPECT_EQ(c.ok, c.forward ? f->moveForward(out) : f->moveBackward(out));
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(c.resultPara, out.para);
+        EXPECT_EQ(node(c.resultPara), out.bp->node);
+        EXPECT_EQ(c.resultOffset, out.bp->offset);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The dump with every address replaced, so that runs compare byte for byte.
+std::string maskedDump(const Formatter& f) {
+    std::string out, masked;
+    f.dumpText("golden", out);
+    for (size_t i = 0; i < out.size();) {
+        if (out.compare(i, 2, "0x") == 0) {
+            size_t j = i + 2;
+            while (j < out.size() && std::isxdigit(static_cast<unsigned char>(out[j])))
+                ++j;
+            masked += "0x@";
+            i = j;
+        } else {
+            masked += out[i++];
+        }
+    }
+    return masked;
+}
+
+std::string readAll(const PathString& path) {
+    FileSystem::File file;
+    std::string text;
+    if (!file.openForReading(path))
+        return text;
+    char buf[4096];
+    unsigned got = 0;
+    while (file.read(buf, sizeof buf, &got) && got > 0)
+        text.append(buf, got);
+    return text;
+}
+
+TEST(Formatter, GoldenDumpsOfEachLayer) {
+    DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
+    ASSERT_EQ(0, m.load(dataFile("golden.vrf3"), nullptr));
+    m.formatAllLayers(); // the index entries read the heading pages of the first run
+    const char* const names[3] = {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"};
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(names[layer]);
+        Formatter* f = fmtOf(m, layer);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        const std::string actual = maskedDump(*f);
+        const std::string expected = readAll(dataFile(names[layer]));
+        EXPECT_EQ(expected, actual);
+        if (expected != actual) {
+            std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");
+            if (out) {
+                std::fwrite(actual.data(), 1, actual.size(), out);
+                std::fclose(out);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formatter, LineAndPageQueries) {
+    // Three pages of two slots: the header and one body line each.
+    auto m = pagedBook(3);
+    Formatter* f = fmtOf(*m, 0);
+    struct Case {
+        int lineIdx;
+        int paragraph;
+        int numberInDocument;
+        int indexInPage;
+        int physicalIndex;
+    } cases[] = {{0, 0, 2, 1, 1}, {1, 1, 4, 1, 3}, {2, 2, 6, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineIdx);
+        Line* l = f->line(c.lineIdx);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(c.lineIdx, f->lineIndex(l));
+        EXPECT_EQ(c.paragraph, f->paragraphIndexOfLine(l));
+        EXPECT_EQ(c.numberInDocument, f->lineNumberInDocument(l));
+        EXPECT_EQ(c.indexInPage, f->lineIndexInPage(l));
+        EXPECT_EQ(c.physicalIndex, f->physicalLineIndexOf(l));
+        EXPECT_EQ(l, f->physicalLineAt(c.physicalIndex));
+    }
+    EXPECT_EQ(6, f->countPhysicalLines());
+    EXPECT_EQ(nullptr, f->physicalLineAt(6));
+    EXPECT_EQ(nullptr, f->line(3));
+    EXPECT_EQ(2, f->pagePosition(f->page(1)));
+    EXPECT_EQ(f->page(2), f->pageByDisplayNumber(3));
+    EXPECT_EQ(nullptr, f->pageByDisplayNumber(9));
+    int lo = 0, hi = 0;
+    f->pageNumberRange(&lo, &hi);
+    EXPECT_EQ(1, lo);
+    EXPECT_EQ(3, hi);
+    // The caret in the second paragraph, then nowhere.
+    KBL::Element* p = m->nextPara(m->firstPara());
+    KBL::BufferPointer bp(m->textLayerElement(p)->getFirstChild(), 1);
+    m->setCaret(0, Mp(PT_NORMAL, &bp, p, 0, 0));
+    f->updateSelection();
+    EXPECT_EQ(1, f->cursorParagraphCode());
+    EXPECT_EQ(1, f->selectionBeginColumn());
+    m->setCaret(0, Mp());
+    f->updateSelection();
+    EXPECT_EQ(-1, f->cursorParagraphCode());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formatter, NearestBodyPositionOfHeadsAndFolds) {
+    // Slots of each page: header, body, fold, body.
+    std::string body;
+    for (int i = 0; i < 4; ++i)
+        body += para("L" + std::to_string(i), "k", "B");
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"4\" fold1=\"2\"/>",
+                         "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">H</k><h/><b/></para></header>",
+                         body));
+    Formatter* f = fmtOf(*m, 0);
+    ASSERT_EQ(2, f->total_page_num);
+    KBL::Element* paras[4];
+    paras[0] = m->firstPara();
+    for (int i = 1; i < 4; ++i)
+        paras[i] = m->nextPara(paras[i - 1]);
+    KBL::BufferPointer somewhere(m->textLayerElement(paras[2])->getFirstChild(), 1);
+    struct Case {
+        const char* name;
+        int ptype;
+        int pageNum;
+        int pageLine;
+        int resultPara; // -1: cleared
+        unsigned resultOffset;
+    } cases[] = {
+        {"a body position stays", PT_NORMAL, 0, 0, 2, 1},
+        {"a header goes to the page's first body line", PT_HEADER, 2, 1, 2, 0},
+        {"a footer goes to the page's last body line", PT_FOOTER, 1, 4, 1, 0},
+        {"a fold goes to the nearer body line, the first on ties", PT_FOLD, 2, 3, 2, 0},
+        {"a page that does not exist gives nothing", PT_HEADER, 3, 1, -1, 0},
+        {"no position gives nothing", PT_NONE, 0, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp in(c.ptype, c.ptype == PT_NONE ? nullptr : &somewhere, c.ptype == PT_NORMAL ? paras[2] : nullptr,
+              c.pageNum, c.pageLine);
+        Mp out;
+        f->nearestBodyPosition(in, out);
+        if (c.resultPara < 0) {
+            EXPECT_EQ(PT_NONE, out.ptype);
+            continue;
+        }
+        EXPECT_EQ(PT_NORMAL, out.ptype);
+        EXPECT_EQ(paras[c.resultPara], out.para);
+        ASSERT_TRUE(out.bp);
+        EXPECT_EQ(m->textLayerElement(paras[c.resultPara])->getFirstChild(), out.bp->node);
+        EXPECT_EQ(c.resultOffset, out.bp->offset);
+    }
+}
+
+} // namespace
