@@ -8,6 +8,7 @@
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/BufferPointer.h"
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 
@@ -73,8 +74,16 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
     s.view = &view;
     s.progress = &progress;
     s.readyFlag = &ready;
-    if (m)
-        doc.reset(new Document(std::move(m), s));
+    if (!m)
+        return;
+    // An editor always finds a text node in a layer, as in a paragraph the
+    // editor made; XML text like <k></k> parses to none.
+    for (KBL::Element* p = m->firstPara(); p; p = m->nextPara(p))
+        for (int layer = 0; layer < 3; ++layer)
+            if (KBL::Element* le = m->layerElement(p, layer))
+                if (!le->getFirstChild())
+                    le->appendChild(m->dom()->createTextNode(nullptr));
+    doc.reset(new Document(std::move(m), s));
 }
 
 EditingSession::~EditingSession() = default;
