@@ -6,6 +6,7 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaNodeExt.h"
+#include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
 #include "editor/testsupport/TreeDump.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -177,5 +179,209 @@ TEST_F(EditorTest, ScriptedSessions) {
         ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
         EXPECT_EQ(s.bodyDump(), expected(c.body)) << c.note;
         EXPECT_EQ(s.beeps(), c.beeps) << c.note;
+    }
+}
+
+namespace {
+
+// The n-th text node under a paragraph's layer element.
+KBL::Node* textNode(DocumentModel& m, KBL::Element* para, int layer, int n) {
+    KBL::Node* found = nullptr;
+    int i = 0;
+    std::function<void(KBL::Node*)> walk = [&](KBL::Node* node) {
+        for (KBL::Node* c = node->getFirstChild(); c && !found; c = c->getNextSibling()) {
+            if (c->getNodeType() == KBL::Node::TEXT_NODE) {
+                if (i++ == n)
+                    found = c;
+            } else {
+                walk(c);
+            }
+        }
+    };
+    walk(m.layerElement(para, layer));
+    return found;
+}
+
+Mp at(DocumentModel& m, int paraIndex, int textIndex, unsigned offset, int layer = 0) {
+    KBL::Element* p = nth(m, paraIndex);
+    KBL::BufferPointer bp(textNode(m, p, layer, textIndex), offset);
+    return Mp(PT_NORMAL, &bp, p, 0, 0);
+}
+
+const char kRubyPara[] = "<para id=\"1\"><k>A<ruby read=\"x\" rt=\"y\">BC</ruby>D</k><h/><b/></para>";
+
+} // namespace
+
+TEST_F(EditorTest, TypingAtARubyKeepsItOrDissolvesIt) {
+    struct Case { const char* note; const char* paraXml; int node; unsigned offset; const char* k; };
+    const Case cases[] = {
+        {"start of the ruby text: before it", kRubyPara, 1, 0,
+         "k src=\"yes\"\n  \"Az\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n  \"D\"\n"},
+        {"end of the ruby text: after it", kRubyPara, 1, 2,
+         "k src=\"yes\"\n  \"A\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n  \"zD\"\n"},
+        {"middle: the ruby goes, its base text stays", kRubyPara, 1, 1, "k src=\"yes\"\n  \"ABzCD\"\n"},
+        {"start of a ruby with no text before it",
+         "<para id=\"1\"><k><ruby read=\"x\" rt=\"y\">BC</ruby></k><h/><b/></para>", 0, 0,
+         "k src=\"yes\"\n  \"z\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n"},
+        {"end of a ruby with no text after it",
+         "<para id=\"1\"><k><ruby read=\"x\" rt=\"y\">BC</ruby></k><h/><b/></para>", 0, 2,
+         "k src=\"yes\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n  \"z\"\n"},
+        {"outside any ruby nothing moves", kRubyPara, 0, 1,
+         "k src=\"yes\"\n  \"Az\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n  \"D\"\n"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(c.paraXml), translator);
+        s.settings.autoTrans = false;
+        DocumentModel& m = *s.document().model();
+        m.setCaret(0, at(m, 0, c.node, c.offset));
+        EXPECT_TRUE(s.document().editor(0)->insertText(KBL::TString<char>("z"))) << c.note;
+        EXPECT_EQ(dumpTree(m.textLayerElement(m.firstPara())), c.k) << c.note;
+    }
+}
+
+TEST_F(EditorTest, SelectionAndRubies) {
+    // Text nodes of kRubyPara: 0 "A", 1 "BC" (in the ruby), 2 "D".
+    struct Case {
+        const char* note;
+        int n1; unsigned o1; int n2; unsigned o2; // n2 -1: caret only
+        bool touches, unwrapped;
+        const char* k;
+    };
+    const char* intact = "k\n  \"A\"\n  ruby read=\"x\" rt=\"y\"\n    \"BC\"\n  \"D\"\n";
+    const Case cases[] = {
+        {"caret outside", 0, 1, -1, 0, false, false, intact},
+        {"caret inside", 1, 1, -1, 0, true, false, intact},
+        {"selection around the ruby", 0, 0, 2, 1, false, false, intact},
+        {"last end inside", 0, 0, 1, 1, true, true, "k\n  \"ABCD\"\n"},
+        {"last end at the ruby's start leaves it", 0, 0, 1, 0, true, false, intact},
+        {"both ends in the ruby", 1, 0, 1, 1, true, true, "k\n  \"ABCD\"\n"},
+        {"first end inside", 1, 1, 2, 1, true, true, "k\n  \"ABCD\"\n"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(kRubyPara), translator);
+        DocumentModel& m = *s.document().model();
+        Editor* e = s.document().editor(0);
+        if (c.n2 < 0)
+            m.setCaret(0, at(m, 0, c.n1, c.o1));
+        else
+            m.setSelection(0, at(m, 0, c.n1, c.o1), at(m, 0, c.n2, c.o2));
+        EXPECT_EQ(e->selectionTouchesRuby(), c.touches) << c.note;
+        EXPECT_EQ(e->unwrapRubyAtSelectionEnds(), c.unwrapped) << c.note;
+        EXPECT_EQ(dumpTree(m.textLayerElement(m.firstPara())), c.k) << c.note;
+        if (c.unwrapped) {
+            Mp first, last;
+            m.getOrderedSelection(0, &first, &last);
+            KBL::Element* k = m.textLayerElement(m.firstPara());
+            EXPECT_EQ(layerOffsetOf(k, *first.bp), c.n1 == 0 ? c.o1 : 1 + c.o1) << c.note;
+            EXPECT_EQ(layerOffsetOf(k, *last.bp), c.n2 == 2 ? 3 + c.o2 : 1 + c.o2) << c.note;
+        }
+    }
+}
+
+TEST_F(EditorTest, JoinParagraphsMovesEveryLayer) {
+    EditingSession s(doc("<para id=\"1\"><k>a</k><h>b</h><b>c</b></para><para id=\"2\"><k>d<ruby read=\"r\" "
+                         "rt=\"s\">e</ruby></k><h>f</h><b>g</b></para><para id=\"3\"><k>z</k><h/><b/></para>"),
+                     translator);
+    DocumentModel& m = *s.document().model();
+    s.document().editor(0)->joinParagraphs(nth(m, 0), nth(m, 1));
+    EXPECT_EQ(m.paraCount(), 2u);
+    EXPECT_EQ(s.bodyDump(), "body\n"
+                            "  para id=\"1\"\n"
+                            "    k\n      \"ad\"\n      ruby read=\"r\" rt=\"s\"\n        \"e\"\n"
+                            "    h\n      \"bf\"\n"
+                            "    b\n      \"cg\"\n"
+                            "  para id=\"3\"\n"
+                            "    k\n      \"z\"\n"
+                            "    h\n      \"\"\n"
+                            "    b\n      \"\"\n");
+}
+
+TEST_F(EditorTest, ControlCharactersShowTheirCodeAndBeep) {
+    struct Case { int c; bool beep; const char* status; int beeps; };
+    const Case cases[] = {
+        {0x1b, true, "INPUT: CTRL: 0x1b", 1},
+        {0x01, true, "INPUT: CTRL: 0x01", 1},
+        {0x7f, false, "INPUT: CTRL: 0x7f", 0},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("a")), translator);
+        s.settings.errorBeep = c.beep;
+        EXPECT_TRUE(s.document().editor(1)->inputControlChar(c.c));
+        EXPECT_EQ(s.view.status, c.status);
+        EXPECT_EQ(s.beeps(), c.beeps);
+    }
+}
+
+TEST_F(EditorTest, EditableSelections) {
+    EditingSession s(doc(para("a", "", "", " id=\"1\"") + para("b", "", "", " id=\"2\"")), translator);
+    DocumentModel& m = *s.document().model();
+    Editor* e = s.document().editor(0);
+    EXPECT_FALSE(e->isSelectionEditable(true)) << "no position";
+    m.setCaret(0, at(m, 0, 0, 0));
+    EXPECT_TRUE(e->isSelectionEditable(true)) << "a caret in paragraph text";
+    m.setSelection(0, at(m, 0, 0, 0), at(m, 1, 0, 1));
+    EXPECT_TRUE(e->isSelectionEditable(true));
+    m.ensureParaExt(nth(m, 1))->setStyle(ParaStyle(10));
+    EXPECT_FALSE(e->isSelectionEditable(true)) << "the last end in a horizontal rule";
+    EXPECT_TRUE(e->isSelectionEditable(false)) << "deletion does not look at rules";
+    EXPECT_FALSE(e->insertText(KBL::TString<char>("x")));
+    EXPECT_EQ(s.beeps(), 1);
+    EXPECT_EQ(textOf(m, nth(m, 0), 0), "a") << "a refused edit changes nothing";
+    EXPECT_EQ(s.undo.transactions(), 0);
+}
+
+TEST_F(EditorTest, PrevCharOffsetSteps) {
+    struct Case { const char* text; int pos; int expected; };
+    const Case cases[] = {
+        {"ab", 0, -1}, {"ab", 1, 0}, {"ab", 2, 1},
+        {"\x82\xa0\x82\xa2", 2, 0}, {"\x82\xa0\x82\xa2", 4, 2}, {"a\x82\xa0", 3, 1},
+        {"\x82\x5c", 2, 0}, // trail byte 0x5C is not a character of its own
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prevCharOffset(c.text, c.pos), c.expected) << hexBytes(c.text) << " " << c.pos;
+}
+
+TEST_F(EditorTest, TheCarriedBrailleStateDependsOnTheRule) {
+    struct Case { const char* note; std::string body; int para; unsigned short state[3]; };
+    const Case cases[] = {
+        {"same rule, ekp 100", "<para><k/><h/><b ekp=\"100\"/></para><para><k/><h/><b/></para>", 1, {1, 0, 0}},
+        {"same rule, ekp 21", "<para><k/><h/><b ekp=\"21\"/></para><para><k/><h/><b/></para>", 1, {0, 2, 1}},
+        {"rule changes", "<para><k/><h/><b ekp=\"100\"/></para><para lang=\"1\"><k/><h/><b/></para>", 1, {0, 0, 0}},
+        {"rule 7 starts in state 1", "<para lang=\"7\"><k/><h/><b/></para>", 0, {1, 0, 0}},
+        {"rule 8 after another rule", "<para><k/><h/><b ekp=\"210\"/></para><para lang=\"8\"><k/><h/><b/></para>", 1,
+         {1, 0, 0}},
+        {"no ekp before", "<para><k/><h/><b/></para><para><k/><h/><b/></para>", 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(c.body), translator);
+        DocumentModel& m = *s.document().model();
+        unsigned short state[3] = {9, 9, 9};
+        s.document().editor(2)->readCarriedBrailleState(nth(m, c.para), state);
+        EXPECT_EQ(state[0], c.state[0]) << c.note;
+        EXPECT_EQ(state[1], c.state[1]) << c.note;
+        EXPECT_EQ(state[2], c.state[2]) << c.note;
+    }
+}
+
+TEST_F(EditorTest, BrailleReadsOnFromThePreviousParagraphOfTheSameRule) {
+    // "#A" leaves a number passage open; the next paragraph's "B" reads as a
+    // digit only when the rule is the same.
+    struct Case { const char* note; const char* secondAttrs; const char* secondKana; const char* ekp; };
+    const Case cases[] = {
+        {"same rule: the number goes on", "", "2", "100"},
+        {"another rule starts afresh", " lang=\"1\"", "い", "000"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("", "", "#A", " id=\"1\"") + para("", "", "B", std::string(" id=\"2\"") + c.secondAttrs)),
+                         translator);
+        DocumentModel& m = *s.document().model();
+        ASSERT_TRUE(s.run("layer 2\nselect 0 0 1 1\ntranslate\n")) << s.error();
+        EXPECT_EQ(m.attrValue(m.brailleLayerElement(nth(m, 0)), ModelName::ekp)->length(), 3u);
+        EXPECT_EQ(textOf(m, nth(m, 0), 1), "1") << c.note;
+        EXPECT_EQ(textOf(m, nth(m, 1), 1), sjisOf(c.secondKana)) << c.note;
+        std::string first(m.attrValue(m.brailleLayerElement(nth(m, 0)), ModelName::ekp)->data(), 3);
+        EXPECT_EQ(first, "100") << c.note;
+        std::string second(m.attrValue(m.brailleLayerElement(nth(m, 1)), ModelName::ekp)->data(), 3);
+        EXPECT_EQ(second, c.ekp) << c.note;
     }
 }
