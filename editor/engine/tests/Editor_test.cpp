@@ -385,3 +385,153 @@ TEST_F(EditorTest, BrailleReadsOnFromThePreviousParagraphOfTheSameRule) {
         EXPECT_EQ(second, c.ekp) << c.note;
     }
 }
+
+TEST_F(EditorTest, ProgressFromAHundredParagraphsAndCancel) {
+    struct Case { const char* note; int paragraphs; const char* script; int cancelAfter; int starts; int translated; };
+    const Case cases[] = {
+        {"99 selected paragraphs show no progress", 99, "select 0 0 98 0\ntranslate\n", -1, 0, 99},
+        {"100 selected paragraphs do", 100, "select 0 0 99 0\ntranslate\n", -1, 1, 100},
+        {"a caret translates its paragraph alone", 100, "caret 5 0\ntranslate\n", -1, 0, 1},
+        {"the document always shows it", 3, "translate-all\n", -1, 1, 3},
+        {"a cancel stops the document run", 10, "translate-all\n", 4, 1, 4},
+        {"a cancel stops the selection run", 120, "select 0 0 119 0\ntranslate\n", 7, 1, 7},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(paras(c.paragraphs, "か")), translator);
+        s.progress.cancelAfter = c.cancelAfter;
+        bool closable = true, jobs = true;
+        s.progress.onStep = [&] {
+            closable = closable && s.document().canClose();
+            jobs = jobs && s.document().acceptsQueuedJob();
+        };
+        ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
+        EXPECT_EQ(s.progress.starts, c.starts) << c.note;
+        EXPECT_EQ(s.progress.finishes, c.starts) << c.note;
+        if (c.starts) {
+            EXPECT_EQ(s.progress.lastCount, c.paragraphs > 1 && std::string(c.script).find("caret") ==
+                                                    std::string::npos ? c.paragraphs : 1) << c.note;
+            EXPECT_FALSE(closable) << c.note << ": refused while the run pumps messages";
+            EXPECT_FALSE(jobs) << c.note;
+        }
+        EXPECT_TRUE(s.document().canClose()) << c.note << ": free again afterwards";
+        DocumentModel& m = *s.document().model();
+        int translated = 0;
+        for (KBL::Element* p = m.firstPara(); p; p = m.nextPara(p))
+            translated += textOf(m, p, 2) == "*" ? 1 : 0;
+        EXPECT_EQ(translated, c.translated) << c.note;
+        EXPECT_EQ(s.undo.transactions(), 1) << c.note << ": one transaction for the run";
+        EXPECT_TRUE(s.ready) << c.note;
+    }
+}
+
+TEST_F(EditorTest, TheEndNoticeOfADocumentTranslation) {
+    struct Case { bool notice; bool dontShowAgain; int shown; bool after; };
+    const Case cases[] = {{true, false, 1, true}, {true, true, 1, false}, {false, false, 0, false}};
+    for (const Case& c : cases) {
+        EditingSession s(doc(paras(2, "か")), translator);
+        s.settings.convertEndNotice = c.notice;
+        s.view.dontShowAgain = c.dontShowAgain;
+        bool readyDuring = true;
+        s.progress.onStep = [&] { readyDuring = readyDuring && s.ready; };
+        EXPECT_TRUE(s.document().editor(0)->translateDocument(true));
+        EXPECT_EQ(s.view.notices, c.shown);
+        EXPECT_EQ(s.settings.convertEndNotice, c.after);
+        EXPECT_FALSE(readyDuring) << "the ready flag is clear while the run goes";
+        EXPECT_TRUE(s.ready);
+        EXPECT_EQ(s.view.waitDepth, 0);
+    }
+    EditingSession quiet(doc(paras(2, "か")), translator);
+    EXPECT_TRUE(quiet.document().editor(0)->translateDocument(false));
+    EXPECT_EQ(quiet.view.notices, 0) << "without dialogs no notice";
+    EXPECT_EQ(quiet.progress.starts, 0);
+}
+
+TEST_F(EditorTest, UndoBackToTheStartGivesTheOriginal) {
+    const std::string xml = doc(para("今日", "", "", " id=\"1\"") + para("か", "か", "*", " id=\"2\"") +
+                                "<para id=\"3\"><k>A<ruby read=\"x\" rt=\"y\">BC</ruby>D</k><h src=\"yes\">q</h><b/></para>");
+    EditingSession s(xml, translator);
+    const std::string original = s.treeDump();
+    ASSERT_TRUE(s.run("caret 0 4\ntype な\ntype かな\ncaret 2 2\ntype z\nselect 0 0 2 1\nsrc\nlayer 1\nunsrc\n"
+                      "translate-all\nlayer 2\ncaret 1 0\ntype A\n"))
+        << s.error();
+    EXPECT_NE(s.treeDump(), original);
+    int steps = 0;
+    while (s.undo.undo())
+        ++steps;
+    EXPECT_EQ(steps, 7) << "one step per command";
+    EXPECT_EQ(s.treeDump(), original);
+}
+
+TEST_F(EditorTest, SourceMarks) {
+    const std::string three = para("か", "か", "*", " id=\"1\"") + para("な", "", "", " id=\"2\"") +
+                              para("た", "", "", " id=\"3\"") + para("ま", "", "", " id=\"4\"");
+    struct Case { const char* note; int layer; const char* script; const char* marked; int transactions; };
+    const Case cases[] = {
+        {"three selected paragraphs, one transaction", 1, "layer 1\nselect 0 0 2 0\nsrc\n", "yyyn", 1},
+        {"a caret marks its paragraph", 0, "caret 1 0\nsrc\n", "nynn", 1},
+        {"clearing takes the mark away again", 2, "layer 2\nselect 0 0 3 0\nsrc\ncaret 2 0\nunsrc\n", "yyny", 2},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(three), translator);
+        ASSERT_TRUE(s.run(c.script)) << s.error();
+        DocumentModel& m = *s.document().model();
+        std::string marked;
+        for (KBL::Element* p = m.firstPara(); p; p = m.nextPara(p)) {
+            marked += m.hasAttr(m.layerElement(p, c.layer), ModelName::src) ? 'y' : 'n';
+            for (int other = 0; other < 3; ++other)
+                if (other != c.layer)
+                    EXPECT_FALSE(m.hasAttr(m.layerElement(p, other), ModelName::src)) << c.note;
+        }
+        EXPECT_EQ(marked, c.marked) << c.note;
+        EXPECT_EQ(s.undo.transactions(), c.transactions) << c.note;
+        EXPECT_TRUE(m.isModified()) << c.note;
+        ASSERT_TRUE(s.undo.undo());
+        if (c.transactions == 1)
+            EXPECT_EQ(s.bodyDump(), EditingSession(doc(three), translator).bodyDump()) << c.note;
+    }
+}
+
+TEST_F(EditorTest, MarkingKanaOrBrailleDropsThatPartOfTheCandidates) {
+    struct Case { int layer; bool kanaParts, brailleParts; };
+    const Case cases[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("", "", "", " id=\"1\"")), translator);
+        ASSERT_TRUE(s.run("caret 0 0\ntype 今日\n")) << s.error();
+        DocumentModel& m = *s.document().model();
+        KBL::Element* p = m.firstPara();
+        ASSERT_TRUE(m.hasAttr(p, ModelName::zkce));
+        m.removeAttr(m.textLayerElement(p), ModelName::src);
+        EXPECT_TRUE(s.document().editor(c.layer)->setSourceAttr(m.layerElement(p, c.layer)));
+        EXPECT_FALSE(s.document().editor(c.layer)->setSourceAttr(m.layerElement(p, c.layer))) << "already there";
+        EXPECT_EQ(m.hasAttr(p, ModelName::zkce), c.kanaParts) << c.layer;
+        EXPECT_EQ(m.hasAttr(p, ModelName::zkidx), c.kanaParts) << c.layer;
+        EXPECT_EQ(m.hasAttr(p, ModelName::brce), c.brailleParts) << c.layer;
+        EXPECT_EQ(m.hasAttr(p, ModelName::bridx), c.brailleParts) << c.layer;
+        EXPECT_TRUE(m.hasAttr(p, ModelName::ce)) << c.layer;
+        EXPECT_TRUE(s.document().editor(c.layer)->clearSourceAttr(m.layerElement(p, c.layer)));
+        EXPECT_FALSE(s.document().editor(c.layer)->clearSourceAttr(m.layerElement(p, c.layer)));
+    }
+}
+
+TEST_F(EditorTest, NewParagraphsFillOneLayer) {
+    EditingSession s(doc(para("a", "", "", " id=\"1\"")), translator);
+    DocumentModel& m = *s.document().model();
+    KBL::Element* appended = s.document().editor(0)->appendParagraph(KBL::TString<char>("x"));
+    KBL::Element* before = s.document().editor(2)->insertParagraph(m.firstPara(), false, KBL::TString<char>("B"));
+    KBL::Element* tagged =
+        s.document().editor(1)->insertParagraphWithAttr(m.firstPara(), true, KBL::TString<char>("k"), -1, "cover");
+    ASSERT_TRUE(appended && before && tagged);
+    EXPECT_EQ(m.firstPara(), before);
+    EXPECT_EQ(m.nextPara(before), tagged);
+    EXPECT_EQ(m.lastPara(), appended);
+    struct Case { KBL::Element* p; int layer; const char* text; };
+    const Case cases[] = {{appended, 0, "x"}, {before, 2, "B"}, {tagged, 1, "k"}};
+    for (const Case& c : cases) {
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(textOf(m, c.p, l), l == c.layer ? c.text : "") << c.text << l;
+            EXPECT_EQ(m.hasAttr(m.layerElement(c.p, l), ModelName::src), l == c.layer) << c.text << l;
+        }
+    }
+    EXPECT_EQ(std::string(m.attrValue(tagged, ModelName::tag)->data(), 5), "cover");
+    EXPECT_FALSE(m.hasAttr(appended, ModelName::tag));
+}
