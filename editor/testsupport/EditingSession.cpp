@@ -3,6 +3,7 @@
 #include "editor/engine/Editor.h"
 #include "editor/model/CodePage932.h"
 #include "editor/model/DocumentModel.h"
+#include "editor/model/ModelNames.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
@@ -78,11 +79,13 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
         return;
     // An editor always finds a text node in a layer, as in a paragraph the
     // editor made; XML text like <k></k> parses to none.
-    for (KBL::Element* p = m->firstPara(); p; p = m->nextPara(p))
-        for (int layer = 0; layer < 3; ++layer)
-            if (KBL::Element* le = m->layerElement(p, layer))
-                if (!le->getFirstChild())
-                    le->appendChild(m->dom()->createTextNode(nullptr));
+    KBL::Element* containers[] = {m->bodyElement(), m->headerElement(), m->footerElement()};
+    for (KBL::Element* c : containers)
+        for (KBL::Element* p = firstChildElement(c, m->name(ModelName::para)); p; p = m->nextPara(p))
+            for (int layer = 0; layer < 3; ++layer)
+                if (KBL::Element* le = m->layerElement(p, layer))
+                    if (!le->getFirstChild())
+                        le->appendChild(m->dom()->createTextNode(nullptr));
     doc.reset(new Document(std::move(m), s));
 }
 

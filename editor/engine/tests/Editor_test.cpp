@@ -4,6 +4,7 @@
 #include "editor/engine/Document.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocumentModel.h"
+#include "editor/model/LayerFormatter.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
@@ -534,4 +535,116 @@ TEST_F(EditorTest, NewParagraphsFillOneLayer) {
     }
     EXPECT_EQ(std::string(m.attrValue(tagged, ModelName::tag)->data(), 5), "cover");
     EXPECT_FALSE(m.hasAttr(appended, ModelName::tag));
+}
+
+namespace {
+
+std::string textLayers(DocumentModel& m) {
+    std::string s;
+    for (KBL::Element* p = m.firstPara(); p; p = m.nextPara(p))
+        s += "[" + textOf(m, p, 0) + "]";
+    return s;
+}
+
+std::string plainParas(std::initializer_list<const char*> texts) {
+    std::string s;
+    int id = 1;
+    for (const char* t : texts)
+        s += para(t, "", "", " id=\"" + std::to_string(id++) + "\"");
+    return s;
+}
+
+} // namespace
+
+TEST_F(EditorTest, BlankAndBreakRemoval) {
+    struct Case {
+        const char* note;
+        std::string body;
+        const char* select; // null: whole document
+        bool chars, breaks, half, full, tabs, keep;
+        int option;
+        const char* result; // text layers, UTF-8
+        int edits;          // paragraph-edit transactions
+    };
+    const Case cases[] = {
+        {"option 2 keeps one empty paragraph of a run", plainParas({"a", "", "", "", "b"}), nullptr,
+         false, true, false, false, false, false, 2, "[a][][b]", 2},
+        {"option 1 drops empty paragraphs", plainParas({"a", "", "b", ""}), nullptr,
+         false, true, false, false, false, false, 1, "[a][b]", 2},
+        {"option 1 keeps the only paragraph", plainParas({""}), nullptr,
+         false, true, false, false, false, false, 1, "[]", 0},
+        {"option 0 joins the selected paragraphs", plainParas({"ab", "cd", "ef", "gh"}), "select 0 0 2 1",
+         false, true, false, false, false, false, 0, "[abcdef][gh]", 4},
+        {"half-width blanks", plainParas({"a b　c\td", " x "}), nullptr,
+         true, false, true, false, false, false, 0, "[ab　c\td][x]", 2},
+        {"full-width blanks", plainParas({"a b　c\td"}), nullptr,
+         true, false, false, true, false, false, 0, "[a bc\td]", 1},
+        {"tabs", plainParas({"a b　c\td"}), nullptr,
+         true, false, false, false, true, false, 0, "[a b　cd]", 1},
+        {"keep blanks between single-byte words", plainParas({"ab cd 今 日 "}), nullptr,
+         true, false, true, false, false, true, 0, "[ab cd今日]", 1},
+        {"characters without any kind chosen change nothing", plainParas({"a b"}), nullptr,
+         true, false, false, false, false, false, 0, "[a b]", 0},
+        {"the selection bounds the range", plainParas({"a b", "c d", "e f"}), "select 1 0 1 1",
+         true, true, true, false, false, false, 1, "[a b][cd][e f]", 1},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(c.body), translator);
+        s.settings.autoTrans = false;
+        const std::string original = s.treeDump();
+        if (c.select)
+            ASSERT_TRUE(s.run(c.select)) << s.error();
+        s.document().editor(1)->removeBlanksAndBreaks(c.select == nullptr, c.chars, c.breaks, c.half, c.full, c.tabs,
+                                                     c.keep, c.option);
+        DocumentModel& m = *s.document().model();
+        EXPECT_EQ(textLayers(m), sjisOf(c.result)) << c.note;
+        EXPECT_EQ(s.undo.marks, 2) << c.note;
+        EXPECT_EQ(s.undo.transactions(), 1 + c.edits) << c.note << ": the caret move and each change";
+        for (int l = 0; l < 3; ++l)
+            EXPECT_EQ(static_cast<PlainLayerFormatter*>(m.formatter(l))->formatAllCalls, 1)
+                << c.note << ": laid out once at the end";
+        while (s.undo.undo()) {
+        }
+        EXPECT_EQ(s.treeDump(), original) << c.note;
+    }
+}
+
+TEST_F(EditorTest, BlankRemovalRetranslatesOnlyWithAutoTranslation) {
+    for (bool autoTrans : {false, true}) {
+        EditingSession s(doc(plainParas({"か", "な", "か"})), translator);
+        s.settings.autoTrans = autoTrans;
+        s.settings.convertEndNotice = false;
+        s.document().editor(0)->removeBlanksAndBreaks(true, false, true, false, false, false, false, 0);
+        DocumentModel& m = *s.document().model();
+        EXPECT_EQ(textLayers(m), sjisOf("[かなか]"));
+        EXPECT_EQ(textOf(m, m.firstPara(), 1), autoTrans ? sjisOf("かなか") : "");
+        EXPECT_EQ(textOf(m, m.firstPara(), 2), autoTrans ? "*K*" : "");
+        EXPECT_EQ(s.progress.starts, autoTrans ? 1 : 0);
+    }
+}
+
+TEST_F(EditorTest, BlankRemovalRefusesAndKeepsRunningHeadsWhole) {
+    EditingSession s(doc(plainParas({"a b", ""})), translator);
+    s.document().editor(0)->removeBlanksAndBreaks(false, true, true, true, false, false, false, 1);
+    EXPECT_EQ(s.beeps(), 1) << "no position";
+    EXPECT_EQ(s.undo.marks, 0);
+    DocumentModel& m = *s.document().model();
+    EXPECT_EQ(textLayers(m), "[a b][]");
+
+    // A selection in a running head removes blanks but never paragraphs.
+    std::string xml = sjisOf(std::string(kHead) +
+                             "<doc ver=\"3.0\"><info><kinfo/><hinfo/><binfo/></info><header><para id=\"7\"><k>h i</k>"
+                             "<h/><b/></para><para id=\"8\"><k></k><h/><b/></para></header><footer/><body>" +
+                             plainParas({"x"}) + "</body></doc>");
+    EditingSession h(xml, translator);
+    h.settings.autoTrans = false;
+    DocumentModel& hm = *h.document().model();
+    KBL::Element* head = hm.firstPara() ? firstChildElement(hm.headerElement(), hm.name(ModelName::para)) : nullptr;
+    ASSERT_TRUE(head);
+    KBL::Element* second = hm.nextPara(head);
+    KBL::BufferPointer a(firstTextChild(hm.textLayerElement(head)), 0), b(firstTextChild(hm.textLayerElement(second)), 0);
+    hm.setSelection(0, Mp(PT_HEADER, &a, head, 0, 0), Mp(PT_HEADER, &b, second, 0, 0));
+    h.document().editor(0)->removeBlanksAndBreaks(false, true, true, true, false, false, false, 1);
+    EXPECT_EQ(textOf(hm, head, 0), "hi");
+    EXPECT_EQ(hm.nextPara(head), second) << "the empty running-head paragraph stays";
 }
