@@ -11,7 +11,10 @@ class Document;
 class DocumentModel;
 class EditUndo;
 class LayerFormatter;
+class Bp;
+class Ep;
 class Mp;
+struct ReadingCandidate;
 
 namespace KBL {
 class BufferPointer;
@@ -98,6 +101,17 @@ public:
     void readCarriedBrailleState(KBL::Element* para, unsigned short state[3]);
     void storeBrailleState(KBL::Element* brailleElement, const unsigned short state[3]);
     bool updateBrailleState(KBL::Element* brailleElement);
+
+    // ---- reading candidates and corpus correction
+    // The candidates of the multi-candidate word at p (a position of this
+    // layer in para, with its line unit); with two or more they go to the
+    // document with the word's text-layer position and the answer is true.
+    bool prepareCandidates(const Bp& p, KBL::Element* para);
+    // Fixes the chosen reading on the word at e (text layer).
+    void applyCandidate(const Ep& e, const ReadingCandidate& entry);
+    // Takes a fixed reading away again.
+    void removeReadingInfo(const Ep& e);
+    void correctParagraphByCorpus(KBL::Element* para);
 
     // ---- blank and break removal (always on the text layer)
     void removeBlanksAndBreaks(bool wholeDocument, bool removeChars, bool removeLineBreaks, bool halfWidth,

@@ -5,6 +5,9 @@
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/LayerFormatter.h"
+#include "editor/model/Line.h"
+#include "editor/model/Bp.h"
+#include "editor/engine/Ep.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
@@ -647,4 +650,92 @@ TEST_F(EditorTest, BlankRemovalRefusesAndKeepsRunningHeadsWhole) {
     h.document().editor(0)->removeBlanksAndBreaks(false, true, true, true, false, false, false, 1);
     EXPECT_EQ(textOf(hm, head, 0), "hi");
     EXPECT_EQ(hm.nextPara(head), second) << "the empty running-head paragraph stays";
+}
+
+namespace {
+
+// The kept candidates' readings, "|"-separated.
+std::string keptReadings(Document& d) {
+    std::string s;
+    for (ReadingCandidate* c = d.readingCandidates(); c; c = c->next)
+        s += (s.empty() ? "" : "|") + std::string(c->reading) + ":" + std::to_string(c->count);
+    return s;
+}
+
+ReadingCandidate* keptEntry(Document& d, int i) {
+    ReadingCandidate* c = d.readingCandidates();
+    while (c && i-- > 0)
+        c = c->next;
+    return c;
+}
+
+} // namespace
+
+TEST_F(EditorTest, CandidatesOfAWord) {
+    // 今日は明日本: 今日 and 明日 have several readings, 本 one.
+    struct Case { const char* note; int layer; unsigned offset; unsigned attr; bool offered; const char* readings; };
+    const Case cases[] = {
+        {"text layer, first word", 0, 0, 0x10000, true, "\\ｷｮｳ:4|\\ｺﾝﾆﾁ:4"},
+        {"text layer, second word", 0, 6, 0x40000, true, "\\ｱｼﾀ:4|ﾐｮｳ/ﾆﾁ:4|\\ｱｽ:4"},
+        {"a word with one reading offers nothing", 0, 10, 0x10000, false, ""},
+        {"a unit without the word mark", 0, 6, 0x20000, false, ""},
+        {"kana layer, second word", 1, 9, 0x10000, true, "\\ｱｼﾀ:4|ﾐｮｳ/ﾆﾁ:4|\\ｱｽ:4"},
+        {"braille layer, second word", 2, 5, 0x10000, true, "\\ｱｼﾀ:4|ﾐｮｳ/ﾆﾁ:4|\\ｱｽ:4"},
+        {"kana layer, not on a word", 1, 3, 0x10000, false, ""},
+        {"kana offset past the flags", 1, 400, 0x10000, false, ""},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("", "", "", " id=\"1\"")), translator);
+        ASSERT_TRUE(s.run("caret 0 0\ntype 今日は明日本\n")) << s.error();
+        DocumentModel& m = *s.document().model();
+        KBL::Node* node = textNode(m, m.firstPara(), c.layer, 0);
+        LineUnit unit(nullptr, node, 0, c.attr, 100);
+        Bp p(node, c.offset, &unit);
+        EXPECT_EQ(s.document().editor(c.layer)->prepareCandidates(p, m.firstPara()), c.offered) << c.note;
+        EXPECT_EQ(keptReadings(s.document()), sjisOf(c.readings)) << c.note;
+        if (c.offered) {
+            ASSERT_TRUE(s.document().candidatePosition()) << c.note;
+            EXPECT_EQ(s.document().candidatePosition()->bp->node, textNode(m, m.firstPara(), 0, 0)) << c.note;
+        }
+    }
+}
+
+TEST_F(EditorTest, FixingAndRemovingAReading) {
+    EditingSession s(doc(para("", "", "", " id=\"1\"")), translator);
+    ASSERT_TRUE(s.run("caret 0 0\ntype 今日は明日本\n")) << s.error();
+    DocumentModel& m = *s.document().model();
+    Document& d = s.document();
+    KBL::Node* node = textNode(m, m.firstPara(), 0, 0);
+    LineUnit unit(nullptr, node, 0, 0x10000, 100);
+    ASSERT_TRUE(d.editor(2)->prepareCandidates(Bp(textNode(m, m.firstPara(), 2, 0), 5, &unit), m.firstPara()));
+    int before = s.undo.transactions();
+    Ep word(*d.candidatePosition());
+    d.editor(0)->applyCandidate(word, *keptEntry(d, 1));
+    EXPECT_EQ(s.undo.transactions(), before + 1);
+    EXPECT_EQ(dumpTree(m.textLayerElement(m.firstPara())),
+              sjisOf("k src=\"yes\"\n  \"今日は\"\n  ruby read=\"ﾐｮｳ/ﾆﾁ\" rt=\"みょうにち\"\n    \"明日\"\n  \"本\"\n"));
+    EXPECT_EQ(textOf(m, m.firstPara(), 1), sjisOf("きょうは みょうにち ほん"));
+    const Mp& caret = m.begMp(0);
+    EXPECT_EQ(caret.bp->node, textNode(m, m.firstPara(), 0, 1)) << "the caret at the ruby's start";
+    EXPECT_EQ(caret.bp->offset, 0u);
+
+    // Another reading over the same word replaces the first.
+    ASSERT_TRUE(d.editor(0)->prepareCandidates(Bp(caret.bp->node, 0, &unit), m.firstPara()));
+    Ep again(*d.candidatePosition());
+    d.editor(0)->applyCandidate(again, *keptEntry(d, 2));
+    EXPECT_EQ(dumpTree(m.textLayerElement(m.firstPara())),
+              sjisOf("k src=\"yes\"\n  \"今日は\"\n  ruby read=\"\\x5Cｱｽ\" rt=\"あす\"\n    \"明日\"\n  \"本\"\n"));
+    EXPECT_EQ(textOf(m, m.firstPara(), 1), sjisOf("きょうは あす ほん"));
+
+    // 読み情報解除: plain text again, the engine's reading back.
+    Ep onRuby;
+    onRuby.set(PT_NORMAL, Bp(textNode(m, m.firstPara(), 0, 1), 0, nullptr), m.firstPara(), 0, 0, 0, 0);
+    d.editor(0)->removeReadingInfo(onRuby);
+    EXPECT_EQ(dumpTree(m.textLayerElement(m.firstPara())), sjisOf("k src=\"yes\"\n  \"今日は明日本\"\n"));
+    EXPECT_EQ(textOf(m, m.firstPara(), 1), sjisOf("きょうは あした ほん"));
+    int count = s.undo.transactions();
+    Ep plain;
+    plain.set(PT_NORMAL, Bp(textNode(m, m.firstPara(), 0, 0), 6, nullptr), m.firstPara(), 0, 0, 0, 0);
+    d.editor(0)->removeReadingInfo(plain);
+    EXPECT_EQ(s.undo.transactions(), count) << "no ruby there: nothing happens";
 }
