@@ -739,3 +739,36 @@ TEST_F(EditorTest, FixingAndRemovingAReading) {
     d.editor(0)->removeReadingInfo(plain);
     EXPECT_EQ(s.undo.transactions(), count) << "no ruby there: nothing happens";
 }
+
+TEST_F(EditorTest, RealignRubyCandidatesWithAWholeWordEntry) {
+    // 明日 has the whole-word entry \ｱｼﾀ (the engine's reading) and the
+    // per-character entry ﾐｮｳ/ﾆﾁ, which realigning puts in its place.
+    struct Case { const char* note; const char* text; unsigned p; const char* kana; };
+    const Case cases[] = {
+        {"whole-word entry found: the per-character reading goes in", "明日", 0, "みょうにち"},
+        {"after other text", "本明日", 2, "ほん みょうにち"},
+        {"no entry starts with a whole-word mark", "天気", 0, "てんき"},
+        {"a position past the record means no candidate", "明日", 40, "あした"},
+    };
+    for (const Case& c : cases) {
+        std::string text = sjisOf(c.text);
+        KBL::TString<char> t(text.data(), static_cast<unsigned>(text.size())), kana, braille;
+        CandidateIndexInfo info;
+        translator->translateWithCandidates(t, 2, &kana, &braille, info);
+        realignRubyCandidates(c.p, *translator, t, info, 2, &kana, &braille);
+        EXPECT_EQ(std::string(kana.data(), kana.length()), sjisOf(c.kana)) << c.note;
+    }
+}
+
+TEST_F(EditorTest, CorpusCorrectionTouchesOnlyASourceBrailleLayer) {
+    struct Case { const char* note; const char* bAttrs; bool changed; };
+    const Case cases[] = {{"braille without src stays", "", false}, {"a source braille layer is read back", " src=\"yes\"", true}};
+    for (const Case& c : cases) {
+        EditingSession s(doc(std::string("<para id=\"1\"><k>x</k><h>y</h><b") + c.bAttrs + ">*K</b></para>"), translator);
+        DocumentModel& m = *s.document().model();
+        s.document().editor(2)->correctParagraphByCorpus(m.firstPara());
+        EXPECT_EQ(textOf(m, m.firstPara(), 2), "*K") << c.note;
+        EXPECT_EQ(textOf(m, m.firstPara(), 1), c.changed ? sjisOf("かな") : "y") << c.note;
+        EXPECT_EQ(textOf(m, m.firstPara(), 0), c.changed ? sjisOf("かな") : "x") << c.note;
+    }
+}
