@@ -1,0 +1,45 @@
+#include "editor/engine/Document.h"
+
+#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/Editor.h"
+#include "editor/engine/EditorServices.h"
+#include "editor/engine/Ep.h"
+#include "editor/model/DocumentModel.h"
+
+namespace {
+
+// The settings a controller made without any use: the defaults.
+EditorSettings& defaultSettings() {
+    static EditorSettings s;
+    return s;
+}
+
+} // namespace
+
+EditorBeeper::~EditorBeeper() = default;
+EditorView::~EditorView() = default;
+ProgressSink::~ProgressSink() = default;
+EditUndo::~EditUndo() = default;
+
+Document::Document(std::unique_ptr<DocumentModel> model, const Services& services)
+    : model_(std::move(model)), services_(services) {
+    editors[0].reset(new KanjiEditor(this));
+    editors[1].reset(new HiraganaEditor(this));
+    editors[2].reset(new BrailleEditor(this));
+}
+
+Document::~Document() { freeCandidateList(candidates); }
+
+Editor* Document::editor(int layer) const { return layer >= 0 && layer < 3 ? editors[layer].get() : nullptr; }
+
+EditorSettings& Document::settings() const { return services_.settings ? *services_.settings : defaultSettings(); }
+
+bool Document::isReadOnly() const { return model_->isReadOnly(); }
+
+void Document::setModified(bool flag) { model_->setModified(flag); }
+
+void Document::setReadingCandidates(ReadingCandidate* list, const Ep* position) {
+    freeCandidateList(candidates);
+    candidates = list;
+    candidateEp.reset(position ? new Ep(*position) : nullptr);
+}

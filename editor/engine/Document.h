@@ -1,0 +1,84 @@
+#ifndef EDITOR_ENGINE_DOCUMENT_H
+#define EDITOR_ENGINE_DOCUMENT_H
+
+#include <memory>
+
+class BrailleTranslator;
+class DocumentModel;
+class EditUndo;
+class Editor;
+class EditorBeeper;
+class EditorView;
+class Ep;
+class ProgressSink;
+struct ReadingCandidate;
+
+// The editor settings the editing engine reads (Editor profile).
+struct EditorSettings {
+    bool autoTrans = true;          // EditorAutoTrans
+    bool errorBeep = true;          // EditorErrorBeep
+    bool autoSetInfoLang = false;   // AutoSetInfoLang
+    bool convertEndNotice = true;   // ConvertEndNotice
+    bool undoCursorSelect = false;  // UndoCursorSelectAction
+};
+
+// The controller of one open document as its editors use it: it owns the
+// model and one editor per layer, and knows the services of the process
+// (translator, settings, user interface).
+//
+// Who deletes whom: the controller owns the model, the three editors and
+// the kept reading candidates; the translator, the settings, the undo
+// recorder and the user-interface services belong to the caller and must
+// outlive the controller.
+class Document {
+public:
+    struct Services {
+        BrailleTranslator* translator = nullptr;
+        EditorSettings* settings = nullptr;
+        EditUndo* undo = nullptr;          // may be null: nothing recorded
+        EditorBeeper* beeper = nullptr;    // may be null: silent
+        EditorView* view = nullptr;        // may be null: nothing shown
+        ProgressSink* progress = nullptr;  // may be null: no progress shown
+        bool* readyFlag = nullptr;         // the application's ready flag
+    };
+
+    Document(std::unique_ptr<DocumentModel> model, const Services& services);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    DocumentModel* model() const { return model_.get(); }
+    Editor* editor(int layer) const;
+    const Services& services() const { return services_; }
+    EditorSettings& settings() const;
+
+    bool isReadOnly() const;
+    void setModified(bool flag);
+
+    // Keeps the candidate list (owned) and a copy of the word's position
+    // for the later choice; frees what was kept before.
+    void setReadingCandidates(ReadingCandidate* list, const Ep* position);
+    ReadingCandidate* readingCandidates() const { return candidates; }
+    const Ep* candidatePosition() const { return candidateEp.get(); }
+
+    // A translation or correction run pumps messages between paragraphs,
+    // so a queued job may run in its middle. While such a run is under way
+    // the document refuses to be closed or changed by a queued job.
+    void beginLongOperation() { ++longOperations; }
+    void endLongOperation() { --longOperations; }
+    bool inLongOperation() const { return longOperations > 0; }
+    // What the job runner asks before it closes the document or lets a job
+    // change it: false while a long run is under way.
+    bool canClose() const { return !inLongOperation(); }
+    bool acceptsQueuedJob() const { return !inLongOperation(); }
+
+private:
+    std::unique_ptr<DocumentModel> model_;
+    Services services_;
+    std::unique_ptr<Editor> editors[3];
+    ReadingCandidate* candidates = nullptr;
+    std::unique_ptr<Ep> candidateEp;
+    int longOperations = 0;
+};
+
+#endif

@@ -1,0 +1,139 @@
+#ifndef EDITOR_TESTSUPPORT_EDITINGSESSION_H
+#define EDITOR_TESTSUPPORT_EDITINGSESSION_H
+
+#include "editor/engine/Document.h"
+#include "editor/engine/EditorServices.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BrailleTranslator;
+class DocumentModel;
+class Mp;
+
+namespace KBL {
+class Element;
+class Node;
+}
+
+// Plain user-interface services that count what the editors ask of them.
+class CountingBeeper : public EditorBeeper {
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecordingView : public EditorView {
+public:
+    void refreshLayers() override { ++refreshes; }
+    void destroyCaret(int) override { ++caretsDestroyed; }
+    void notifySelection(int layer, int child) override { selectionEvents.push_back(layer * 1000 + child); }
+    void statusText(const char* text) override { status = text; }
+    void waitCursor(bool on) override { waitDepth += on ? 1 : -1; ++waitChanges; }
+    bool convertEndNotice(bool) override { ++notices; return dontShowAgain; }
+
+    int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0;
+    bool dontShowAgain = false;
+    std::vector<int> selectionEvents;
+    std::string status;
+};
+
+// A progress sink whose run a script can cancel after some steps, and
+// which calls a hook on every step the way pumped messages reach queued
+// jobs.
+class ScriptedProgress : public ProgressSink {
+public:
+    void start(int count) override { ++starts; lastCount = count; }
+    bool step() override {
+        ++steps;
+        if (onStep)
+            onStep();
+        return cancelAfter < 0 || steps < cancelAfter;
+    }
+    void finish() override { ++finishes; }
+
+    int starts = 0, steps = 0, finishes = 0, lastCount = 0;
+    int cancelAfter = -1; // -1: never
+    std::function<void()> onStep;
+};
+
+// Records each outermost transaction as a copy of the whole tree taken
+// before it, so that a test can step back and compare trees.
+class SnapshotUndo : public EditUndo {
+public:
+    explicit SnapshotUndo(DocumentModel** model) : modelRef(model) {}
+    ~SnapshotUndo() override;
+    void beginParaEdit(int, int, KBL::Element*, KBL::Element*) override { begin(); }
+    void endParaEdit(int, int, KBL::Element*, KBL::Element*) override { end(); }
+    void beginSelection(int) override { begin(); }
+    void endSelection(int) override { end(); }
+    void beginLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { begin(); }
+    void endLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { end(); }
+    void addMark() override { ++marks; }
+    // Puts back the tree of the last transaction; false when none is left.
+    bool undo();
+    int transactions() const { return static_cast<int>(snapshots.size()); }
+    int marks = 0;
+    int depth = 0;
+
+private:
+    void begin();
+    void end() { --depth; }
+    DocumentModel** modelRef;
+    std::vector<KBL::Node*> snapshots;
+};
+
+// A scripted editing session on one document: one step per line, run
+// against the editor of the active layer through the stand-in engines.
+//
+//   layer N                 make layer N (0 text, 1 kana, 2 braille) active
+//   caret P O               caret in paragraph P (0-based) at layer offset O
+//   select P O P O          selection between two such places
+//   type TEXT               type the UTF-8 text (as Shift_JIS) at the caret
+//   key Left|Right|Shift+Left|Shift+Right|Home|End
+//   translate               translate the selection's paragraphs
+//   translate-all           translate the document with dialogs
+//   undo                    step back one transaction
+//   set autotrans|beep on|off
+//   src | unsrc             mark or unmark the selection's layer
+//   ctrl N                  a control character
+//
+// Steps the session does not know fail the run with a message.
+class EditingSession {
+public:
+    EditingSession(const std::string& xml, BrailleTranslator* translator);
+    ~EditingSession();
+
+    // Runs the script; false with the failing step in error().
+    bool run(const std::string& script);
+    // The canonical dump of the document's body.
+    std::string bodyDump() const;
+    std::string treeDump() const;
+    int beeps() const { return beeper.beeps; }
+    const std::string& error() const { return error_; }
+
+    Document& document() { return *doc; }
+    EditorSettings settings;
+    CountingBeeper beeper;
+    RecordingView view;
+    ScriptedProgress progress;
+    SnapshotUndo undo;
+    bool ready = true;
+
+private:
+    bool step(const std::string& line);
+    KBL::Element* paraAt(int index) const;
+    bool placeAt(int para, int offset, Mp* out) const;
+
+    DocumentModel* modelPtr = nullptr;
+    std::unique_ptr<Document> doc;
+    int active = 0;
+    std::string error_;
+};
+
+// UTF-8 text as Shift_JIS bytes.
+std::string sjisOf(const std::string& utf8);
+
+#endif
