@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kKindLetters[] = "esplbacm";
+const char kKindLetters[] = "espblacm";
 
 std::tm localNow() {
     std::time_t now = std::time(nullptr);
@@ -129,6 +129,8 @@ void UndoHistory::endLayerAttrChange(int layer, int ptype, KBL::Element* first, 
 void UndoHistory::begin(int kind, int layer, int ptype, KBL::Element* first, KBL::Element* last) {
     if (!enabled)
         return;
+    // Binding first: binding to a new tree starts the nesting afresh.
+    ensureBound();
     if (depth_++ > 0)
         return;
     depth_ = 1;

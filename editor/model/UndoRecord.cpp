@@ -2,11 +2,11 @@
 
 #include "editor/model/DocumentModel.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Element.h"
 
-#include <cstring>
 
 void UndoRecord::set(const DocumentModel* m, KBL::Element* transaction) {
     model = m;
@@ -19,8 +19,10 @@ int UndoRecord::kind() const {
     const KBL::TString<char>* t = model->attrValue(tx, ModelName::type);
     if (t->length() != 1)
         return 0;
-    const char* p = std::strchr("esplbacm", t->data()[0]);
-    return p && *p ? static_cast<int>(p - "esplbacm") : 0;
+    for (int k = 1; k <= 7; ++k)
+        if (UndoHistory::kindLetter(k) == t->data()[0])
+            return k;
+    return 0;
 }
 
 KBL::Element* UndoRecord::part(bool undoSide) const {
