@@ -20,6 +20,7 @@ class UndoHistory;
 
 namespace KBL {
 class Attr;
+class BufferPointer;
 class Document;
 class Element;
 class Node;
@@ -224,6 +225,132 @@ public:
     void syncFromKana();
     void syncFromBraille();
     void selectWholeParagraphs(int source, int target);
+
+    // ---- loading and version upgrade
+    // Results of load.
+    enum LoadResult { LoadOk = 0, LoadUnreadable = 1, LoadMalformed = 2, LoadOldBeta = 4, LoadDomError = 5 };
+    // Reads a native file of any version into this new model and brings it
+    // to version 3.0 in memory; the file description is not used.
+    int load(const PathString& path, const DocFileSpec* spec);
+    // 3, 2 or 1, or 0 for a file that is taken as it stands. The identifier
+    // "vorel.dtd" with `ver` "2.0" becomes "vorel-2.0.dtd" on the way.
+    int detectVersion();
+    // The old beta test on the document type as the file had it.
+    bool isNotOldBeta() const;
+    bool upgradeFrom2();
+    bool upgradeFrom1();
+    void buildAllParaExts();
+    void loadDefStyles();
+
+    // ---- writing and down-conversion; the open document never changes
+    bool writeVrf3(const PathString& path) const;
+    bool writeVrf2(const PathString& path) const;
+    bool writeVrf(const PathString& path) const;
+    // A copy of the tree in memory, with its own names and without the
+    // model's extensions and positions; the caller's.
+    KBL::Document* cloneDom() const;
+    static void convertToVersion2(KBL::Document* dom);
+    static void convertToVersion1(KBL::Document* dom);
+
+    // ---- document properties (numbers 0 to 32)
+    static const int kPropertyCount = 33;
+    static const char* propertyName(int number);
+    // The value text of the property, made with its paragraph when missing.
+    KBL::TString<char>* propertyValue(int number);
+    KBL::Element* findPropertyPara(int number) const;
+    void ensureProperties();
+
+    // ---- style definitions and paragraph styles
+    KBL::Element* findDefStylePara(int type) const;
+    bool readDefStyle(int type, ParaStyle* style) const;
+    void writeDefStyle(const ParaStyle& style);
+    void readStyleAttributes(const KBL::Node* element, ParaStyle* style) const;
+    void removeStyleAttributes(KBL::Element* element);
+    void setParaStyle(KBL::Element* para, const ParaStyle& style, const ParaStyle& typeDefault);
+    bool getParaStyle(const KBL::Node* para, ParaStyle* style) const;
+    void clearParaLayers(KBL::Element* para);
+
+    // ---- paragraph attributes
+    bool hasNewPage(const KBL::Node* para) const { return hasAttr(para, ModelName::newpage); }
+    void setNewPage(KBL::Element* para, bool on);
+    void removeTab(KBL::Element* para) { removeAttr(para, ModelName::tab); }
+    unsigned refIdOf(const KBL::Node* para) const;
+    void copyParaAttributes(KBL::Element* target, const KBL::Element* source);
+    bool autoSetInfoLang(KBL::Element* layerElement, int currentRule);
+    bool isInRuby(const KBL::BufferPointer& pos) const;
+
+    // ---- running head and foot settings: each returns `changed` when old
+    // equals new and touches nothing, otherwise writes and returns true
+    bool applyLangAttr(bool changed, KBL::Element* e, int oldValue, int newValue);
+    bool applyShowAttr(bool changed, KBL::Element* e, bool oldValue, bool newValue);
+    bool applySrcAttr(bool changed, KBL::Element* e, bool oldValue, bool newValue);
+    bool applyPagenumAttr(bool changed, KBL::Element* e, int oldValue, int newValue);
+    bool applyOffsetAttr(bool changed, KBL::Element* e, int oldValue, int newValue);
+    bool applyRepetitionAttr(bool changed, KBL::Element* e, int oldValue, int newValue);
+    bool applyStartPageAttr(bool changed, KBL::Element* e, bool oldFlag, int oldValue, bool newFlag, int newValue);
+    void setOffsetAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::offset, n); }
+    void setRepetitionAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::repetition, n); }
+    void setStartPageAttr(KBL::Element* e, int n) { setIntAttr(e, ModelName::startpage, n); }
+    static const char* pageNumKindName(int kind);
+    KBL::Element* findParaByType(const KBL::Node* container, const char* page, const KBL::Node* after) const;
+    void shiftUniqHFOffsets(bool isHeader);
+    void findTaggedRange(const char* tag, KBL::Element** first, KBL::Element** last) const;
+
+    // ---- layer geometry and fold lines
+    void setLayerPageSize(int layer, int columns, int lines);
+    void setFold(int layer, const int lines[3], const char* const patterns[3], int foldPageKind);
+    // The patterns are new strings, the caller's (null when absent).
+    void getFold(int layer, int lines[3], KBL::TString<char>* patterns[3], int* foldPageKind) const;
+
+    // ---- running-head paragraphs
+    KBL::Element* hfContainer(bool isHeader) const { return isHeader ? headerElement() : footerElement(); }
+    KBL::Element* findHFPara(bool isHeader, const char* scope) const;
+    KBL::Element* globalHFPara(bool isHeader) const { return findHFPara(isHeader, "global"); }
+    KBL::Element* evenHFPara(bool isHeader) const { return findHFPara(isHeader, "even"); }
+    KBL::Element* uniqHFPara(bool isHeader, bool last) const;
+    void uniqHFParaRange(bool isHeader, KBL::Element** first, KBL::Element** last) const;
+    KBL::Element* addEvenHFPara(bool isHeader);
+    // The first and last page of the range in each layer's pagination
+    // (text, kana, braille).
+    KBL::Element* addUniqHFPara(const int firstPages[3], const int lastPages[3], bool isHeader);
+    KBL::Element* insertUniqHFPara(KBL::Element* after, bool isHeader, const bool show[3], const int pagenum[3],
+                                   const int offset[3], const int repetition[3], const bool hasStartPage[3],
+                                   const int startPage[3]);
+    void removeHFPara(KBL::Element* para, bool isHeader);
+    void removeShowAttrs(KBL::Element* para);
+    void shiftUniqOffsets(KBL::Element* para);
+
+    // ---- ruby
+    KBL::Element* wrapInRuby(KBL::Element* layerElement, unsigned offset, unsigned length, const char* read,
+                             const char* rt);
+    // Replaces the ruby by its text, merged with its neighbours; `pos`, when
+    // given, gets where that text begins (the caller's, null when not wanted).
+    void unwrapRuby(KBL::Element* ruby, KBL::BufferPointer** pos);
+    // The same in any tree, a copy made for writing included.
+    static void unwrapRubyInTree(KBL::Document* dom, KBL::Element* ruby, KBL::BufferPointer** pos);
+    void appendParaText(KBL::Element* target, const KBL::Element* source);
+
+    // ---- body settings and paragraphs
+    void readBodyAttributes();
+    int startPage() const;
+    void setStartPage(int n);
+    void setDocTab(int n);
+    void setDocLang(int n);
+    int docLang() const;
+    void clearContents();
+    void buildParaExt(KBL::Element* para, bool normalise);
+    KBL::Element* findParaBySbtifId(const char* text) const;
+    void moveCaretsToTop();
+    void moveCaretsToBottom();
+
+    // ---- index paragraphs
+    bool hasIndexPara() const;
+    void findIndexRange(KBL::Element** first, KBL::Element** last) const;
+    KBL::Element* makeIndex(KBL::Node* after);
+
+    // ---- text output
+    bool writeText(const PathString& path, const DocFileSpec& spec) const;
+    bool writeBrl(const PathString& path, const DocFileSpec& spec) const;
 
 private:
     static bool validLayer(int layer) { return layer >= 0 && layer <= 2; }

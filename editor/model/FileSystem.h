@@ -36,6 +36,10 @@ bool createDirectory(const PathString& path);
 bool removeDirectory(const PathString& path);
 bool deleteFile(const PathString& path);
 bool moveFile(const PathString& from, const PathString& to);
+// Puts `from` in the place of `to` in one step, replacing an existing `to`
+// and writing through to the disk before answering: a reader of `to` sees
+// the old file or the new one, never a part. Both lie in one folder.
+bool replaceFile(const PathString& from, const PathString& to);
 
 struct Entry {
     PathString name;

@@ -153,6 +153,10 @@ bool moveFile(const PathString& from, const PathString& to) {
     return std::rename(native(from).c_str(), target.c_str()) == 0;
 }
 
+bool replaceFile(const PathString& from, const PathString& to) {
+    return std::rename(native(from).c_str(), native(to).c_str()) == 0;
+}
+
 bool listFolder(const PathString& folder, std::vector<Entry>* entries) {
     entries->clear();
     std::string base = native(folder);

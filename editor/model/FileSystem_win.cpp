@@ -66,6 +66,10 @@ bool moveFile(const PathString& from, const PathString& to) {
     return MoveFileW(wide(from).c_str(), wide(to).c_str()) != 0;
 }
 
+bool replaceFile(const PathString& from, const PathString& to) {
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool listFolder(const PathString& folder, std::vector<Entry>* entries) {
     entries->clear();
     std::wstring pattern = wide(folder) + L"\\*.*";

@@ -153,7 +153,20 @@ int countRouteSteps(const int* steps)
     return n;
 }
 
-void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out)
+namespace {
+
+BlockStep blockStepOf(int row, const RouteStepOverride* overrides)
+{
+    const ConverterRow& r = converterTable[row];
+    for (; overrides && overrides->block; ++overrides)
+        if (overrides->from == r.from && overrides->to == r.to)
+            return overrides->block;
+    return r.block;
+}
+
+} // namespace
+
+void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out, const RouteStepOverride* overrides)
 {
     int n = countRouteSteps(steps);
     if (n == 0) {
@@ -166,7 +179,7 @@ void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out)
         // The last step writes into `out`; the others alternate so that a
         // step never reads the block it writes.
         UnitBlock& dst = ((n - 1 - i) % 2 == 0) ? out : scratch;
-        converterTable[steps[i]].block(*src, dst);
+        blockStepOf(steps[i], overrides)(*src, dst);
         src = &dst;
     }
 }

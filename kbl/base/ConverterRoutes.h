@@ -47,9 +47,19 @@ bool computeRoute(int from, int to, RouteRecord* route);
 // Number of steps before the first -1.
 int countRouteSteps(const int* steps);
 
+// A caller's own form of the step between two encodings, used in place of
+// the converter row that joins them.
+struct RouteStepOverride {
+    int from;
+    int to;
+    BlockStep block;
+};
+
 // Runs the steps over `in` (whose width must be the first step's input
-// width) into `out`.
-void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out);
+// width) into `out`. `overrides`, when given, ends with a row whose block
+// is null.
+void runRouteBlock(const int* steps, const UnitBlock& in, UnitBlock& out,
+                   const RouteStepOverride* overrides = nullptr);
 
 // One route of the route dictionary, on the heap.
 struct IFilterDictionaryEntry {

@@ -93,6 +93,18 @@ bool FileIFlow::open(const char* path) {
     return file != nullptr;
 }
 
+long FileIFlow::remaining() {
+    if (file == nullptr)
+        return -1;
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0)
+        return -1;
+    return end < here ? -1 : end - here;
+}
+
 // Byte by byte, lowest first. Bytes read before the end are lost with it.
 template <class T> T FileIFlow::readUnit() {
     if (file == nullptr)

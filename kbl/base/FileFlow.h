@@ -69,6 +69,10 @@ public:
     // A path in the C library's narrow encoding, always binary.
     bool open(const char* path);
 
+    // Bytes between the position and the end of the file, so that a reader
+    // can size its buffer once; -1 when the file cannot tell (a pipe).
+    long remaining();
+
     char readChar() override;
     unsigned short readUShort() override;
     unsigned int readUInt() override;

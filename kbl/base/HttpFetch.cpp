@@ -62,20 +62,66 @@ void send(OFlow& out, const char* bytes, unsigned n) {
     out.write(n, bytes, &written);
 }
 
+// Makes the body `length` bytes long. Its block grows in doubling steps up
+// to `limit`, so that a body read piece by piece costs linear time.
+void setBodyLength(HttpResponse& response, unsigned length, unsigned limit) {
+    Buffer& body = response.body;
+    if (body.blockSize < length) {
+        unsigned want = body.blockSize > limit / 2 ? limit : body.blockSize * 2;
+        body.reserve(want > length ? want : length);
+    }
+    response.setBodyLength(length);
+}
+
+const unsigned kPiece = 1u << 20;
+
 // Reads count bytes into the body behind its first `offset` bytes. The body
 // grows piece by piece as the bytes arrive, so a length that a server
 // announces but never sends costs no more memory than what it did send.
-void readBodyBytes(TextReader<char>& reader, HttpResponse& response, unsigned offset, unsigned count) {
-    const unsigned piece = 1u << 20;
+void readBodyBytes(TextReader<char>& reader, HttpResponse& response, unsigned offset, unsigned count,
+                   unsigned limit) {
     while (count > 0) {
-        unsigned n = count < piece ? count : piece;
-        response.setBodyLength(offset + n);
+        unsigned n = count < kPiece ? count : kPiece;
+        setBodyLength(response, offset + n, limit);
         unsigned got = 0;
         reader.readUnits(n, reinterpret_cast<char*>(response.getBody() + offset), &got);
         offset += n;
         count -= n;
     }
 }
+
+// A body that neither a length nor chunks delimit runs to the end of the
+// connection, as in HTTP/1.0; beyond the body limit the answer is refused.
+void readBodyToEnd(TextReader<char>& reader, HttpResponse& response) {
+    unsigned total = 0;
+    for (;;) {
+        if (total == HttpFetch::MAX_BODY) {
+            try {
+                reader.readUnit();
+            } catch (const IOException& e) {
+                if (e.code == IO_END_OF_INPUT)
+                    return;
+                throw;
+            }
+            malformed(__LINE__);
+        }
+        unsigned n = HttpFetch::MAX_BODY - total < kPiece ? HttpFetch::MAX_BODY - total : kPiece;
+        setBodyLength(response, total + n, HttpFetch::MAX_BODY);
+        unsigned got = 0;
+        try {
+            reader.readUnits(n, reinterpret_cast<char*>(response.getBody() + total), &got);
+        } catch (const IOException& e) {
+            if (e.code != IO_END_OF_INPUT)
+                throw;
+            response.setBodyLength(total + got);
+            return;
+        }
+        total += n;
+    }
+}
+
+// Answers that never carry a body, whatever follows them on the connection.
+bool hasNoBody(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
 // Reads the body of a response into it; false when the connection ended
 // where a chunk-size line was due.
@@ -92,7 +138,7 @@ bool readChunkedBody(HttpLineReader& lines, TextReader<char>& reader, HttpRespon
             return true; // trailer lines are not read
         if (size > HttpFetch::MAX_BODY - total)
             malformed(__LINE__);
-        readBodyBytes(reader, response, total, size);
+        readBodyBytes(reader, response, total, size, HttpFetch::MAX_BODY);
         total += size;
     }
 }
@@ -146,7 +192,8 @@ HttpResponse* HttpFetch::fetch(URI* uri, HttpRequest* request, int* error) {
             return nullptr;
         }
         response.reset(new HttpResponse);
-        response->addHeaderLine(new HttpHeaderLine(*line, HttpHeaderLine::STATUS_LINE));
+        HttpHeaderLine* statusLine = new HttpHeaderLine(*line, HttpHeaderLine::STATUS_LINE);
+        response->addHeaderLine(statusLine);
         for (;;) {
             line.reset(lines.next());
             if (!line) {
@@ -162,12 +209,13 @@ HttpResponse* HttpFetch::fetch(URI* uri, HttpRequest* request, int* error) {
 
         bool found = false;
         unsigned length = response->getContentLength(&found);
-        if (request->requestLine && request->requestLine->method == HttpHeaderLine::METHOD_HEAD)
+        bool head = request->requestLine && request->requestLine->method == HttpHeaderLine::METHOD_HEAD;
+        if (head)
             length = 0;
         if (found && length != 0) {
             if (length > MAX_BODY)
                 malformed(__LINE__);
-            readBodyBytes(reader, *response, 0, length);
+            readBodyBytes(reader, *response, 0, length, length);
         } else if (response->isChunked()) {
             // Each chunk-size line gets the line limit; every chunk carries
             // at least one byte, so the body limit bounds their number.
@@ -176,6 +224,8 @@ HttpResponse* HttpFetch::fetch(URI* uri, HttpRequest* request, int* error) {
                 *error = NO_HEADER;
                 return nullptr;
             }
+        } else if (!found && !head && !hasNoBody(statusLine->status)) {
+            readBodyToEnd(reader, *response);
         }
     } catch (const IOException&) {
         *error = IO_FAILURE;

@@ -8,8 +8,10 @@ namespace KBL {
 
 // An HTTP/1.0-style client for one request and one response on its own
 // connection, directly or through a proxy. The whole body is kept in memory;
-// a Content-Length and the chunked transfer coding are understood.
-// Redirections are not followed and the status is not examined.
+// a Content-Length and the chunked transfer coding are understood, and a body
+// that neither delimits runs to the end of the connection. Redirections are
+// not followed and the status is only consulted for the answers that never
+// carry a body (1xx, 204, 304).
 class HttpFetch {
 public:
     // Error codes of fetch.

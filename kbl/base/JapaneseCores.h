@@ -433,15 +433,35 @@ struct Ucs2ToEucJpCore : ConverterCoreBase {
     }
 };
 
-// Shift_JIS to UCS-2: an undefined double-byte code gives U+FFFF; bytes that
-// start nothing (0x80, 0xA0, 0xF0-0xFF) are dropped.
+// Shift_JIS to UCS-2. Text labelled Shift_JIS often holds the vendor codes
+// of code page 932 (NEC special characters, NEC-selected IBM extensions),
+// and no detector can tell the two apart, so a double-byte code that Shift_JIS
+// leaves undefined is decoded as code page 932 decodes it; a code neither
+// defines is dropped, never passed on as the noncharacter U+FFFF. Bytes that
+// start nothing (0x80, 0xA0, 0xF0-0xFF) are dropped as well.
+inline const unsigned short* sjisDecodingTable()
+{
+    struct Merged {
+        unsigned short values[0x10000];
+        Merged()
+        {
+            const unsigned short* sjis = denseTableOf<sjisToUcs2Table, true>();
+            const unsigned short* cp932 = denseTableOf<cp932ToUcs2Table, true>();
+            for (unsigned c = 0; c < 0x10000; ++c)
+                values[c] = sjis[c] != SPARSE_ABSENT || c < 0x100 ? sjis[c] : cp932[c];
+        }
+    };
+    static const Merged merged;
+    return merged.values;
+}
+
 struct SjisToUcs2Core : ConverterCoreBase {
     typedef char In;
     typedef unsigned short Out;
 
     static void runBlock(const UnitBlock& in, UnitBlock& out)
     {
-        const unsigned short* d = denseTableOf<sjisToUcs2Table, true>();
+        const unsigned short* d = sjisDecodingTable();
         const unsigned char* p = in.units<unsigned char>();
         const unsigned char* e = p + in.size();
         out.reset(2, in.size() + 1);
@@ -449,19 +469,22 @@ struct SjisToUcs2Core : ConverterCoreBase {
         unsigned short* const start = o;
         while (p < e) {
             unsigned c = *p;
+            unsigned u = SPARSE_ABSENT;
             if (c < 0x80) {
-                *o++ = d[c];
+                u = d[c];
                 ++p;
             } else if (isSjisLead(c)) {
                 if (e - p < 2)
                     break;
-                *o++ = d[(c << 8) | p[1]];
+                u = d[(c << 8) | p[1]];
                 p += 2;
             } else {
                 if (isKatakanaByte(c))
-                    *o++ = d[c];
+                    u = d[c];
                 ++p;
             }
+            if (u != SPARSE_ABSENT)
+                *o++ = static_cast<unsigned short>(u);
         }
         out.setSize(static_cast<size_t>(o - start));
     }
@@ -472,7 +495,7 @@ struct SjisToUcs2Core : ConverterCoreBase {
         unsigned u;
         if (isSjisLead(c)) {
             unsigned c2 = in.get();
-            u = lookupSparseTable((c << 8) | c2, sjisToUcs2Table);
+            u = sjisDecodingTable()[((c << 8) | c2) & 0xFFFF];
         } else if (c < 0x20 || c == 0x7F) {
             u = c;
         } else if (c < 0x7F || isKatakanaByte(c)) {
@@ -480,6 +503,8 @@ struct SjisToUcs2Core : ConverterCoreBase {
         } else {
             return;
         }
+        if (u == SPARSE_ABSENT)
+            return;
         atStart = false;
         out.put(u);
     }

@@ -1,5 +1,8 @@
 #include "kbl/base/MemFlow.h"
 
+#include <cstring>
+#include <new>
+
 namespace KBL {
 
 static const char kIUnit[] = "kbl/base/FixedMemIFlow";
@@ -52,6 +55,29 @@ template <class T> T FixedMemIFlow::readUnit() {
     return value;
 }
 
+template <class T> void FixedMemIFlow::readUnits(unsigned count, T* units, unsigned* got) {
+    *got = 0;
+    if (!openFlag)
+        throw IOException(kIUnit, __LINE__, IO_NOT_OPEN);
+    unsigned n = remaining() / sizeof(T);
+    if (n > count)
+        n = count;
+    if (n != 0)
+        std::memcpy(units, cursor, n * sizeof(T));
+    cursor += n * sizeof(T);
+    *got = n;
+}
+
+unsigned FixedMemIFlow::remaining() const {
+    if (!openFlag || cursor > last)
+        return 0;
+    return static_cast<unsigned>(last - cursor) + 1;
+}
+
+void FixedMemIFlow::read(unsigned count, char* u, unsigned* got) { readUnits(count, u, got); }
+void FixedMemIFlow::read(unsigned count, unsigned short* u, unsigned* got) { readUnits(count, u, got); }
+void FixedMemIFlow::read(unsigned count, unsigned int* u, unsigned* got) { readUnits(count, u, got); }
+
 char FixedMemIFlow::readChar() { return readUnit<char>(); }
 unsigned short FixedMemIFlow::readUShort() { return readUnit<unsigned short>(); }
 unsigned int FixedMemIFlow::readUInt() { return readUnit<unsigned int>(); }
@@ -82,12 +108,45 @@ bool MemOFlow::isAtStart() { return buffer != nullptr && buffer->used == 0; }
 template <class T> void MemOFlow::putUnit(T c) {
     if (!openFlag || buffer == nullptr)
         throw IOException(kOUnit, __LINE__, IO_NOT_OPEN);
+    makeRoom(sizeof(T));
     unsigned end = buffer->grow(sizeof(T));
     unsigned char* p = buffer->block + end - sizeof(T);
     unsigned value = static_cast<unsigned>(c);
     for (unsigned i = 0; i < sizeof(T); ++i)
         p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
+
+void MemOFlow::makeRoom(unsigned more) {
+    unsigned used = buffer->used;
+    if (buffer->blockSize - used >= more)
+        return;
+    if (more > 0xFFFFFFFFu - used)
+        throw std::bad_alloc();
+    unsigned step = used < 64 ? 64 : used;
+    unsigned want = step > 0xFFFFFFFFu - used ? 0xFFFFFFFFu : used + step;
+    buffer->reserve(want > used + more ? want : used + more);
+}
+
+// The machine is little-endian on every platform the library is built for,
+// so the units go in as they lie in memory.
+template <class T> void MemOFlow::writeUnits(unsigned count, const T* units, unsigned* written) {
+    *written = 0;
+    if (!openFlag || buffer == nullptr)
+        throw IOException(kOUnit, __LINE__, IO_NOT_OPEN);
+    if (count == 0)
+        return;
+    if (count > 0xFFFFFFFFu / sizeof(T))
+        throw std::bad_alloc();
+    unsigned bytes = count * static_cast<unsigned>(sizeof(T));
+    makeRoom(bytes);
+    unsigned end = buffer->grow(bytes);
+    std::memcpy(buffer->block + end - bytes, units, bytes);
+    *written = count;
+}
+
+void MemOFlow::write(unsigned count, const char* u, unsigned* written) { writeUnits(count, u, written); }
+void MemOFlow::write(unsigned count, const unsigned short* u, unsigned* written) { writeUnits(count, u, written); }
+void MemOFlow::write(unsigned count, const unsigned int* u, unsigned* written) { writeUnits(count, u, written); }
 
 void MemOFlow::put(char c) { putUnit(c); }
 void MemOFlow::put(unsigned short c) { putUnit(c); }

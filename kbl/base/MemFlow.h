@@ -22,9 +22,19 @@ public:
     char readChar() override;
     unsigned short readUShort() override;
     unsigned int readUInt() override;
+    // Whole blocks copied at once; they stop quietly at the end, leaving a
+    // partial last unit unread as the single reads do.
+    using IFlow::read;
+    void read(unsigned count, char* units, unsigned* got) override;
+    void read(unsigned count, unsigned short* units, unsigned* got) override;
+    void read(unsigned count, unsigned int* units, unsigned* got) override;
+
+    // Bytes not yet read; 0 when closed.
+    unsigned remaining() const;
 
 private:
     template <class T> T readUnit();
+    template <class T> void readUnits(unsigned count, T* units, unsigned* got);
 
     // An empty block starts with `cursor` one past `last`, so it is at its
     // end at once.
@@ -35,8 +45,8 @@ private:
     bool empty;
 };
 
-// Collects everything written to it in a heap block that grows to exactly
-// the size needed. Units are stored little-endian.
+// Collects everything written to it in a heap block. Units are stored
+// little-endian.
 class MemOFlow : public OFlow {
 public:
     explicit MemOFlow(unsigned initialCapacity);
@@ -52,6 +62,10 @@ public:
     void put(char c) override;
     void put(unsigned short c) override;
     void put(unsigned int c) override;
+    using OFlow::write;
+    void write(unsigned count, const char* units, unsigned* written) override;
+    void write(unsigned count, const unsigned short* units, unsigned* written) override;
+    void write(unsigned count, const unsigned int* units, unsigned* written) override;
 
     // Bytes collected so far; 0 when closed.
     unsigned size() const;
@@ -61,6 +75,10 @@ public:
 
 private:
     template <class T> void putUnit(T c);
+    template <class T> void writeUnits(unsigned count, const T* units, unsigned* written);
+    // Room for `more` bytes behind those used, grown in steps that at least
+    // double the block, so that collecting a long input costs linear time.
+    void makeRoom(unsigned more);
 
     Buffer* buffer; // owned; null after close
 };

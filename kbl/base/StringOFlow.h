@@ -19,12 +19,20 @@ public:
     void put(char c) override;
     void put(unsigned short c) override;
     void put(unsigned int c) override;
+    using OFlow::write;
+    void write(unsigned count, const char* units, unsigned* written) override;
+    void write(unsigned count, const unsigned short* units, unsigned* written) override;
+    void write(unsigned count, const unsigned int* units, unsigned* written) override;
 
     // The string's length while open, else 0.
     virtual unsigned length() { return string ? string->length() : 0; }
 
 private:
     template <class U> void putUnit(U c);
+    template <class U> void writeUnits(unsigned count, const U* units, unsigned* written);
+    // Room for `more` units behind the text, grown in steps that at least
+    // double the text, so that writing a long text costs linear time.
+    void makeRoom(unsigned more);
 
     TString<T>* string; // null after close
 };

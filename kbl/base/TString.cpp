@@ -1,6 +1,7 @@
 #include "kbl/base/TString.h"
 
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <vector>
 
@@ -221,6 +222,15 @@ template <class T> void TString<T>::reallocTo(unsigned units) {
         bytes = 1;
     buffer = static_cast<T*>(std::realloc(buffer, bytes));
     capacity = bytes;
+}
+
+template <class T> void TString<T>::reserve(unsigned more) {
+    // A run of units goes to the tail only when room is left behind it.
+    if (more >= 0xFFFFFFFFu / sizeof(T) - this->end)
+        throw std::bad_alloc();
+    unsigned need = this->end + more + 1;
+    if (capacityUnits() < need)
+        reallocTo(need);
 }
 
 template <class T> bool TString<T>::overlapsBuffer(const T* p, unsigned n) const {

@@ -88,6 +88,13 @@ public:
 
     // Size of the buffer in bytes.
     unsigned getCapacity() const { return capacity; }
+    // Units that fit behind the text before the buffer is full.
+    unsigned tailRoom() const { return capacityUnits() - this->end; }
+    // Makes room behind the text for `more` units, so that appending them,
+    // at once or in pieces, neither reallocates nor moves the text. Writers
+    // that append a unit at a time call it with growing steps of their own;
+    // the string's growth by itself stays exact.
+    void reserve(unsigned more);
 
     void assign(const TSubString<T>& view);
     void assign(const T* p, unsigned n);

@@ -2,7 +2,9 @@
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Conversion.h"
-#include "kbl/base/Conveyer.h"
+#include "kbl/base/ConverterRoutes.h"
+#include "kbl/base/CodeTables.h"
+#include "kbl/base/EncodingRegistry.h"
 #include "kbl/base/DOMImplementation.h"
 #include "kbl/base/Detector.h"
 #include "kbl/base/Document.h"
@@ -28,6 +30,10 @@ namespace {
 const int kDetectorId = 41;
 const int kShiftJis = 23;
 const int kUsAscii = 1;
+// Inputs beyond this size are read in growing steps rather than trusted
+// to tell their size.
+const long kLargestHint = 1L << 30;
+const unsigned kFirstBlock = 1u << 16;
 
 // The name the XML declaration of a converted document gets; the detector
 // maps it back to code page 932.
@@ -42,14 +48,234 @@ char* copyText(const char* s, size_t n) {
     return c;
 }
 
-// Everything the flow delivers, collected in memory.
+// Where a flow can tell how much it holds, the buffer is sized once.
+unsigned lengthHint(IFlow* in) {
+    if (FileIFlow* file = dynamic_cast<FileIFlow*>(in)) {
+        long n = file->remaining();
+        return n > 0 && n < kLargestHint ? static_cast<unsigned>(n) : 0;
+    }
+    if (FixedMemIFlow* memory = dynamic_cast<FixedMemIFlow*>(in))
+        return memory->remaining();
+    return 0;
+}
+
+// Room for more bytes, at least doubling the buffer, so that an input of
+// unknown length is read in linear time.
+void makeRoom(Buffer* raw) {
+    unsigned used = raw->used;
+    if (raw->blockSize > used)
+        return;
+    unsigned step = used < kFirstBlock ? kFirstBlock : used;
+    if (step > 0xFFFFFFFFu - used)
+        throw std::bad_alloc();
+    raw->reserve(used + step);
+}
+
+// Everything the flow delivers, collected in memory by whole blocks. A
+// filter is read unit by unit: its block reads come straight from its
+// source, past its own work.
 void readAll(IFlow* in, Buffer* raw) {
-    MemOFlow collected(16);
-    Conveyer(in, &collected).run();
-    raw->reserve(collected.size());
-    if (collected.size() != 0)
-        std::memcpy(raw->block, collected.data(), collected.size());
-    raw->used = collected.size();
+    raw->used = 0;
+    // One byte more than announced, so that finding the end needs no growth.
+    raw->reserve(lengthHint(in) + 1);
+    bool byUnits = dynamic_cast<IFilter*>(in) != nullptr;
+    for (;;) {
+        makeRoom(raw);
+        unsigned room = raw->blockSize - raw->used;
+        char* at = reinterpret_cast<char*>(raw->block + raw->used);
+        unsigned got = 0;
+        bool end = false;
+        try {
+            if (byUnits) {
+                while (got < room) {
+                    at[got] = in->readChar();
+                    ++got;
+                }
+            } else {
+                in->read(room, at, &got);
+            }
+        } catch (const IOException& e) {
+            if (e.code != IO_END_OF_INPUT)
+                throw;
+            end = true;
+        }
+        raw->used += got;
+        if (end || got == 0)
+            return;
+    }
+}
+
+// The reader's own forms of the steps that lose characters on the way to
+// code page 932. A character without a code there comes out as the geta
+// mark, so that the loss shows in the document instead of leaving an
+// element or a comment silently empty. The converters themselves keep
+// dropping such characters.
+const unsigned kGeta1 = 0x81;
+const unsigned kGeta2 = 0xAC;
+// Stands in for a character beyond the 16-bit range on the way through
+// UCS-2; it has no code in code page 932 and ends as the geta mark.
+const unsigned short kNoUcs2Form = 0xFFFD;
+
+// UTF-8 to UCS-2 as the converter decodes it, a four-byte sequence giving
+// the stand-in instead of nothing.
+void utf8ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
+    const unsigned char* p = in.units<unsigned char>();
+    const unsigned char* e = p + in.size();
+    out.reset(2, in.size() + 1);
+    unsigned short* o = out.units<unsigned short>();
+    unsigned short* const start = o;
+    while (p < e) {
+        unsigned b0 = *p;
+        if (b0 < 0x80) {
+            *o++ = static_cast<unsigned short>(b0);
+            ++p;
+            continue;
+        }
+        unsigned v;
+        if (!(b0 & 0x20)) {
+            if (e - p < 2)
+                break;
+            v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+        } else if (!(b0 & 0x10)) {
+            if (e - p < 3)
+                break;
+            v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
+            p += 3;
+        } else {
+            if (e - p < 4)
+                break;
+            v = kNoUcs2Form;
+            p += 4;
+        }
+        // An overlong sequence for U+0000 would cut the text short.
+        if (v != 0)
+            *o++ = static_cast<unsigned short>(v);
+    }
+    out.setSize(static_cast<size_t>(o - start));
+}
+
+void ucs4ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
+    const unsigned* p = in.units<unsigned>();
+    const unsigned* e = p + in.size();
+    out.reset(2, in.size() + 1);
+    unsigned short* o = out.units<unsigned short>();
+    for (; p < e; ++p)
+        *o++ = static_cast<unsigned short>(*p > 0xFFFF ? kNoUcs2Form : *p);
+    out.setSize(in.size());
+}
+
+// A byte order mark at the very start is no character of the text and goes.
+void ucs2ToCp932Marking(const UnitBlock& in, UnitBlock& out) {
+    const unsigned short* d = denseTableOf<ucs2ToCp932Table, true>();
+    const unsigned short* p = in.units<unsigned short>();
+    const unsigned short* e = p + in.size();
+    out.reset(1, in.size() * 2 + 1);
+    unsigned char* o = out.units<unsigned char>();
+    unsigned char* const start = o;
+    if (p < e && *p == 0xFEFF)
+        ++p;
+    for (; p < e; ++p) {
+        unsigned r = d[*p];
+        if (r == SPARSE_ABSENT) {
+            *o++ = kGeta1;
+            *o++ = kGeta2;
+            continue;
+        }
+        if (r > 0xFF)
+            *o++ = static_cast<unsigned char>(r >> 8);
+        *o++ = static_cast<unsigned char>(r);
+    }
+    out.setSize(static_cast<size_t>(o - start));
+}
+
+const RouteStepOverride kMarkingSteps[] = {
+    {ENC_UTF8N, ENC_UCS2, &utf8ToUcs2Marking},
+    {ENC_UCS4, ENC_UCS2, &ucs4ToUcs2Marking},
+    {ENC_UCS2, ENC_CP932, &ucs2ToCp932Marking},
+    {0, 0, nullptr},
+};
+
+// UTF-8 straight to code page 932 in one pass, the busiest route of the
+// reader: the same text as the steps of the route with the marking forms
+// above (the mark EF BB BF stripped from UTF-8 proper, a leading U+FEFF
+// dropped). No byte gives more than two.
+void utf8ToText(bool stripMark, const Buffer& raw, Buffer* out) {
+    const unsigned short* d = denseTableOf<ucs2ToCp932Table, true>();
+    const unsigned char* p = raw.block;
+    const unsigned char* e = p + raw.used;
+    if (stripMark && e - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    if (raw.used > 0x7FFFFFFEu)
+        throw std::bad_alloc();
+    out->reserve(2 * raw.used + 1);
+    unsigned char* o = out->block;
+    bool first = true;
+    while (p < e) {
+        unsigned b0 = *p;
+        unsigned v;
+        if (b0 < 0x80) {
+            v = b0;
+            ++p;
+        } else if (!(b0 & 0x20)) {
+            if (e - p < 2)
+                break;
+            v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+        } else if (!(b0 & 0x10)) {
+            if (e - p < 3)
+                break;
+            v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
+            p += 3;
+        } else {
+            if (e - p < 4)
+                break;
+            v = kNoUcs2Form;
+            p += 4;
+        }
+        // An overlong sequence for U+0000 would cut the text short.
+        if (v == 0 && b0 != 0)
+            continue;
+        bool mark = first && v == 0xFEFF;
+        first = false;
+        if (mark)
+            continue;
+        unsigned r = d[v];
+        if (r == SPARSE_ABSENT) {
+            *o++ = kGeta1;
+            *o++ = kGeta2;
+        } else {
+            if (r > 0xFF)
+                *o++ = static_cast<unsigned char>(r >> 8);
+            *o++ = static_cast<unsigned char>(r);
+        }
+    }
+    out->used = static_cast<unsigned>(o - out->block);
+}
+
+// The bytes of `raw` along the route to code page 932 into `out`.
+bool convertToText(int from, const Buffer& raw, Buffer* out) {
+    if (from == ENC_UTF8 || from == ENC_UTF8N) {
+        utf8ToText(from == ENC_UTF8, raw, out);
+        return true;
+    }
+    if (!filterRoutes)
+        return false;
+    int key = (from << 16) + XMLReader::TEXT_ENCODING;
+    const IFilterDictionaryEntry* route = filterRoutes->find(&key);
+    if (!route || countRouteSteps(route->steps) == 0)
+        return false;
+    unsigned width = static_cast<unsigned>(converterTable[route->steps[0]].inWidth);
+    UnitBlock in, converted;
+    // A last unit cut short is dropped, as a flow read by units drops it.
+    in.borrow(raw.block, raw.used / width, width);
+    runRouteBlock(route->steps, in, converted, kMarkingSteps);
+    unsigned n = static_cast<unsigned>(converted.size());
+    out->reserve(n);
+    if (n != 0)
+        std::memcpy(out->block, converted.data(), n);
+    out->used = n;
+    return true;
 }
 
 // Text that is already in the encoding of the tree goes in unchanged.
@@ -88,6 +314,21 @@ char* XMLReader::joinPath(const char* directory, const char* name) {
 }
 
 bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
+    const Buffer* text = nullptr;
+    if (!decode(raw, out, &text))
+        return false;
+    if (text == raw) {
+        out->reserve(raw->used);
+        if (raw->used != 0)
+            std::memcpy(out->block, raw->block, raw->used);
+        out->used = raw->used;
+    }
+    return true;
+}
+
+// Text that needs no conversion is left where it is: `*text` is then `raw`
+// itself, otherwise `converted`.
+bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
     decodedFrom = 0;
     if (!detector)
         return false;
@@ -98,41 +339,32 @@ bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
     if (id == 0)
         return false;
     if (passesThrough(id)) {
-        out->reserve(raw->used);
-        if (raw->used != 0)
-            std::memcpy(out->block, raw->block, raw->used);
-        out->used = raw->used;
-        decodedFrom = id;
-        return true;
+        *text = raw;
+    } else {
+        try {
+            if (!convertToText(id, *raw, converted))
+                return false;
+        } catch (const IOException&) {
+            return false;
+        }
+        *text = converted;
     }
-    CompositIFilter* chain = createConverter(id, TEXT_ENCODING);
-    if (!chain)
-        return false;
-    FixedMemIFlow source(raw->block, raw->used);
-    chain->setSource(&source);
-    MemOFlow converted(16);
-    try {
-        Conveyer(chain, &converted).run();
-    } catch (const IOException&) {
-        deleteConverter(chain);
-        return false;
-    }
-    deleteConverter(chain);
-    out->reserve(converted.size());
-    if (converted.size() != 0)
-        std::memcpy(out->block, converted.data(), converted.size());
-    out->used = converted.size();
     decodedFrom = id;
     return true;
+}
+
+XMLParserSrcUnit* XMLReader::decodeUnit(const char* name, Buffer* raw) {
+    Buffer converted(16);
+    const Buffer* text = nullptr;
+    if (!decode(raw, &converted, &text))
+        return nullptr;
+    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text->block), text->used);
 }
 
 XMLParserSrcUnit* XMLReader::openFlow(const char* name, IFlow* in) {
     Buffer raw(16);
     readAll(in, &raw);
-    Buffer text(16);
-    if (!decodeSource(&raw, &text))
-        return nullptr;
-    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text.block), text.used);
+    return decodeUnit(name, &raw);
 }
 
 XMLParserSrcUnit* XMLReader::openPath(const char* name, const char* path) {
@@ -214,10 +446,7 @@ XMLParserSrcUnit* XMLReader::fetchHttp(const char* name, const TString<char>& ur
     std::unique_ptr<HttpResponse> response(fetcher.fetch(&uri, &request, &error));
     if (!response)
         return nullptr;
-    Buffer text(16);
-    if (!decodeSource(&response->body, &text))
-        return nullptr;
-    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text.block), text.used);
+    return decodeUnit(name, &response->body);
 }
 
 XMLParserSrcUnit* XMLReader::openURI(const char* uriText) {

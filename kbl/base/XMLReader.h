@@ -75,6 +75,8 @@ public:
     int decodedFrom;                 // encoding of the text last decoded; 0 before
 
 private:
+    bool decode(Buffer* raw, Buffer* converted, const Buffer** text);
+    XMLParserSrcUnit* decodeUnit(const char* name, Buffer* raw);
     XMLParserSrcUnit* openFile(const char* name, const char* path);
     XMLParserSrcUnit* openCatalog(int kind, const char* identifier);
     XMLParserSrcUnit* fetchHttp(const char* name, const TString<char>& uriText);

@@ -245,3 +245,22 @@ TEST(CodeConverter, NoRouteTurnsInvalidInputIntoNul)
         }
     }
 }
+
+// Text labelled Shift_JIS is decoded without ever producing a noncharacter,
+// whichever two bytes it holds, by the block runner and by the chain alike.
+TEST(CodeConverter, ShiftJisDecodesToNoNoncharacter)
+{
+    Units in;
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead)
+        for (unsigned trail = 0x00; trail <= 0xFF; ++trail) {
+            in.push_back(lead);
+            in.push_back(trail);
+        }
+    auto noncharacter = [](unsigned u) { return (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE; };
+    Units viaBlock = convertBlock(23, 2, in);
+    Units viaChain = convertChain(23, 2, in);
+    EXPECT_GT(viaBlock.size(), 7000u);
+    EXPECT_EQ(hexOf(viaBlock), hexOf(viaChain));
+    for (unsigned u : viaBlock)
+        ASSERT_FALSE(noncharacter(u)) << std::hex << u;
+}

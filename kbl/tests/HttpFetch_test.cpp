@@ -49,7 +49,11 @@ TEST_F(HttpFetchTest, AnswersTableOfServers) {
     } cases[] = {
         {"HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\nhello", "GET", 0, "hello", "any status, counted body"},
         {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", "GET", 0, "hello", "nothing beyond the count"},
-        {"HTTP/1.0 200 OK\r\n\r\nhello", "GET", 0, "", "no length, no chunks: empty body"},
+        {"HTTP/1.0 200 OK\r\n\r\nhello", "GET", 0, "hello", "no length, no chunks: body to the end"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nhello", "GET", 0, "", "length 0: nothing read"},
+        {"HTTP/1.0 204 No Content\r\n\r\nhello", "GET", 0, "", "204 never has a body"},
+        {"HTTP/1.0 304 Not Modified\r\n\r\nhello", "GET", 0, "", "304 never has a body"},
+        {"HTTP/1.0 200 OK\r\n\r\nhello", "HEAD", 0, "", "HEAD: nothing read to the end"},
         {"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", "GET", 0, "abcde",
          "chunked body"},
         {"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;name=v\r\nabc\r\nA ; x\r\n0123456789\r\n0\r\n\r\n",
@@ -95,6 +99,27 @@ TEST_F(HttpFetchTest, AnswersTableOfServers) {
         } else {
             EXPECT_EQ(response, nullptr);
         }
+    }
+}
+
+// HTTP/1.0 servers mark the end of a body without a length by closing the
+// connection; bodies larger than one receive and one read piece arrive whole.
+TEST_F(HttpFetchTest, BodyWithoutLengthRunsToTheEndOfTheConnection) {
+    const size_t sizes[] = {100 * 1024, (3u << 20) + 17};
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::string payload(size, 'x');
+        for (size_t i = 0; i < size; ++i)
+            payload[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+        LoopbackServer server(answering("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + payload));
+        URI uri(loopbackUri(server.port(), "/big").c_str());
+        HttpFetch fetch;
+        int error;
+        std::unique_ptr<HttpResponse> response(fetchBare(fetch, uri, "GET", &error));
+        EXPECT_EQ(error, 0);
+        ASSERT_NE(response, nullptr);
+        EXPECT_EQ(response->getBodyLength(), size);
+        EXPECT_TRUE(body(*response) == payload);
     }
 }
 

@@ -127,3 +127,63 @@ TEST(FixedMemIFlow, ReadsTheUsedBytesOfABuffer) {
     EXPECT_TRUE(in.readLine(line, false));
     EXPECT_TRUE(line.equals("re"));
 }
+
+// Block writes store the same bytes as one put per unit, and a long run of
+// single puts grows the block in few, doubling steps.
+TEST(MemOFlow, BlockWritesMatchSinglePutsAndGrowInSteps) {
+    const unsigned short wide[] = {0x4142, 0x0A0D};
+    const unsigned int wider[] = {0x01020304u};
+    MemOFlow out(0);
+    unsigned written = 99;
+    out.write(3u, "abc", &written);
+    EXPECT_EQ(written, 3u);
+    out.write(2u, wide, &written);
+    EXPECT_EQ(written, 2u);
+    out.write(1u, wider, &written);
+    EXPECT_EQ(written, 1u);
+    out.write(0u, "x", &written);
+    EXPECT_EQ(written, 0u);
+    ASSERT_EQ(out.size(), 11u);
+    EXPECT_EQ(std::memcmp(out.data(), "abc\x42\x41\x0d\x0a\x04\x03\x02\x01", 11), 0);
+
+    MemOFlow many(0);
+    unsigned growths = 0;
+    const unsigned char* block = nullptr;
+    for (unsigned i = 0; i < 200000; ++i) {
+        many.put(static_cast<char>(i));
+        if (many.data() != block) {
+            block = many.data();
+            ++growths;
+        }
+    }
+    ASSERT_EQ(many.size(), 200000u);
+    EXPECT_EQ(many.data()[199999], static_cast<unsigned char>(199999 & 0xFF));
+    EXPECT_LT(growths, 40u) << "the block must not grow by one unit at a time";
+
+    many.close();
+    written = 7;
+    EXPECT_THROW(many.write(1u, "a", &written), IOException);
+    EXPECT_EQ(written, 0u);
+}
+
+TEST(FixedMemIFlow, BlockReadsCopyWholeUnitsAndStopAtTheEnd) {
+    const unsigned char bytes[] = {1, 2, 3, 4, 5};
+    FixedMemIFlow in(bytes, 5);
+    EXPECT_EQ(in.remaining(), 5u);
+    unsigned short units[4] = {};
+    unsigned got = 99;
+    in.read(4u, units, &got);
+    ASSERT_EQ(got, 2u) << "the fifth byte is no whole unit";
+    EXPECT_EQ(units[0], 0x0201);
+    EXPECT_EQ(units[1], 0x0403);
+    EXPECT_EQ(in.remaining(), 1u);
+    char c[2] = {};
+    in.read(2u, c, &got);
+    ASSERT_EQ(got, 1u);
+    EXPECT_EQ(c[0], 5);
+    in.read(2u, c, &got);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(in.remaining(), 0u);
+    FixedMemIFlow closed(nullptr, 3);
+    EXPECT_THROW(closed.read(1u, c, &got), IOException);
+}

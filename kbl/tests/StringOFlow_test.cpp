@@ -58,3 +58,39 @@ TEST(StringOFlow, NullStringGivesAClosedFlow) {
     EXPECT_EQ(ioCode([&] { out.put('a'); }), 3);
     EXPECT_FALSE(out.close());
 }
+
+// A block of the string's width goes behind the text at once; other widths
+// are refused before anything is written. Unit by unit, the string grows in
+// few, doubling steps instead of one reallocation per unit.
+TYPED_TEST(StringOFlowWidths, BlockWritesAndStepwiseGrowth) {
+    typedef TypeParam T;
+    TString<T> s;
+    s.append(static_cast<T>('a'));
+    StringOFlow<T> out(&s);
+    const T block[] = {static_cast<T>('b'), static_cast<T>('c'), static_cast<T>(-1)};
+    unsigned written = 99;
+    out.write(3u, block, &written);
+    EXPECT_EQ(written, 3u);
+    ASSERT_EQ(s.length(), 4u);
+    EXPECT_EQ(s.data()[1], static_cast<T>('b'));
+    EXPECT_EQ(s.data()[3], static_cast<T>(-1));
+    const unsigned int wide[] = {0x41u};
+    written = 99;
+    EXPECT_EQ(ioCode([&] { out.write(1u, wide, &written); }), 5);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(s.length(), 4u);
+
+    TString<T> long_;
+    StringOFlow<T> many(&long_);
+    unsigned growths = 0, capacity = long_.getCapacity();
+    for (unsigned i = 0; i < 100000; ++i) {
+        many.put(static_cast<T>('0' + i % 10));
+        if (long_.getCapacity() != capacity) {
+            capacity = long_.getCapacity();
+            ++growths;
+        }
+    }
+    ASSERT_EQ(long_.length(), 100000u);
+    EXPECT_EQ(long_.data()[99999], static_cast<T>('9'));
+    EXPECT_LT(growths, 40u);
+}

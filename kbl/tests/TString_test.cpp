@@ -342,3 +342,25 @@ TEST(String, AssignmentOperatorReturnsCopy) {
     a = SubString(b, 0, 3);
     EXPECT_EQ(text(a), "sec");
 }
+
+// Room made ahead takes the appends that follow without moving the text,
+// also behind a front gap; a string with room enough is left alone.
+TYPED_TEST(StringWidths, ReserveMakesRoomBehindTheText) {
+    typedef TypeParam T;
+    const T abcdef[] = {'a', 'b', 'c', 'd', 'e', 'f'};
+    TString<T> s(abcdef, 6);
+    ASSERT_TRUE(s.erase(0, 2));
+    EXPECT_EQ(s.tailRoom(), 0u);
+    s.reserve(5);
+    EXPECT_EQ(s.getCapacity(), 12 * sizeof(T)) << "gap 2, text 4, room 5 and one more";
+    EXPECT_EQ(s.tailRoom(), 6u);
+    const T* text = s.data();
+    for (T c = 'g'; c < 'l'; ++c)
+        s.append(c);
+    EXPECT_EQ(s.data(), text) << "no unit moved";
+    EXPECT_EQ(s.length(), 9u);
+    EXPECT_EQ(s.data()[8], static_cast<T>('k'));
+    unsigned capacity = s.getCapacity();
+    s.reserve(0);
+    EXPECT_EQ(s.getCapacity(), capacity);
+}

@@ -4,6 +4,7 @@
 #include "kbl/base/DOMImplementation.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/FileFlow.h"
+#include "kbl/base/IFilter.h"
 #include "kbl/base/MemFlow.h"
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/XMLDecl.h"
@@ -148,6 +149,70 @@ TEST_F(XMLReaderTest, CodePage932CharactersSurviveConversion) {
     std::unique_ptr<Document> doc(parseBytes("<a>\xe2\x91\xa0~\\\xe9\xab\x99</a>"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(written(rootElement(doc.get())), "<a>\x87\x40~\\\xfb\xfc</a>");
+}
+
+// A character without a code in code page 932 leaves the geta mark in the
+// tree, one for each character, instead of vanishing.
+TEST_F(XMLReaderTest, CharactersWithoutACodeBecomeGetaMarks) {
+    const std::string geta = "\x81\xac";
+    struct Case {
+        std::string bytes;
+        std::string root; // the root element as written out
+        const char* note;
+    } cases[] = {
+        {"<a>\xc2\xa3</a>", "<a>" + geta + "</a>", "pound sign"},
+        {"<a>caf\xc3\xa9!</a>", "<a>caf" + geta + "!</a>", "e with acute"},
+        {"<a>\xe0\xb8\x81\xe0\xb8\x82</a>", "<a>" + geta + geta + "</a>", "two Thai letters"},
+        {"<a>x\xf0\x9f\x98\x80y</a>", "<a>x" + geta + "y</a>", "beyond the BMP, from UTF-8"},
+        {"<a><!--\xc2\xa3\xc3\xa9--></a>", "<a><!--" + geta + geta + "--></a>", "a comment keeps its marks"},
+        {"<a t=\"\xc3\xa9\xe3\x81\x82\"/>", "<a t=\"" + geta + "\x82\xa0\"/>", "attribute value beside kana"},
+        {std::string("\xff\xfe<\0a\0>\0=\xd8\0\xde<\0/\0a\0>\0", 20), "<a>" + geta + "</a>",
+         "beyond the BMP, from UTF-16"},
+        {std::string("<\0\0\0a\0\0\0>\0\0\0\0\xf6\x01\0<\0\0\0/\0\0\0a\0\0\0>\0\0\0", 32),
+         "<a>" + geta + "</a>", "beyond the BMP, from UCS-4"},
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xa5</a>", "<a>" + geta + "</a>",
+         "a Latin-2 letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::unique_ptr<Document> doc(parseBytes(c.bytes));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(written(rootElement(doc.get())), c.root);
+    }
+}
+
+// Large inputs arrive whole whichever way they are read: a file, a memory
+// block, or a filter that must be read unit by unit.
+TEST_F(XMLReaderTest, LargeInputsArriveWhole) {
+    std::string body;
+    for (unsigned i = 0; body.size() < (600u << 10); ++i)
+        body += "<p n=\"" + std::to_string(i) + "\">\xe6\x97\xa5\xe6\x9c\xac caf\xc3\xa9</p>\n";
+    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n" + body + "</r>\n";
+    std::string path = ::testing::TempDir() + "kbl-xmlreader-large.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << doc;
+    }
+    std::unique_ptr<Document> fromMemory(parseBytes(doc));
+    ASSERT_NE(fromMemory, nullptr);
+    std::string expected = written(rootElement(fromMemory.get()));
+    EXPECT_GT(expected.size(), 500u << 10);
+    EXPECT_NE(expected.find("<p n=\"0\">\x93\xfa\x96\x7b caf\x81\xac</p>"), std::string::npos);
+
+    FileIFlow file;
+    ASSERT_TRUE(file.open(path.c_str()));
+    std::unique_ptr<Document> fromFile(XMLReader::parseDocument(&file, nullptr, nullptr, nullptr, nullptr, 0x64));
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_TRUE(written(rootElement(fromFile.get())) == expected);
+    file.close();
+
+    FixedMemIFlow memory(doc.data(), static_cast<unsigned>(doc.size()));
+    IFilter passThrough(UNIT_ALL, UNIT_ALL, &memory);
+    std::unique_ptr<Document> fromFilter(
+        XMLReader::parseDocument(&passThrough, nullptr, nullptr, nullptr, nullptr, 0x64));
+    ASSERT_NE(fromFilter, nullptr);
+    EXPECT_TRUE(written(rootElement(fromFilter.get())) == expected);
+    std::remove(path.c_str());
 }
 
 TEST_F(XMLReaderTest, ShiftJisTextPassesThroughUnchanged) {

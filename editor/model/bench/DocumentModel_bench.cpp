@@ -1,94 +1,211 @@
-// Closing a document: the model's tree with a paragraph extension on every
-// paragraph beside a bare copy of the same tree without extensions, at
-// 1,000 and 10,000 paragraphs. Each extension leaves the model's list as
-// its paragraph dies; the ratio stays flat when that costs constant time
-// per paragraph. A tenth of the paragraphs are index entries of headings,
-// which the dying headings must release.
+// The native document reader and writers beside the foundation library's
+// bare parser and writer on the same generated book, and the closing of a
+// document at growing sizes. Both sides of a comparison run in the same
+// iteration, alternating which goes first; the counters give each side's
+// time and the ratio.
 
 #include "editor/model/DocumentModel.h"
+#include "editor/model/FileUtil.h"
+#include "editor/model/SeamFileFlow.h"
+
+#include "editor/testsupport/BookGenerator.h"
 
 #include "kbl/base/Document.h"
-#include "kbl/base/Element.h"
+#include "kbl/base/MemFlow.h"
+#include "kbl/base/Modules.h"
+#include "kbl/base/XMLReader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-std::unique_ptr<DocumentModel> makeBook(int paragraphs) {
-    std::unique_ptr<DocumentModel> m(new DocumentModel(nullptr, true, 100));
-    KBL::Document* doc = new KBL::Document();
-    KBL::Element* root = doc->createElement("doc");
-    doc->appendChild(root);
-    root->appendChild(doc->createElement("body"));
-    m->setDom(doc);
-    KBL::Element* heading = nullptr;
-    for (int i = 0; i < paragraphs; ++i) {
-        KBL::Element* p = m->addNewPara(nullptr);
-        if (i % 40 == 0)
-            heading = p;
-        else if (i % 10 == 0)
-            ParaNodeExt::of(p)->setIndexSource(heading);
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+PathString tempFile(const char* name) {
+    PathString folder;
+    getTempFolder(&folder);
+    PathString out(folder);
+    if (out.length() && out.data()[out.length() - 1] != '\\')
+        out.append(static_cast<unsigned short>('\\'));
+    for (const char* p = name; *p; ++p)
+        out.append(static_cast<unsigned short>(*p));
+    return out;
+}
+
+// One generated book per size, written once.
+struct Book {
+    std::string bytes;
+    PathString path;
+};
+
+// The books' files go when the program ends.
+struct Books {
+    ~Books() {
+        for (auto& b : byParagraphs)
+            deleteFile(b.second.path);
     }
+    std::map<unsigned, Book> byParagraphs;
+};
+
+const Book& book(unsigned paragraphs) {
+    static Books all;
+    std::map<unsigned, Book>& books = all.byParagraphs;
+    auto it = books.find(paragraphs);
+    if (it != books.end())
+        return it->second;
+    KBL::initializeModules();
+    Book& b = books[paragraphs];
+    b.bytes = TestSupport::BookGenerator(2024, paragraphs).generate();
+    b.path = tempFile(("model_bench_" + std::to_string(paragraphs) + ".vrf3").c_str());
+    replaceFileWith(b.path, [&](SeamFileOFlow& out) {
+        out.write(static_cast<unsigned>(b.bytes.size()), b.bytes.data(), nullptr);
+        return true;
+    });
+    return b;
+}
+
+std::unique_ptr<DocumentModel> loaded(const Book& b) {
+    std::unique_ptr<DocumentModel> m(new DocumentModel(nullptr, true, 100));
+    if (m->load(b.path, nullptr) != 0)
+        std::fprintf(stderr, "the generated book did not load\n");
     return m;
 }
 
-double closeModel(int paragraphs) {
-    std::unique_ptr<DocumentModel> m = makeBook(paragraphs);
-    const Clock::time_point start = Clock::now();
-    m.reset();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Deleting the body's paragraphs one at a time, as clearing a document does.
-double clearModel(int paragraphs) {
-    std::unique_ptr<DocumentModel> m = makeBook(paragraphs);
-    const Clock::time_point start = Clock::now();
-    while (m->firstPara())
-        m->removePara();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double closeBare(int paragraphs) {
-    std::unique_ptr<DocumentModel> m = makeBook(paragraphs);
-    KBL::Node* copy = m->dom()->cloneNode(true);
-    const Clock::time_point start = Clock::now();
-    delete copy;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void report(benchmark::State& state, double model, double bare) {
-    const double per = static_cast<double>(state.iterations()) * static_cast<double>(state.range(0));
-    state.counters["model_ns_per_para"] = model / per * 1e9;
-    state.counters["bare_ns_per_para"] = bare / per * 1e9;
-    state.counters["ratio"] = model / bare;
-}
-
-void CloseDocument_ModelVsBareTree(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    double model = 0, bare = 0;
+template <class A, class B> void sideBySide(benchmark::State& state, A a, B b, const char* nameA, const char* nameB) {
+    double ta = 0, tb = 0;
+    bool aFirst = true;
     for (auto _ : state) {
-        model += closeModel(n);
-        bare += closeBare(n);
+        if (aFirst) {
+            ta += a();
+            tb += b();
+        } else {
+            tb += b();
+            ta += a();
+        }
+        aFirst = !aFirst;
     }
-    report(state, model, bare);
+    const double n = static_cast<double>(state.iterations());
+    state.counters[nameA] = ta / n * 1e3;
+    state.counters[nameB] = tb / n * 1e3;
+    state.counters["ratio"] = ta / tb;
 }
 
-void ClearDocument_ModelVsBareTree(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    double model = 0, bare = 0;
+// Loading the book against the foundation parser reading the same bytes.
+void LoadVsBareParse(benchmark::State& state) {
+    const Book& b = book(TestSupport::BookGenerator::kBookParagraphs);
+    sideBySide(
+        state,
+        [&] {
+            Clock::time_point start = Clock::now();
+            std::unique_ptr<DocumentModel> m = loaded(b);
+            double t = seconds(start);
+            m.reset();
+            return t;
+        },
+        [&] {
+            Clock::time_point start = Clock::now();
+            KBL::FixedMemIFlow in(b.bytes.data(), static_cast<unsigned>(b.bytes.size()));
+            KBL::Document* d = KBL::XMLReader::parseDocument(&in, nullptr, nullptr, nullptr, nullptr, 100);
+            double t = seconds(start);
+            delete d;
+            return t;
+        },
+        "load_ms", "bare_parse_ms");
+}
+
+// Saving version 3.0 against the foundation writer writing the same tree
+// into a file.
+void SaveVsBareWrite(benchmark::State& state) {
+    const Book& b = book(TestSupport::BookGenerator::kBookParagraphs);
+    std::unique_ptr<DocumentModel> m = loaded(b);
+    PathString saved = tempFile("model_bench_saved.vrf3");
+    PathString bare = tempFile("model_bench_bare.vrf3");
+    sideBySide(
+        state,
+        [&] {
+            Clock::time_point start = Clock::now();
+            if (!m->writeVrf3(saved))
+                std::fprintf(stderr, "save failed\n");
+            return seconds(start);
+        },
+        [&] {
+            Clock::time_point start = Clock::now();
+            SeamFileOFlow out;
+            out.open(bare);
+            m->dom()->writeTo(&out);
+            out.close();
+            return seconds(start);
+        },
+        "save3_ms", "bare_write_ms");
+    deleteFile(saved);
+    deleteFile(bare);
+}
+
+// The autosave form against the ordinary save.
+void Save2VsSave3(benchmark::State& state) {
+    const Book& b = book(TestSupport::BookGenerator::kBookParagraphs);
+    std::unique_ptr<DocumentModel> m = loaded(b);
+    PathString two = tempFile("model_bench_saved.vrf2");
+    PathString three = tempFile("model_bench_saved.vrf3");
+    sideBySide(
+        state,
+        [&] {
+            Clock::time_point start = Clock::now();
+            m->writeVrf2(two);
+            return seconds(start);
+        },
+        [&] {
+            Clock::time_point start = Clock::now();
+            m->writeVrf3(three);
+            return seconds(start);
+        },
+        "save2_ms", "save3_ms");
+    deleteFile(two);
+    deleteFile(three);
+}
+
+// Closing a document of n paragraphs against closing one of 1,000: the
+// ratio of the times per paragraph stays near 1 when closing is linear.
+void CloseStressDocument(benchmark::State& state) {
+    const unsigned n = static_cast<unsigned>(state.range(0));
+    const Book& big = book(n);
+    const Book& small = book(1000);
+    double tBig = 0, tSmall = 0;
     for (auto _ : state) {
-        model += clearModel(n);
-        bare += closeBare(n);
+        state.PauseTiming();
+        std::unique_ptr<DocumentModel> a = loaded(big);
+        std::unique_ptr<DocumentModel> c = loaded(small);
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        a.reset();
+        tBig += seconds(start);
+        start = Clock::now();
+        c.reset();
+        tSmall += seconds(start);
     }
-    report(state, model, bare);
+    const double iters = static_cast<double>(state.iterations());
+    const double perBig = tBig / iters / n, perSmall = tSmall / iters / 1000.0;
+    state.counters["close_us_per_para"] = perBig * 1e6;
+    state.counters["close_1000_us_per_para"] = perSmall * 1e6;
+    state.counters["ratio"] = perBig / perSmall;
 }
 
-BENCHMARK(CloseDocument_ModelVsBareTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ClearDocument_ModelVsBareTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadVsBareParse)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(SaveVsBareWrite)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(Save2VsSave3)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(CloseStressDocument)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(TestSupport::BookGenerator::kStressParagraphs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

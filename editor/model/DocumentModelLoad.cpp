@@ -1,0 +1,258 @@
+// Loading a native document file and bringing older versions up to 3.0.
+
+#include "editor/model/DocumentModel.h"
+
+#include "editor/model/ParaStyle.h"
+#include "editor/model/SeamFileFlow.h"
+#include "editor/model/TreeHelpers.h"
+
+#include "kbl/base/Attr.h"
+#include "kbl/base/CharacterData.h"
+#include "kbl/base/DOMException.h"
+#include "kbl/base/Document.h"
+#include "kbl/base/DocumentType.h"
+#include "kbl/base/Element.h"
+#include "kbl/base/Exception.h"
+#include "kbl/base/MemFlow.h"
+#include "kbl/base/Modules.h"
+#include "kbl/base/XMLReader.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+const char kId3[] = "vorel-3.0.dtd";
+const char kId2[] = "vorel-2.0.dtd";
+const char kId1[] = "vorel.dtd";
+const char kBetaId[] = "vorel2.dtd";
+
+bool equalsText(const KBL::TString<char>* s, const char* text) { return s && s->equals(text); }
+
+const KBL::TString<char>* systemIdOf(const KBL::Document* dom) {
+    KBL::DocumentType* type = dom ? dom->getDoctype() : nullptr;
+    return type ? type->systemId : nullptr;
+}
+
+void setSystemId(KBL::Document* dom, const char* id) {
+    if (KBL::DocumentType* type = dom->getDoctype()) {
+        KBL::TString<char> text(id);
+        type->setSystemId(&text);
+    }
+}
+
+// Old files name their document type `vorel`; the tree's root is `doc`.
+void renameOldDoctype(KBL::Document* dom) {
+    KBL::DocumentType* type = dom->getDoctype();
+    if (type && equalsText(type->getNodeName(), "vorel"))
+        type->setNodeName(KBL::TString<char>("doc"));
+}
+
+int versionOfId(const KBL::TString<char>* id) {
+    if (equalsText(id, kId3))
+        return 3;
+    if (equalsText(id, kId2))
+        return 2;
+    if (equalsText(id, kId1))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
+    KBL::initializeModules();
+    std::string bytes;
+    if (!readWholeFile(path, &bytes))
+        return LoadUnreadable;
+    KBL::FixedMemIFlow in(bytes.data(), static_cast<unsigned>(bytes.size()));
+    try {
+        setDom(nullptr);
+        KBL::TString<char> base;
+        KBL::Document* doc = nullptr;
+        try {
+            doc = KBL::XMLReader::parseDocument(&in, &base, nullptr, nullptr, nullptr, 100);
+        } catch (const KBL::IOException&) {
+            return LoadUnreadable;
+        }
+        if (!doc)
+            return LoadMalformed;
+        setDom(doc);
+        // A well-formed file of some other kind has no business here; every
+        // step below relies on these parts.
+        if (!rootElement() || !infoElement() || !bodyElement())
+            return LoadMalformed;
+        ensureProperties();
+        dom_->removeNewlineTexts();
+        // The beta marks are those of the file as it was written, before
+        // the version test brings an old identifier up to date.
+        if (!isNotOldBeta())
+            return LoadOldBeta;
+        int version = detectVersion();
+        if (version == 1 && !upgradeFrom1())
+            return LoadMalformed;
+        if (version == 2 && !upgradeFrom2())
+            return LoadMalformed;
+        if (!headerElement() || !footerElement() || !undoInfoElement() || !undoBodyElement())
+            return LoadMalformed;
+        loadLayerGeometry();
+        readBodyAttributes();
+        buildAllParaExts();
+        loadDefStyles();
+        numberParas();
+        moveCaretsToTop();
+        formatAllLayers();
+        return LoadOk;
+    } catch (const KBL::DOMException&) {
+        return LoadDomError;
+    }
+}
+
+int DocumentModel::detectVersion() {
+    const KBL::TString<char>* id = systemIdOf(dom_);
+    int byId = versionOfId(id);
+    const KBL::TString<char>* ver = attrValue(rootElement(), ModelName::ver);
+    int byVer = ver->equals("1.0") ? 1 : ver->equals("2.0") ? 2 : ver->equals("3.0") ? 3 : 0;
+    if (byId == 1 && byVer == 2) {
+        setSystemId(dom_, kId2);
+        return 2;
+    }
+    if (byId == byVer)
+        return byId;
+    return 0;
+}
+
+bool DocumentModel::isNotOldBeta() const {
+    const KBL::TString<char>* id = systemIdOf(dom_);
+    if (equalsText(id, kBetaId))
+        return false;
+    KBL::DocumentType* type = dom_ ? dom_->getDoctype() : nullptr;
+    if (equalsText(id, kId2) && type && equalsText(type->getNodeName(), "vorel"))
+        return false;
+    return !hasAttr(rootElement(), ModelName::v5beta);
+}
+
+bool DocumentModel::upgradeFrom2() {
+    if (!equalsText(systemIdOf(dom_), kId2))
+        return true;
+    setSystemId(dom_, kId3);
+    renameOldDoctype(dom_);
+    KBL::Element* root = rootElement();
+    if (!root)
+        return false;
+    setAttr(root, ModelName::ver, "3.0");
+    return true;
+}
+
+bool DocumentModel::upgradeFrom1() {
+    if (!equalsText(systemIdOf(dom_), kId1))
+        return true;
+    setSystemId(dom_, kId3);
+    renameOldDoctype(dom_);
+    KBL::Element* root = rootElement();
+    if (!root)
+        return false;
+    setAttr(root, ModelName::ver, "3.0");
+    KBL::Element* info = infoElement();
+    KBL::Element* body = bodyElement();
+    if (!info || !body)
+        return false;
+
+    KBL::Element* header = dom_->createElement(*name(ModelName::header));
+    KBL::Element* footer = dom_->createElement(*name(ModelName::footer));
+    root->insertBefore(footer, body);
+    root->insertBefore(header, footer);
+
+    int shown[3] = {0, 0, 0};
+    KBL::Element* containers[2] = {header, footer};
+    for (int c = 0; c < 2; ++c) {
+        KBL::Element* para = newParaElement();
+        containers[c]->appendChild(para);
+        setAttr(para, ModelName::page, "global");
+        for (int layer = 0; layer < 3; ++layer) {
+            KBL::Element* layerInfo = layerInfoElement(layer);
+            KBL::Element* old = c == 0 ? headerChild(layerInfo) : footerChild(layerInfo);
+            if (!old)
+                return false;
+            KBL::Element* e = dom_->createElement(*layerNameId(layer));
+            para->appendChild(e);
+            // A line without a page number position keeps none; the layout
+            // then prints the number at the right.
+            if (KBL::Attr* pagenum = attrNode(old, ModelName::pagenum))
+                setAttr(e, ModelName::pagenum, pagenum->getNodeValue());
+            if (KBL::Attr* show = attrNode(old, ModelName::show)) {
+                setAttr(e, ModelName::show, show->getNodeValue());
+                ++shown[layer];
+            }
+            KBL::TString<char>* text = old->getText();
+            e->appendChild(dom_->createTextNode(text));
+            delete text;
+        }
+    }
+
+    for (int layer = 0; layer < 3; ++layer) {
+        KBL::Element* layerInfo = layerInfoElement(layer);
+        while (KBL::Element* old = headerChild(layerInfo))
+            delete layerInfo->removeChild(old);
+        while (KBL::Element* old = footerChild(layerInfo))
+            delete layerInfo->removeChild(old);
+        if (shown[layer] > 0 && hasAttr(layerInfo, ModelName::plines))
+            setPlinesAttr(layerInfo, attrValue(layerInfo, ModelName::plines)->toInt() + shown[layer]);
+    }
+
+    if (KBL::Attr* startpage = attrNode(brailleInfoElement(), ModelName::startpage))
+        setAttr(body, ModelName::startpage, startpage->getNodeValue());
+    else
+        setAttr(body, ModelName::startpage, "1");
+    if (KBL::Attr* tab = attrNode(textInfoElement(), ModelName::tab))
+        setAttr(body, ModelName::tab, tab->getNodeValue());
+    else
+        setAttr(body, ModelName::tab, "8");
+    for (int layer = 0; layer < 3; ++layer) {
+        KBL::Element* layerInfo = layerInfoElement(layer);
+        for (int n : {ModelName::startpage, ModelName::tab, ModelName::lbind, ModelName::lhind, ModelName::pind})
+            removeAttr(layerInfo, n);
+    }
+
+    if (KBL::Element* undoBody = undoBodyElement())
+        while (KBL::Node* child = undoBody->getFirstChild())
+            delete undoBody->removeChild(child);
+    if (KBL::Element* undoInfo = undoInfoElement())
+        setAttr(undoInfo, ModelName::ptr, "0");
+
+    for (KBL::Element* para = firstPara(); para; para = nextPara(para)) {
+        if (KBL::Element* b = brailleLayerElement(para)) {
+            for (int n : {ModelName::lbind, ModelName::lhind, ModelName::tab, ModelName::newpage})
+                if (KBL::Attr* a = attrNode(b, n))
+                    setAttr(para, n, a->getNodeValue());
+            // The old first-line indent counted from the other lines' indent.
+            if (KBL::Attr* pind = attrNode(b, ModelName::pind)) {
+                unsigned sum = pind->getNodeValue().toUInt() + attrValue(b, ModelName::lhind)->toUInt();
+                setIntAttr(para, ModelName::pind, static_cast<int>(sum));
+            }
+        }
+        for (int layer = 0; layer < 3; ++layer)
+            if (KBL::Element* e = layerElement(para, layer))
+                for (int n : {ModelName::lbind, ModelName::lhind, ModelName::pind, ModelName::tab, ModelName::newpage})
+                    removeAttr(e, n);
+    }
+    return true;
+}
+
+void DocumentModel::buildAllParaExts() {
+    KBL::Element* containers[] = {bodyElement(), headerElement(), footerElement(), defStyleElement()};
+    for (int c = 0; c < 4; ++c)
+        for (KBL::Element* p = firstChildElement(containers[c], name(ModelName::para)); p; p = nextPara(p))
+            buildParaExt(p, c < 3);
+}
+
+void DocumentModel::loadDefStyles() {
+    for (int type = 0; type < ParaStyle::kNamedTypes; ++type) {
+        ParaStyle* style = paraStyle(type);
+        if (readDefStyle(type, style))
+            continue;
+        style->setDefaults(type);
+        writeDefStyle(*style);
+    }
+}

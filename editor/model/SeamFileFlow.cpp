@@ -1,0 +1,140 @@
+#include "editor/model/SeamFileFlow.h"
+
+#include "editor/model/FileUtil.h"
+
+#include "kbl/base/DOMException.h"
+#include "kbl/base/Exception.h"
+
+#include <cstring>
+
+namespace {
+
+const unsigned kBlockSize = 1u << 16;
+const char kUnit[] = "SeamFileFlow";
+const unsigned short kTempExtension[] = {'t', 'm', 'p', 0};
+const unsigned short kCurrentFolder[] = {'.', 0};
+
+} // namespace
+
+SeamFileOFlow::SeamFileOFlow() : KBL::OFlow(false, KBL::UNIT_8), block(new char[kBlockSize]) {}
+
+SeamFileOFlow::~SeamFileOFlow() {
+    close();
+    delete[] block;
+}
+
+bool SeamFileOFlow::open(const PathString& path) {
+    close();
+    failed = false;
+    used = 0;
+    written = 0;
+    openFlag = file.createForWriting(path);
+    return openFlag;
+}
+
+void SeamFileOFlow::drain() {
+    if (used == 0)
+        return;
+    if (!file.write(block, used)) {
+        failed = true;
+        used = 0;
+        throw KBL::IOException(kUnit, __LINE__, KBL::IO_SHORT_WRITE);
+    }
+    written += used;
+    used = 0;
+}
+
+bool SeamFileOFlow::close() {
+    if (!openFlag)
+        return false;
+    openFlag = false;
+    if (!failed && used != 0) {
+        if (file.write(block, used))
+            written += used;
+        else
+            failed = true;
+    }
+    used = 0;
+    bool closed = file.close();
+    return closed && !failed;
+}
+
+void SeamFileOFlow::flush() {
+    if (openFlag)
+        drain();
+}
+
+void SeamFileOFlow::put(char c) {
+    if (!openFlag)
+        throw KBL::IOException(kUnit, __LINE__, KBL::IO_NOT_OPEN);
+    if (used == kBlockSize)
+        drain();
+    block[used++] = c;
+}
+
+void SeamFileOFlow::write(unsigned count, const char* units, unsigned* done) {
+    if (done)
+        *done = 0;
+    if (!openFlag)
+        throw KBL::IOException(kUnit, __LINE__, KBL::IO_NOT_OPEN);
+    if (count > kBlockSize - used) {
+        drain();
+        if (count >= kBlockSize) {
+            if (!file.write(units, count)) {
+                failed = true;
+                throw KBL::IOException(kUnit, __LINE__, KBL::IO_SHORT_WRITE);
+            }
+            written += count;
+            if (done)
+                *done = count;
+            return;
+        }
+    }
+    std::memcpy(block + used, units, count);
+    used += count;
+    if (done)
+        *done = count;
+}
+
+bool readWholeFile(const PathString& path, std::string* out) {
+    out->clear();
+    FileSystem::File file;
+    if (!file.openForReading(path))
+        return false;
+    char chunk[1u << 15];
+    unsigned got = 0;
+    for (;;) {
+        if (!file.read(chunk, sizeof chunk, &got))
+            return false;
+        if (got == 0)
+            return true;
+        out->append(chunk, got);
+    }
+}
+
+bool replaceFileWith(const PathString& path, const std::function<bool(SeamFileOFlow&)>& write) {
+    PathString folder = directoryOf(path);
+    if (folder.length() == 0)
+        folder.assign(kCurrentFolder);
+    PathString temp;
+    if (!makeTempFileNameIn(folder, &temp, kTempExtension))
+        return false;
+    bool ok = false;
+    {
+        SeamFileOFlow out;
+        if (out.open(temp)) {
+            try {
+                ok = write(out);
+            } catch (const KBL::DOMException&) {
+                ok = false;
+            } catch (const KBL::IOException&) {
+                ok = false;
+            }
+            ok = out.close() && ok;
+        }
+    }
+    if (ok && FileSystem::replaceFile(temp, path))
+        return true;
+    deleteFile(temp);
+    return false;
+}
