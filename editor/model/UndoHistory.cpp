@@ -56,9 +56,10 @@ void UndoHistory::attach() {
     if (!undobody)
         undobody = static_cast<KBL::Element*>(undo->appendChild(newElement(ModelName::undobody)));
     syncIndex();
-    int ptr = currentIndex();
-    if (ptr < 0 || static_cast<unsigned>(ptr) > index.size() || !owner->hasAttr(undoinfo, ModelName::ptr))
-        setCurrentIndex(ptr < 0 || !owner->hasAttr(undoinfo, ModelName::ptr) ? 0 : static_cast<int>(index.size()));
+    // A pointer outside the history stays as the file has it: the targets
+    // are looked up within bounds, so it only means nothing to undo.
+    if (!owner->hasAttr(undoinfo, ModelName::ptr))
+        setCurrentIndex(0);
 }
 
 bool UndoHistory::ensureBound() {

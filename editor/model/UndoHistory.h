@@ -48,8 +48,8 @@ public:
     UndoHistory& operator=(const UndoHistory&) = delete;
 
     // Binds the history to the `undo` elements of the model's tree, making
-    // those that are missing; anything in `undobody` that is not a
-    // transaction is dropped, and a `ptr` outside the history is clamped.
+    // those that are missing (`ptr` 0); anything in `undobody` that is not
+    // a transaction is dropped.
     // Every operation binds on first use when this has not been called.
     void attach();
     // Forgets the elements and any open transaction: the tree is going.

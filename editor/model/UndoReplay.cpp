@@ -292,11 +292,10 @@ void UndoReplay::applyParaEdit(const UndoRecord& r, bool undo) {
                 container->insertBefore(copy, ref);
             else
                 container->appendChild(copy);
-            // Style definitions and properties carry no paragraph extension.
-            if (pt != PT_STYLE && pt != PT_PROP) {
-                model->ensureParaExt(copy);
-                model->loadCandidateInfo(copy);
-            }
+            // Properties carry no paragraph extension; style definitions
+            // carry one without the layer clean-up.
+            if (pt != PT_PROP)
+                model->buildParaExt(copy, pt != PT_STYLE);
             if (!firstNew)
                 firstNew = copy;
         }

@@ -443,7 +443,7 @@ TEST(UndoHistory, HelpersAndBinding) {
     EXPECT_EQ(dumpTree(caret.get()), "selection columnnum=\"4\" pagelinenum=\"3\" pagenum=\"2\" x=\"h\"\n");
 
     // A tree without the history elements gets them; junk in undobody
-    // and a pointer beyond the history are mended.
+    // goes.
     auto bare = makeModel(std::string(kHead) + "<doc ver=\"3.0\"><info/><body><para id=\"1\"><k>a</k><h/><b/></para></body></doc>");
     EXPECT_EQ(bare->undoHistory()->count(), 0u);
     EXPECT_EQ(dumpTree(bare->undoElement()), "undo\n  undoinfo ptr=\"0\"\n  undobody\n");
@@ -451,7 +451,8 @@ TEST(UndoHistory, HelpersAndBinding) {
                           "<doc ver=\"3.0\"><info/><body/><undo><undoinfo ptr=\"9\"/><undobody> <x/>"
                           "<transaction type=\"m\"/> </undobody></undo></doc>");
     EXPECT_EQ(junk->undoHistory()->count(), 1u);
-    EXPECT_EQ(junk->undoHistory()->currentIndex(), 1);
+    EXPECT_EQ(junk->undoHistory()->currentIndex(), 9);
+    EXPECT_EQ(junk->undoHistory()->undoTarget(), nullptr) << "a pointer beyond the history has nothing to undo";
     EXPECT_EQ(dumpTree(junk->undoBodyElement()), "undobody\n  transaction type=\"m\"\n");
 
     // A new tree: the history lets go of the old elements and binds anew.
