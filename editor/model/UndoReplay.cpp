@@ -224,7 +224,8 @@ UndoReplay::Result UndoReplay::applyOne(const UndoRecord& r, bool undo) {
         h->beginLayerInfoChange(layer);
         KBL::Element* old = model->layerInfoElement(layer);
         KBL::Node* copy = r.savedLayerInfo(undo)->cloneNode(true);
-        delete old->getParentNode()->replaceChild(copy, old);
+        old->getParentNode()->replaceChild(copy, old);
+        delete old;
         if (LayerFormatter* f = model->formatter(layer))
             f->loadLayerInfo();
         model->formatAllLayers();
