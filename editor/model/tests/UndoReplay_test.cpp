@@ -1,13 +1,16 @@
 #include "editor/model/UndoReplay.h"
 
 #include "editor/model/UndoRecord.h"
+#include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/UndoTestSupport.h"
+#include "editor/testsupport/BookGenerator.h"
 
 #include "kbl/base/Element.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using namespace undotest;
@@ -385,4 +388,150 @@ TEST(UndoReplay, ASelectionOutsideTheLayoutIsClamped) {
         EXPECT_LE(beg.bp->offset, 2u);
         EXPECT_EQ(m->endMp(0).ptype, PT_NONE);
     }
+}
+
+namespace {
+
+class UndoReplayFile : public TempFolderTest {};
+
+// One random change of the kinds an editor makes, recorded as it would
+// record it.
+void randomEdit(DocumentModel& m, std::mt19937& rng) {
+    UndoHistory& h = *m.undoHistory();
+    unsigned n = m.paraCount();
+    KBL::Element* p = para(m, static_cast<int>(rng() % n));
+    int layer = static_cast<int>(rng() % 3);
+    switch (rng() % 8) {
+    case 0: // insert text
+    case 1: { // delete text
+        KBL::Node* t = firstTextChild(m.layerElement(p, layer));
+        if (!t)
+            return;
+        std::string v(t->getNodeValue().data(), t->getNodeValue().length());
+        unsigned at = v.empty() ? 0 : static_cast<unsigned>(rng() % (v.size() + 1));
+        h.beginParaEdit(layer, PT_NORMAL, p, p);
+        if (v.empty() || rng() % 2)
+            v.insert(at, 1, static_cast<char>('a' + rng() % 26));
+        else
+            v.erase(at == v.size() ? at - 1 : at, 1);
+        t->setNodeValue(v.c_str());
+        h.endParaEdit(layer, PT_NORMAL, p, p);
+        break;
+    }
+    case 2: { // split
+        h.beginParaEdit(layer, PT_NORMAL, p, p);
+        KBL::Element* q = m.insertNewPara(p, true);
+        KBL::Node* t = firstTextChild(m.layerElement(p, layer));
+        if (t) {
+            std::string v(t->getNodeValue().data(), t->getNodeValue().length());
+            unsigned at = static_cast<unsigned>(rng() % (v.size() + 1));
+            setLayerText(m, q, layer, v.substr(at));
+            t->setNodeValue(v.substr(0, at).c_str());
+        }
+        h.endParaEdit(layer, PT_NORMAL, p, q);
+        break;
+    }
+    case 3: { // join with the next paragraph
+        KBL::Element* q = m.nextPara(p);
+        if (!q)
+            return;
+        h.beginParaEdit(layer, PT_NORMAL, p, q);
+        KBL::Node* t = firstTextChild(m.layerElement(p, layer));
+        if (t) {
+            std::string v(t->getNodeValue().data(), t->getNodeValue().length());
+            t->setNodeValue((v + layerText(m, q, layer)).c_str());
+        }
+        delete m.bodyElement()->removeChild(q);
+        h.endParaEdit(layer, PT_NORMAL, p, p);
+        break;
+    }
+    case 4: { // style change
+        h.beginParaAttrChange(PT_NORMAL, p, p);
+        m.setAttr(p, ModelName::style, rng() % 2 ? "h1" : "p");
+        h.endParaAttrChange(PT_NORMAL, p, p);
+        break;
+    }
+    case 5: { // a layer attribute
+        h.beginLayerAttrChange(layer, PT_NORMAL, p, p);
+        m.setAttr(m.layerElement(p, layer), ModelName::src, "yes");
+        h.endLayerAttrChange(layer, PT_NORMAL, p, p);
+        break;
+    }
+    case 6: { // paragraph insert
+        h.beginParaEdit(layer, PT_NORMAL, nullptr, nullptr);
+        KBL::Element* q = m.insertNewPara(p, rng() % 2 == 0);
+        setLayerText(m, q, 0, "new");
+        h.endParaEdit(layer, PT_NORMAL, q, q);
+        break;
+    }
+    case 7: { // paragraph remove
+        if (n < 2)
+            return;
+        h.beginParaEdit(layer, PT_NORMAL, p, p);
+        delete m.bodyElement()->removeChild(p);
+        h.endParaEdit(layer, PT_NORMAL, nullptr, nullptr);
+        break;
+    }
+    }
+    // The editor keeps its carets in the tree.
+    m.moveCaretsToPara(m.firstPara());
+}
+
+} // namespace
+
+TEST_F(UndoReplayFile, AThousandRandomEditsOnTheLargeBookUndoAndRedo) {
+    ASSERT_TRUE(writeFile(at(u"book.vrf3"), TestSupport::BookGenerator(7).generate()));
+    std::unique_ptr<DocumentModel> m(new DocumentModel(nullptr, true, 0, &lineParts()));
+    ASSERT_EQ(m->load(at(u"book.vrf3"), nullptr), 0);
+    m->undoHistory()->setClock(fixedTime);
+    std::string original = docDump(*m);
+    std::mt19937 rng(20261217);
+    const int kEdits = 1000;
+    int recorded = 0;
+    for (int i = 0; i < kEdits; ++i) {
+        unsigned before = m->undoHistory()->count();
+        randomEdit(*m, rng);
+        recorded += static_cast<int>(m->undoHistory()->count() - before);
+        ASSERT_TRUE(m->undoHistory()->isBalanced());
+    }
+    ASSERT_GT(recorded, kEdits * 9 / 10);
+    std::string final = docDump(*m);
+    UndoReplay replay(m.get());
+    for (int i = 0; i < recorded; ++i)
+        ASSERT_EQ(replay.undo(), UndoReplay::Applied) << "undo " << i;
+    EXPECT_EQ(replay.undo(), UndoReplay::Nothing);
+    EXPECT_EQ(docDump(*m), original) << "every edit undone";
+    for (int i = 0; i < recorded; ++i)
+        ASSERT_EQ(replay.redo(), UndoReplay::Applied) << "redo " << i;
+    EXPECT_EQ(docDump(*m), final) << "every edit redone";
+}
+
+TEST_F(UndoReplayFile, ADocumentSavedWithItsHistoryReloadsAndUndoes) {
+    auto m = bookModel(4);
+    typeInto(*m, 0, "first");
+    m->undoHistory()->addMark();
+    typeInto(*m, 2, "second");
+    typeInto(*m, 3, "third");
+    m->undoHistory()->addMark();
+    std::string history = dumpTree(m->undoElement());
+    ASSERT_TRUE(m->writeVrf3(at(u"saved.vrf3")));
+
+    std::unique_ptr<DocumentModel> loaded(new DocumentModel(nullptr, true, 0, &lineParts()));
+    ASSERT_EQ(loaded->load(at(u"saved.vrf3"), nullptr), 0);
+    EXPECT_EQ(dumpTree(loaded->undoElement()), history) << "the history is saved and loaded as it was";
+    std::string edited = docDump(*loaded);
+    UndoHistory& h = *loaded->undoHistory();
+    EXPECT_EQ(h.count(), 5u);
+    EXPECT_EQ(h.currentIndex(), 5);
+    UndoReplay replay(loaded.get());
+    ASSERT_EQ(replay.undo(), UndoReplay::Applied); // the group of two
+    EXPECT_EQ(layerText(*loaded, para(*loaded, 2), 0), "K3");
+    EXPECT_EQ(layerText(*loaded, para(*loaded, 3), 0), "K4");
+    EXPECT_EQ(layerText(*loaded, para(*loaded, 0), 0), "first");
+    ASSERT_EQ(replay.undo(), UndoReplay::Applied);
+    EXPECT_EQ(layerText(*loaded, para(*loaded, 0), 0), "K1");
+    EXPECT_NE(ParaNodeExt::of(para(*loaded, 0)), nullptr) << "a restored paragraph has its extension";
+    ASSERT_EQ(replay.redo(), UndoReplay::Applied);
+    ASSERT_EQ(replay.redo(), UndoReplay::Applied);
+    EXPECT_EQ(docDump(*loaded), edited);
 }
