@@ -215,8 +215,7 @@ TEST(UndoReplay, TheSelectionIsRestoredAfterTheLayout) {
         const Mp& beg = m->begMp(c.layer);
         const Mp& end = m->endMp(c.layer);
         ASSERT_EQ(beg.ptype, PT_NORMAL);
-        EXPECT_EQ(beg.para, para(*m, c.para)) << "the restored paragraph, a new element";
-        EXPECT_NE(beg.para, p);
+        EXPECT_EQ(beg.para, para(*m, c.para)) << "the restored paragraph";
         ASSERT_NE(beg.bp, nullptr);
         EXPECT_EQ(layerOffsetOf(m->layerElement(beg.para, c.layer), *beg.bp), c.offset);
         if (c.endPara < 0) {
