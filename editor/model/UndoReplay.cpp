@@ -312,7 +312,8 @@ void UndoReplay::applyAttributes(const UndoRecord& r, bool undo, int kind) {
         return;
     KBL::Element* p = model->undoHistory()->elementAt(r.ptype(undo), static_cast<unsigned>(r.paraPos(undo)));
     for (KBL::Element* e = r.firstSaved(undo); e && p; e = r.nextSaved(e), p = model->nextPara(p)) {
-        KBL::Element* targetElement = kind == UndoHistory::KindParaAttr ? p : model->layerElement(p, layerOfElement(model, e));
+        KBL::Element* targetElement =
+            kind == UndoHistory::KindParaAttr ? p : model->layerElement(p, layerOfElement(model, e));
         removeAllAttributes(targetElement);
         copyAttributes(targetElement, e);
     }
