@@ -33,6 +33,9 @@ function(vorel_add_test_executable name)
   vorel_collect_sources(srcs ${ARG_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Test code compiled at -O1 costs a third less than at -O2 (with the
+  # sanitizers, more); the libraries under test keep their preset's flags.
+  target_compile_options(${name} PRIVATE ${VOREL_TEST_OPTIMIZE})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -53,4 +56,45 @@ function(vorel_add_benchmarks name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  add_dependencies(vorel_benchmarks ${name})
+endfunction()
+
+# The libFuzzer targets of a library, built by the fuzz preset (clang, address
+# and undefined-behaviour sanitizers): each fuzz/<Name>_fuzz.cpp of the calling
+# folder becomes the program <Name>_fuzz linked with LIBS, its seeds in
+# fuzz/corpus/<Name>/. scripts/tests.d/fuzz.sh runs all of them side by side
+# within one time budget.
+#   vorel_add_fuzz_targets(LIBS kbl)            # DIRS defaults to fuzz
+function(vorel_add_fuzz_targets)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  if(NOT VOREL_FUZZ OR WIN32)
+    return()
+  endif()
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS fuzz)
+  endif()
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${dir}/*_fuzz.cpp")
+    foreach(f IN LISTS found)
+      get_filename_component(name "${f}" NAME_WE)
+      string(REGEX REPLACE "_fuzz$" "" stem "${name}")
+      get_filename_component(seeds "${dir}/corpus/${stem}" ABSOLUTE)
+      add_executable(${name} "${f}")
+      target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      add_dependencies(vorel_fuzz_targets ${name})
+      set_property(GLOBAL APPEND PROPERTY VOREL_FUZZ_MANIFEST "${name}\t$<TARGET_FILE:${name}>\t${seeds}")
+    endforeach()
+  endforeach()
+endfunction()
+
+# build/<preset>/fuzz-targets.txt: one line per fuzz target (name, program,
+# seed folder) for the runner. Called once, at the end of the top folder.
+function(vorel_write_fuzz_manifest)
+  get_property(lines GLOBAL PROPERTY VOREL_FUZZ_MANIFEST)
+  if(NOT VOREL_FUZZ)
+    return()
+  endif()
+  list(JOIN lines "\n" content)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz-targets.txt" CONTENT "${content}\n")
 endfunction()

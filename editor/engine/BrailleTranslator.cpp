@@ -1,5 +1,7 @@
 #include "editor/engine/BrailleTranslator.h"
 
+#include "editor/engine/CorpusDatabase.h"
+#include "editor/engine/WordDivision.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/ShiftJisUtil.h"
 
@@ -81,12 +83,17 @@ BrailleTranslator::BrailleTranslator()
     : lastCallKind(0), work1(8192), work2(8192), work3(8192), work1Length(0), work2Length(0), work3Length(0),
       corpusLoaded(false), corpusCorrection(false) {}
 
-BrailleTranslator::~BrailleTranslator() { engine_.unload(); }
+BrailleTranslator::~BrailleTranslator() {
+    engine_.unload();
+    unloadCorpus();
+}
 
 bool BrailleTranslator::init(const PathString& installation, const PathString& dictionary,
-                             const PathString& userDictionary, bool, const PathString&, bool) {
-    // The corpus is not part of this build: correction stays off.
-    corpusLoaded = false;
+                             const PathString& userDictionary, bool selfTest, const PathString& corpusFolder,
+                             bool largeCorpus) {
+    corpusLoaded = loadCorpusData(installation, corpusFolder, largeCorpus);
+    if (corpusLoaded && selfTest)
+        corpusSelfTest();
     installationFolder.assign(installation);
     dictionaryFolder.assign(dictionary);
     userDictionaryFolder.assign(userDictionary);
@@ -117,7 +124,10 @@ void BrailleTranslator::translateLocked(const KBL::TSubString<char>& text, int r
     put(kana, work2.block, work2Length);
     if (braille) {
         work3Length = engine_.zenToBr(t.c_str(), h, work3, mainKind, subKind, 0);
-        put(braille, work3.block, work3Length);
+        if (correctsWordDivision(rule))
+            corpusCorrect(KBL::TString<char>(reinterpret_cast<const char*>(work3.block), work3Length), braille);
+        else
+            put(braille, work3.block, work3Length);
     }
 }
 
@@ -192,9 +202,20 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     clampEntries(brailleIndex.data() + 1, h, work3Length);
     brailleIndex[1 + h] = static_cast<short>(work3Length > kMaxIndexed ? kMaxIndexed : work3Length);
     const unsigned short* hkToBraille = reinterpret_cast<const unsigned short*>(brailleIndex.data()) + 1;
+    if (correctsWordDivision(rule)) {
+        corpusCorrectCandidates(KBL::TString<char>(reinterpret_cast<const char*>(work3.block), work3Length),
+                                hkToBraille, h, reinterpret_cast<const unsigned short*>(codes.data()), info,
+                                kana, braille);
+        return;
+    }
     info.buildBrce(hkToBraille, h + 1, work3Length, reinterpret_cast<const unsigned short*>(codes.data()));
     info.appendBridx(hkToBraille, h + 1, work3Length);
     info.appendZkidx(work2Length);
+}
+
+// Word division is corrected for the rules whose main language is Japanese.
+bool BrailleTranslator::correctsWordDivision(int rule) const {
+    return corpusCorrection && rule >= 1 && rule <= 4;
 }
 
 void BrailleTranslator::applyReading(const KBL::TSubString<char>& text, unsigned p, const char* reading,

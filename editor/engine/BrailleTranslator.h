@@ -58,6 +58,7 @@ public:
 
 private:
     struct Lock;
+    bool correctsWordDivision(int rule) const;
     void translateLocked(const KBL::TSubString<char>& text, int rule, KBL::TString<char>* kana,
                          KBL::TString<char>* braille);
 

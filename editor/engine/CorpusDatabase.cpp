@@ -1,6 +1,7 @@
 #include "editor/engine/CorpusDatabase.h"
 
 #include "editor/engine/CorpusPlatform.h"
+#include "editor/model/Registry.h"
 #include "kbl/base/FilePlatform.h"
 
 #include <cstring>
@@ -58,7 +59,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-CorpusInstalledProbe gInstalledProbe = nullptr;
 CorpusMessageSink gMessageSink = nullptr;
 CorpusDatabase* gCorpus = nullptr;
 
@@ -77,14 +77,15 @@ PathString joinPath(const PathString& folder, const char* a, const char* b) {
 
 } // namespace
 
-bool isCorpusInstalled() {
-    return gInstalledProbe ? gInstalledProbe() : CorpusPlatform::uninstallKeyExists();
-}
+const char kCorpusUninstallKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VOREL for Windows Version 6 4G Corpus";
 
-CorpusInstalledProbe setCorpusInstalledProbe(CorpusInstalledProbe probe) {
-    CorpusInstalledProbe old = gInstalledProbe;
-    gInstalledProbe = probe;
-    return old;
+bool isCorpusInstalled() {
+    KBL::TString<unsigned short> subkey;
+    for (const char* p = kCorpusUninstallKey; *p; ++p)
+        subkey.append(static_cast<unsigned short>(*p));
+    RegistryKey key;
+    return key.open(RegistryRoot::LocalMachine, subkey, RegistryAccess::Read);
 }
 
 CorpusMessageSink setCorpusMessageSink(CorpusMessageSink sink) {

@@ -130,11 +130,11 @@ private:
     std::size_t cachedRecords = 0;
 };
 
-// Whether the corpus package is registered. Tests replace the probe; null
-// restores the registry.
+// The uninstall key, under the local machine, that the corpus package's
+// installer writes.
+extern const char kCorpusUninstallKey[];
+// Whether that key can be opened for reading.
 bool isCorpusInstalled();
-using CorpusInstalledProbe = bool (*)();
-CorpusInstalledProbe setCorpusInstalledProbe(CorpusInstalledProbe probe);
 
 // Where the corpus reports a failure (CP932 text and caption); null restores
 // the message box.

@@ -1,18 +1,14 @@
 #ifndef EDITOR_ENGINE_CORPUSPLATFORM_H
 #define EDITOR_ENGINE_CORPUSPLATFORM_H
 
-// The platform seam of the corpus database: whether the corpus package is
-// registered, how corpus paths are joined, large-file positioning, and the
-// message box through which the corpus reports a failure.
+// The platform seam of the corpus database: how corpus paths are joined,
+// large-file positioning, and the message box through which the corpus
+// reports a failure.
 
 #include <cstdint>
 #include <cstdio>
 
 namespace CorpusPlatform {
-
-// True when the corpus package's uninstall key under the local machine can
-// be opened for reading. There is no registry natively: always false there.
-bool uninstallKeyExists();
 
 // The separator between a folder and a file name.
 extern const unsigned short kPathSeparator;

@@ -6,8 +6,6 @@ namespace CorpusPlatform {
 
 const unsigned short kPathSeparator = '/';
 
-bool uninstallKeyExists() { return false; }
-
 bool seek(std::FILE* f, std::uint64_t offset) {
     return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
 }

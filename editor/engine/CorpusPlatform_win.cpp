@@ -10,9 +10,6 @@ namespace CorpusPlatform {
 
 namespace {
 
-const wchar_t kUninstallKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VOREL for Windows Version 6 4G Corpus";
-
 // The message texts are CP932; the wide message box shows them whatever the
 // system code page is.
 std::wstring toWide(const char* sjis) {
@@ -29,14 +26,6 @@ std::wstring toWide(const char* sjis) {
 } // namespace
 
 const unsigned short kPathSeparator = '\\';
-
-bool uninstallKeyExists() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 bool seek(std::FILE* f, std::uint64_t offset) {
     return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) == 0;

@@ -1,6 +1,7 @@
 #include "editor/engine/WordDivision.h"
 
 #include "editor/engine/CorpusDatabase.h"
+#include "editor/model/CandidateIndexInfo.h"
 
 namespace {
 
@@ -180,4 +181,22 @@ std::vector<unsigned short> brailleToKanaMap(const unsigned short* kanaToBraille
         if (kanaToBraille[k] < brailleLength)
             map[kanaToBraille[k]] = static_cast<unsigned short>(k);
     return map;
+}
+
+void corpusCorrectCandidates(const KBL::TSubString<char>& braille, const unsigned short* hkToBraille,
+                             unsigned hkLength, const unsigned short* codes, CandidateIndexInfo& info,
+                             KBL::TString<char>* kana, KBL::TString<char>* output) {
+    corpusCorrect(braille, output);
+    info.appendBridx(hkToBraille, hkLength + 1, output->length());
+    info.appendZkidx(kana->length());
+    // The flags are made for the engine's braille and then carried over.
+    info.buildBrce(hkToBraille, hkLength + 1, braille.length(), codes);
+    std::string before(braille.data(), braille.length());
+    if (before == std::string(output->data(), output->length()))
+        return;
+    std::vector<unsigned short> map = brailleToKanaMap(hkToBraille, hkLength, braille.length());
+    KBL::TString<char> newKana;
+    KBL::TString<char> oldKana(*kana);
+    info.carryOver(braille, *output, map.data(), static_cast<unsigned>(map.size()), oldKana, &newKana);
+    kana->assign(newKana);
 }

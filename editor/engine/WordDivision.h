@@ -9,6 +9,8 @@
 
 #include "kbl/base/TString.h"
 
+class CandidateIndexInfo;
+
 #include <string>
 #include <vector>
 
@@ -37,5 +39,15 @@ void corpusSelfTest();
 // `kanaToBraille` holds one braille position per kana position.
 std::vector<unsigned short> brailleToKanaMap(const unsigned short* kanaToBraille, unsigned kanaLength,
                                              unsigned brailleLength);
+
+// The corpus step of a translation with reading candidates. `braille` is
+// the engine's braille of the half-width reading, `hkToBraille` its index
+// (one entry per reading byte plus the end) and `codes` the engine's
+// candidate codes per text byte, or null. `output` receives the corrected
+// braille; the record gets its braille index and flags, and when the
+// correction moved blanks, the record and `kana` follow it.
+void corpusCorrectCandidates(const KBL::TSubString<char>& braille, const unsigned short* hkToBraille,
+                             unsigned hkLength, const unsigned short* codes, CandidateIndexInfo& info,
+                             KBL::TString<char>* kana, KBL::TString<char>* output);
 
 #endif

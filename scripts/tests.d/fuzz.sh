@@ -1,56 +1,79 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of kbl/fuzz with Debian's clang (address and
-# undefined-behaviour sanitizers) and runs each for a bounded time on its seed
-# corpus. Any crash, hang, leak or sanitizer report fails the run.
+# Builds the fuzz preset (clang, address and undefined-behaviour sanitizers,
+# every library's fuzz/<Name>_fuzz.cpp) and runs all its libFuzzer targets side
+# by side within one fixed time budget, VOREL_FUZZ_SECONDS (60 s) in all: as
+# many at once as there are cores, each wave sharing the budget equally. Each
+# target starts from its seeds (fuzz/corpus/<Name>/) and its work corpus under
+# build/. Any crash, hang, leak or sanitizer report fails the run.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/setup.sh
 
 out=build/fuzz
 seconds="${VOREL_FUZZ_SECONDS:-60}"
-flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -I.
-       -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-mkdir -p "$out/obj"
-passed=0
-failed=0
+jobs=$(vorel_jobs)
 
-# The library's platform-neutral and native sources, built once for all targets.
-sources=()
-for f in kbl/base/*.cpp kbl/posix/*.cpp; do
-  case "$f" in *_win.cpp) ;; *) sources+=("$f") ;; esac
-done
-launcher=()
-command -v ccache >/dev/null && launcher=(ccache)
-objs=()
-for f in "${sources[@]}"; do objs+=("$out/obj/$(echo "$f" | tr / _).o"); done
-if ! printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
-    'f="{}"; o="'"$out"'/obj/$(echo "$f" | tr / _).o"; exec "$@" -fsanitize=fuzzer-no-link -c "$f" -o "$o"' \
-    sh "${launcher[@]}" clang++ "${flags[@]}" >"$out/build.log" 2>&1; then
-  echo "fuzz: building the library failed"; tail -n 30 "$out/build.log"
+if ! vorel_build_preset fuzz >"$out.build.log" 2>&1; then
+  echo "fuzz: building the fuzz preset failed"; grep -E -m 20 'error|FAILED' "$out.build.log"
   echo "0 passed, 1 failed"
   exit 1
 fi
 
-for target in kbl/fuzz/*_fuzz.cpp; do
-  [ -e "$target" ] || continue
-  name=$(basename "$target" .cpp)
-  corpus="kbl/fuzz/corpus/${name%_fuzz}"
-  work="$out/$name.corpus"
+targets=()
+while IFS=$'\t' read -r name program seeds; do
+  [ -n "$name" ] && targets+=("$name"$'\t'"$program"$'\t'"$seeds")
+done <"$out/fuzz-targets.txt"
+count=${#targets[@]}
+if [ "$count" -eq 0 ]; then
+  echo "fuzz: no fuzz targets"
+  echo "0 passed, 0 failed"
+  exit 0
+fi
+waves=$(( (count + jobs - 1) / jobs ))
+each=$(( seconds / waves ))
+[ "$each" -ge 1 ] || each=1
+echo "fuzz: $count targets, $jobs at a time, ${each} s each"
+
+# One target: its outcome goes to $out/<name>.result, its output to <name>.log.
+fuzz_one() {
+  local name=$1 program=$2 seeds=$3 work="$out/corpus/$1"
   mkdir -p "$work"
-  if ! "${launcher[@]}" clang++ "${flags[@]}" -fsanitize=fuzzer "$target" "${objs[@]}" -lpthread \
-      -o "$out/$name" >"$out/$name.build.log" 2>&1; then
-    echo "fuzz $name: build failed"; tail -n 30 "$out/$name.build.log"
-    failed=$((failed + 1)); continue
-  fi
-  # New inputs go to the work corpus under build/; the seeds in the tree stay as committed.
+  local dirs=("$PWD/$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
+  # New inputs go to the work corpus; the seeds in the tree stay as committed.
   if (cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "./$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-        -artifact_prefix="$name-" "$name.corpus" "../../$corpus") >"$out/$name.log" 2>&1; then
-    echo "fuzz $name: $(grep -E '^Done [0-9]+ runs' "$out/$name.log" | tail -n 1)"
-    passed=$((passed + 1))
+        "$program" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+        -artifact_prefix="$name-" "${dirs[@]}") >"$out/$name.log" 2>&1; then
+    echo "fuzz $name: $(grep -E '^Done [0-9]+ runs' "$out/$name.log" | tail -n 1)" >"$out/$name.result"
   else
-    echo "fuzz $name: FAILED (log in $out/$name.log)"
-    grep -E -m 20 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error|SUMMARY|Test unit written' "$out/$name.log"
-    failed=$((failed + 1))
+    { echo "fuzz $name: FAILED (log in $out/$name.log)"
+      grep -E -m 20 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error|SUMMARY|Test unit written' "$out/$name.log"
+    } >"$out/$name.result"
+  fi
+}
+
+running=0
+for t in "${targets[@]}"; do
+  IFS=$'\t' read -r name program seeds <<<"$t"
+  rm -f "$out/$name.result"
+  fuzz_one "$name" "$program" "$seeds" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+
+passed=0
+failed=0
+for t in "${targets[@]}"; do
+  IFS=$'\t' read -r name _ <<<"$t"
+  if [ -f "$out/$name.result" ]; then
+    cat "$out/$name.result"
+    if head -n 1 "$out/$name.result" | grep -q ': FAILED'; then failed=$((failed + 1)); else passed=$((passed + 1)); fi
+  else
+    echo "fuzz $name: FAILED (no result)"; failed=$((failed + 1))
   fi
 done
 echo "$passed passed, $failed failed"

@@ -5,6 +5,7 @@
 
 #include "editor/engine/CorpusDatabase.h"
 #include "editor/engine/WordDivision.h"
+#include "editor/model/Registry.h"
 #include "standins/corpus/CorpusGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -82,7 +83,11 @@ struct Setup {
         if (!CorpusGenerator::write(corpus, corpusLines))
             return;
         install = base;
-        setCorpusInstalledProbe([] { return true; });
+        KBL::TString<unsigned short> uninstall;
+        for (const char* p = kCorpusUninstallKey; *p; ++p)
+            uninstall.append(static_cast<unsigned short>(*p));
+        RegistryKey key;
+        key.create(RegistryRoot::LocalMachine, uninstall, RegistryAccess::All);
         for (const std::string& l : book)
             cells += l.size();
     }

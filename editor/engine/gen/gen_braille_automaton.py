@@ -20,8 +20,6 @@ def sj(text):
             out.append("\\x%02x" % b)
     s = "".join(out)
     # A hex escape must not run on into a following hex digit.
-    fixed = []
-    i = 0
     parts = s.split("\\x")
     res = parts[0]
     for p in parts[1:]:
@@ -33,9 +31,9 @@ def sj(text):
     return '"' + res + '"'
 
 
-def cells(spec):
+def cells(listing):
     """Cells written with {bl}, {dq} and {ap}."""
-    return spec.replace("{bl}", " ").replace("{dq}", '"').replace("{ap}", "'")
+    return listing.replace("{bl}", " ").replace("{dq}", '"').replace("{ap}", "'")
 
 
 def cc(c):
@@ -91,9 +89,9 @@ def combos(pairs, closing=True):
     return s
 
 
-def split(spec):
+def split(listing):
     out = []
-    for item in spec.split("·"):
+    for item in listing.split("·"):
         item = item.strip(" ")
         c, k = item.split(" ")
         out.append((c, k))
@@ -284,9 +282,9 @@ def cstr(s):
     return '"' + out + '"'
 
 
-def pairs(spec):
+def pairs(listing):
     res = []
-    for item in spec.split("·"):
+    for item in listing.split("·"):
         a, b = item.strip(" ").split(" ")
         res.append((cells(a), cells(b)))
     return res
@@ -399,8 +397,8 @@ def main():
     w("")
     w("const SmallKanaRow kContracted[] = {")
     n = 0
-    for ch, spec in CONTRACTED.items():
-        for a, b in pairs(spec):
+    for ch, listing in CONTRACTED.items():
+        for a, b in pairs(listing):
             w("    {0x%04X, %s, %s}, // %s" % (sjis_code(ch), cstr(a), cstr(b), ch))
             n += 1
     w("};")

@@ -3,6 +3,9 @@
 #include "editor/engine/BrailleAsciiToKana.h"
 #include "editor/engine/BrailleAutomatonTables.h"
 #include "editor/formats/BrailleCodes.h"
+#include "editor/model/ShiftJisUtil.h"
+#include "kbl/base/Buffer.h"
+#include "standins/engines/KanaBraille.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +215,7 @@ std::string automatonKana(const std::string& cells) {
     return out;
 }
 
-TEST(BrailleAutomaton, TablesAgreeWithTheKanaReading) {
+TEST(BrailleAutomaton, TablesAgreeWithTheKanaReadingAndTheEngine) {
     struct Sound {
         const char* katakana;
         const char* hiragana;
@@ -233,6 +236,12 @@ TEST(BrailleAutomaton, TablesAgreeWithTheKanaReading) {
         EXPECT_EQ(read.substr(0, read.find('\0')), s.hiragana)
             << "kana reading of " << str(braille);
         EXPECT_EQ(automatonKana(str(braille)), s.hiragana) << "automaton reading of " << str(braille);
+        // The stand-in engine writes the same cells for the same kana.
+        KBL::Buffer half(16);
+        unsigned n = fullKanaToHalfWidth(s.hiragana, &half);
+        std::string cells;
+        standin::writeBraille(half.block, n, standin::Codes(), cells, nullptr);
+        EXPECT_EQ(cells, str(braille)) << "stand-in engine braille of " << s.hiragana;
     }
 }
 

@@ -2,8 +2,7 @@
 #define EDITOR_ENGINE_TESTS_TESTFOLDER_H
 
 // Test-side platform helpers: scratch folders named by UTF-16 text, and
-// registering the corpus package the way its installer does (the registry
-// on Windows, the corpus probe natively).
+// registering the corpus package the way its installer does.
 
 #include "editor/model/PathString.h"
 

@@ -1,7 +1,5 @@
 #include "TestFolder.h"
 
-#include "editor/engine/CorpusDatabase.h"
-
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +32,6 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     return std::remove(path);
 }
 
-bool alwaysInstalled() { return true; }
-
 } // namespace
 
 TestFolder::TestFolder(const std::u16string& name) {
@@ -61,7 +57,3 @@ PathString TestFolder::makeSubfolder(const char* name) {
     mkdir(toUtf8(p).c_str(), 0700);
     return p;
 }
-
-CorpusRegistration::CorpusRegistration() { setCorpusInstalledProbe(alwaysInstalled); }
-
-CorpusRegistration::~CorpusRegistration() { setCorpusInstalledProbe(nullptr); }

@@ -6,9 +6,6 @@
 
 namespace {
 
-const wchar_t kUninstallKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VOREL for Windows Version 6 4G Corpus";
-
 std::wstring toWide(const PathString& p) {
     std::wstring w;
     for (unsigned i = 0; i < p.length(); ++i)
@@ -68,13 +65,3 @@ PathString TestFolder::makeSubfolder(const char* name) {
     CreateDirectoryW(toWide(p).c_str(), nullptr);
     return p;
 }
-
-// The installer's own way: the uninstall key under the local machine.
-CorpusRegistration::CorpusRegistration() {
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr) == ERROR_SUCCESS)
-        RegCloseKey(key);
-}
-
-CorpusRegistration::~CorpusRegistration() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey); }

@@ -1,7 +1,10 @@
 #include "editor/engine/WordDivision.h"
 
+#include "EngineTestSupport.h"
 #include "TestFolder.h"
+#include "editor/engine/BrailleTranslator.h"
 #include "editor/engine/CorpusDatabase.h"
+#include "editor/model/CandidateIndexInfo.h"
 #include "standins/corpus/CorpusGenerator.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,13 @@ std::vector<std::string> fixtureLines() {
     lines.push_back("MNOP QRS");   // twice as two words, once as one
     lines.push_back("MNOP QRS");
     lines.push_back("MNOPQRS");
+    for (int i = 0; i < 5; ++i) {
+        lines.push_back("ABCDEFGHIJK LMNOPQR");   // an 18-cell core splits
+        lines.push_back("ABCDEFGHIJK LMNOPQRS");  // a 19-cell one never
+        lines.push_back("UVWXYZUVWXYZUVWXYZ");    // 18 cells join
+        lines.push_back("UVWXYZUVWXYZUVWXYZU");   // 19 never
+        lines.push_back("A= \"Q?");               // あめ です
+    }
     return lines;
 }
 
@@ -79,6 +89,10 @@ TEST_F(WordDivisionTest, CorrectsAsTheCorpusDictates) {
         {"; passage ends at the blank", ";ABCDEF GHI JKL", ";ABCDEF GHIJKL"},
         {"8 inside a word starts no passage", "X8 GHI JKL", "X8 GHIJKL"},
         {"unknown words stay", "ZZZZZ YY", "ZZZZZ YY"},
+        {"core of 18 cells splits", "ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJK LMNOPQR"},
+        {"core of 19 cells never splits", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"},
+        {"cores of 18 cells together join", "UVWXYZUVWXYZ UVWXYZ", "UVWXYZUVWXYZUVWXYZ"},
+        {"cores of 19 cells together never join", "UVWXYZUVWXYZ UVWXYZU", "UVWXYZUVWXYZ UVWXYZU"},
         {"blanks are kept", "  GHI  JKL ", "  GHI  JKL "},
         {"empty line", "", ""},
     };
@@ -154,6 +168,85 @@ TEST_F(WordDivisionTest, SelfTestShowsFourBoxes) {
               "\x82\xc5\x82\xa8\x82\xab\x82\xb5\x82\xe8\x82\xda\x82\xa9\x82\xad\x82\xb3\x82\xf1");
     EXPECT_EQ(gMessages[3].substr(0, gMessages[3].find('|')),
               "\x82\xb6\x82\xe5\x81\x5b\x82\xb5\x82\xab\x82\xc9\x82\xa9\x82\xaf\x82\xdc\x82\xb7");
+}
+
+TEST_F(WordDivisionTest, CandidateFlagsCarryOverTheCorrection) {
+    load();
+    // Text あいうるらえ, read ｱｲｳﾙﾗｴ, written ABCDEF; るらえ has candidates.
+    const std::string hk = "\xb1\xb2\xb3\xd9\xd7\xb4";
+    const unsigned short hkidx[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    const unsigned short codes[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
+    const unsigned short hkToBraille[] = {0, 1, 2, 3, 4, 5, 6};
+    CandidateIndexInfo info;
+    info.setHk(hk.data(), static_cast<unsigned>(hk.size()));
+    info.setCeFromEngine(codes, 12);
+    info.setHkidx(hkidx, 12);
+    KBL::TString<char> kana("\x82\xa0\x82\xa2\x82\xa4\x82\xe9\x82\xe7\x82\xa6");
+    info.buildZkce(codes, kana.length());
+    KBL::TString<char> braille("ABCDEF"), corrected;
+    corpusCorrectCandidates(braille, hkToBraille, 6, codes, info, &kana, &corrected);
+    EXPECT_EQ(std::string(corrected.data(), corrected.length()), "ABC DEF");
+    EXPECT_EQ(std::string(info.hkText().data(), info.hkText().length()), "\xb1\xb2\xb3 \xd9\xd7\xb4");
+    ASSERT_EQ(info.brceCount(), 7u);
+    const unsigned char* brce = info.brceData();
+    EXPECT_EQ(std::vector<unsigned char>(brce, brce + 7), (std::vector<unsigned char>{0, 0, 0, 8, 1, 1, 1}));
+    ASSERT_TRUE(info.hasBridx());
+    EXPECT_EQ(info.bridxData()[6], 4) << "the reading of る starts after the new blank";
+    EXPECT_EQ(info.bridxData()[12], 7);
+    EXPECT_TRUE(info.fitsLengths(12, kana.length(), corrected.length()));
+    std::string k(kana.data(), kana.length());
+    EXPECT_EQ(k.substr(0, 6), "\x82\xa0\x82\xa2\x82\xa4");
+    EXPECT_EQ(k.substr(k.size() - 6), "\x82\xe9\x82\xe7\x82\xa6");
+    EXPECT_GT(k.size(), 12u) << "the kana has the blank too";
+
+    // Unchanged braille leaves the kana alone.
+    KBL::TString<char> same("GHIJKL"), kept("\x82\xa0");
+    CandidateIndexInfo none;
+    corpusCorrectCandidates(same, hkToBraille, 0, nullptr, none, &kept, &corrected);
+    EXPECT_EQ(std::string(corrected.data(), corrected.length()), "GHIJKL");
+    EXPECT_EQ(std::string(kept.data(), kept.length()), "\x82\xa0");
+}
+
+TEST_F(WordDivisionTest, TranslatorCorrectsWithTheCorpus) {
+    // 今日は、雨です。
+    KBL::TString<char> text("\x8d\xa1\x93\xfa\x82\xcd\x81\x41\x89\x4a\x82\xc5\x82\xb7\x81\x42");
+    const std::string plain = "@[CU; A=\"Q?4", corrected = "@[CU; A= \"Q?4";
+    BrailleTranslator translator;
+    PathString none;
+    translator.engine().report = [](const char* m) { ADD_FAILURE() << m; };
+    // The large corpus lives in its own folder.
+    ASSERT_TRUE(translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, true, corpus, true));
+    EXPECT_EQ(gMessages.size(), 4u) << "the self-test shows its four boxes";
+    struct Case {
+        const char* note;
+        bool on;
+        int rule;
+        const std::string& braille;
+    };
+    const Case cases[] = {
+        {"correction on, Japanese rule", true, 1, corrected},
+        {"correction on, rule 4", true, 4, corrected},
+        {"correction off", false, 1, plain},
+        {"rules 5 to 8 are never corrected", true, 5, plain},
+    };
+    for (const Case& c : cases) {
+        translator.setUseCorpusCorrection(c.on);
+        KBL::TString<char> kana, braille;
+        translator.translate(text, c.rule, &kana, &braille);
+        if (c.rule <= 4) {
+            EXPECT_EQ(std::string(braille.data(), braille.length()), c.braille) << c.note;
+        }
+        CandidateIndexInfo info;
+        KBL::TString<char> kana2, braille2;
+        translator.translateWithCandidates(text, c.rule, &kana2, &braille2, info);
+        if (c.rule <= 4) {
+            EXPECT_EQ(std::string(braille2.data(), braille2.length()), c.braille) << c.note;
+        }
+        EXPECT_TRUE(info.fitsLengths(text.length(), kana2.length(), braille2.length())) << c.note;
+        std::string k(kana2.data(), kana2.length());
+        // あめ です: the kana follows the new blank.
+        EXPECT_EQ(k.find("\x82\xa0\x82\xdf \x82\xc5") != std::string::npos, &c.braille == &corrected) << c.note;
+    }
 }
 
 TEST(WordDivision, SegmentLineSplitsIntoCorpusWords) {
