@@ -6,6 +6,7 @@
 #include "editor/model/ModelParts.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"
@@ -72,6 +73,10 @@ void DocumentModel::deleteDom() {
 void DocumentModel::setDom(KBL::Document* doc) {
     if (doc == dom_)
         return;
+    // The history points into the old tree; it binds to the new one when
+    // the loader attaches it or on its first use.
+    if (undo_history)
+        undo_history->detach();
     deleteDom();
     dom_ = doc;
     last_para_id = 0;

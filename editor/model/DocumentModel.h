@@ -16,7 +16,7 @@ class Document;
 class LayerFormatter;
 class ModelParts;
 class ParaStyle;
-class UndoHistoryBase;
+class UndoHistory;
 
 namespace KBL {
 class Attr;
@@ -86,7 +86,7 @@ public:
 
     // ---- parts made by the parts maker
     LayerFormatter* formatter(int layer) const;
-    UndoHistoryBase* undoHistory() const { return undo_history; }
+    UndoHistory* undoHistory() const { return undo_history; }
     void formatAllLayers();
     void loadLayerGeometry();
     bool firstGlobalHFItemFlag(bool isHeader) const;
@@ -373,7 +373,7 @@ private:
     ParaLayout doc_defaults;
     ParaStyle* default_styles[12];
     LayerFormatter* layer_formatters[3];
-    UndoHistoryBase* undo_history;
+    UndoHistory* undo_history;
     Mp beg_mp[3];
     Mp end_mp[3];
     unsigned last_para_id = 0;

@@ -5,6 +5,7 @@
 
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"
@@ -289,11 +290,10 @@ void DocumentModel::clearContents() {
             delete body->removeChild(child);
         addNewPara(nullptr);
     }
-    if (KBL::Element* undoBody = undoBodyElement())
-        while (KBL::Node* child = undoBody->getFirstChild())
-            delete undoBody->removeChild(child);
-    if (KBL::Element* undoInfo = undoInfoElement())
-        setAttr(undoInfo, ModelName::ptr, "0");
+    // Through the history, so that it forgets any open transaction and its
+    // list of transactions with them.
+    if (undoElement())
+        undo_history->clear();
 }
 
 void DocumentModel::buildParaExt(KBL::Element* para, bool normalise) {

@@ -5,6 +5,7 @@
 #include "editor/model/ParaStyle.h"
 #include "editor/model/SeamFileFlow.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"
@@ -101,6 +102,7 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
         buildAllParaExts();
         loadDefStyles();
         numberParas();
+        undo_history->attach();
         moveCaretsToTop();
         formatAllLayers();
         return LoadOk;

@@ -1,3 +1,8 @@
 #include "editor/model/LayerFormatter.h"
 
 LayerFormatter::~LayerFormatter() {}
+
+// A formatter without a layout has no places to give or take.
+bool LayerFormatter::selectionPlace(bool, LayoutPlace*) const { return false; }
+
+bool LayerFormatter::positionAtColumn(int, int, int, Mp*) const { return false; }

@@ -3,6 +3,15 @@
 
 class DocumentModel;
 class Line;
+class Mp;
+
+// A place in a layer's layout: the page number, the line on the page and
+// the display column, as the editor position gives them.
+struct LayoutPlace {
+    int page = 0;
+    int pageLine = 0;
+    int column = 0;
+};
 
 // The layout of one layer as the model drives it. The model owns one per
 // layer and calls these when the controller asks it to lay out the whole
@@ -38,6 +47,14 @@ public:
     virtual int foldPage() const = 0;
     // The first body line of the layer in layout order; null when none.
     virtual Line* firstLine() const = 0;
+
+    // Where the layer's selection start (end: its end) stands in the
+    // layout; false when it has no such position or is not laid out.
+    virtual bool selectionPlace(bool end, LayoutPlace* place) const;
+    // The position at a column of a line on a page, the nearest one on that
+    // line when the column lies beyond its text; false when the layout has
+    // no such page or line.
+    virtual bool positionAtColumn(int page, int pageLine, int column, Mp* out) const;
 };
 
 // A formatter that lays out nothing and counts what it was asked to do:

@@ -1,8 +1,7 @@
 #include "editor/model/ModelParts.h"
 
 #include "editor/model/LayerFormatter.h"
-
-UndoHistoryBase::~UndoHistoryBase() {}
+#include "editor/model/UndoHistory.h"
 
 ModelParts::~ModelParts() {}
 
@@ -10,8 +9,8 @@ LayerFormatter* ModelParts::createFormatter(DocumentModel* model, int layer) con
     return new PlainLayerFormatter(model, layer);
 }
 
-UndoHistoryBase* ModelParts::createUndoHistory(DocumentModel*, bool enabled, int maxCount) const {
-    return new UndoHistoryBase(enabled, maxCount);
+UndoHistory* ModelParts::createUndoHistory(DocumentModel* model, bool enabled, int maxCount) const {
+    return new UndoHistory(model, enabled, maxCount > 0 ? static_cast<unsigned>(maxCount) : 0u);
 }
 
 const ModelParts& ModelParts::plain() {

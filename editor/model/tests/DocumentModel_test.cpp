@@ -5,6 +5,7 @@
 #include "editor/model/ModelParts.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
 #include "editor/model/tests/ModelTestDocs.h"
 
 #include "kbl/base/Attr.h"
@@ -324,8 +325,8 @@ TEST(DocumentModel, FormattersAreCalledInLayerOrder) {
     m.formatAllLayers();
     m.loadLayerGeometry();
     EXPECT_EQ(log, "f0f1f2g0g1g2");
-    EXPECT_FALSE(m.undoHistory()->undoEnabled);
-    EXPECT_EQ(m.undoHistory()->maxUndoCount, 5);
+    EXPECT_FALSE(m.undoHistory()->isEnabled());
+    EXPECT_EQ(m.undoHistory()->maxCount(), 5u);
 
     DocumentModel plain(nullptr, true, 10);
     auto* text = static_cast<PlainLayerFormatter*>(plain.formatter(0));
