@@ -4,6 +4,7 @@
 
 #include "kbl/base/Buffer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -417,13 +418,38 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
 
 bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
     out->clear();
-    return forEachItem(text, [&](const char* p, const char* q) {
-        uint32_t v;
-        if (!parseNumber(p, q, &v))
-            return false;
-        out->push_back(static_cast<int32_t>(v));
+    const char* p = text.data();
+    const char* end = p + text.length();
+    if (p == end)
         return true;
-    });
+    // Sized once: the index holds an entry per character, and loading a
+    // book reads more of these numbers than anything else. One pass with
+    // the same rules as parseNumber: digits only, none empty, none past
+    // INT32_MAX.
+    out->reserve(static_cast<size_t>(std::count(p, end, ',')) + 1);
+    uint32_t v = 0;
+    bool digits = false;
+    for (; p != end; ++p) {
+        char c = *p;
+        if (c == ',') {
+            if (!digits)
+                return false;
+            out->push_back(static_cast<int32_t>(v));
+            v = 0;
+            digits = false;
+        } else if (isDigit(c)) {
+            v = v * 10 + static_cast<uint32_t>(c - '0');
+            if (v > static_cast<uint32_t>(INT32_MAX))
+                return false;
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    out->push_back(static_cast<int32_t>(v));
+    return true;
 }
 
 // The count first, then index:value items; limit, when not 0, is the one

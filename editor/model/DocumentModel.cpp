@@ -16,6 +16,8 @@
 #include "kbl/base/NodeIterator.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -580,7 +582,7 @@ CandidateIndexInfo* DocumentModel::readCandidateAttributes(const KBL::Node* elem
 }
 
 bool DocumentModel::loadCandidateInfo(KBL::Element* para) {
-    CandidateIndexInfo* info = readCandidateAttributes(para);
+    std::unique_ptr<CandidateIndexInfo> info(readCandidateAttributes(para));
     if (!info)
         return false;
     // A record that does not describe the paragraph's texts (edited by
@@ -589,8 +591,7 @@ bool DocumentModel::loadCandidateInfo(KBL::Element* para) {
     bool fits = info->fitsLengths(nodeTextLength(textLayerElement(para)), nodeTextLength(kanaLayerElement(para)),
                                   nodeTextLength(brailleLayerElement(para)));
     if (fits)
-        ensureParaExt(para)->setCandidateInfo(info);
-    delete info;
+        ensureParaExt(para)->takeCandidateInfo(std::move(info));
     return fits;
 }
 

@@ -24,6 +24,7 @@ class BufferPointer;
 class Document;
 class Element;
 class Node;
+class OFlow;
 } // namespace KBL
 
 // The in-memory form of one open document: the XML tree of the native
@@ -250,6 +251,11 @@ public:
     // model's extensions and positions; the caller's.
     KBL::Document* cloneDom() const;
     static void convertToVersion2(KBL::Document* dom);
+    // Writes the tree as convertToVersion2 would leave a copy of it,
+    // changing nothing in it.
+    static void writeVersion2(KBL::Document* dom, KBL::OFlow* flow);
+    static KBL::Element* version2Root(KBL::Document* dom, const KBL::Node* root);
+    static void paraToVersion2(KBL::Document* dom, KBL::Element* para);
     static void convertToVersion1(KBL::Document* dom);
 
     // ---- document properties (numbers 0 to 32)

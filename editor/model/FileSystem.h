@@ -60,6 +60,8 @@ public:
     bool openForReading(const PathString& path);
     // Creates the file anew, emptying an existing one.
     bool createForWriting(const PathString& path);
+    // The open file's length in bytes; false when it cannot be told.
+    bool size(unsigned long long* bytes);
     // False on an error; `*got` is 0 at the end of the file.
     bool read(void* buffer, unsigned size, unsigned* got);
     // False unless every byte was written.

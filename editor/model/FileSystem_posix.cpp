@@ -196,6 +196,15 @@ bool File::createForWriting(const PathString& path) {
     return true;
 }
 
+bool File::size(unsigned long long* bytes) {
+    *bytes = 0;
+    struct stat st;
+    if (!handle || fstat(fd(handle), &st) != 0)
+        return false;
+    *bytes = static_cast<unsigned long long>(st.st_size);
+    return true;
+}
+
 bool File::read(void* buffer, unsigned size, unsigned* got) {
     *got = 0;
     if (!handle)

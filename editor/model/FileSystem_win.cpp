@@ -109,6 +109,15 @@ bool File::createForWriting(const PathString& path) {
     return true;
 }
 
+bool File::size(unsigned long long* bytes) {
+    *bytes = 0;
+    LARGE_INTEGER n;
+    if (!handle || !GetFileSizeEx(static_cast<HANDLE>(handle), &n))
+        return false;
+    *bytes = static_cast<unsigned long long>(n.QuadPart);
+    return true;
+}
+
 bool File::read(void* buffer, unsigned size, unsigned* got) {
     DWORD n = 0;
     *got = 0;

@@ -63,6 +63,8 @@ void ParaNodeExt::setCandidateInfo(const CandidateIndexInfo* info) {
     candidate.reset(info ? new CandidateIndexInfo(*info) : nullptr);
 }
 
+void ParaNodeExt::takeCandidateInfo(std::unique_ptr<CandidateIndexInfo> info) { candidate = std::move(info); }
+
 void ParaNodeExt::setIndexSource(KBL::Element* heading) {
     if (ParaNodeExt* old = of(source))
         if (old->indexEntries)

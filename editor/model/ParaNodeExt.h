@@ -6,6 +6,7 @@
 #include "kbl/base/TString.h"
 
 #include <memory>
+#include <utility>
 
 class CandidateIndexInfo;
 class DocumentModel;
@@ -44,6 +45,8 @@ public:
     KBL::Node* setLayerTextNode(int layer, const KBL::TSubString<char>& text, KBL::Document* doc);
     // Replaces the candidate record by a copy of the given one (null: none).
     void setCandidateInfo(const CandidateIndexInfo* info);
+    // The same, taking the record itself instead of a copy.
+    void takeCandidateInfo(std::unique_ptr<CandidateIndexInfo> info);
     // The heading this table-of-contents paragraph was made from; cleared
     // when that heading's extension goes away.
     void setIndexSource(KBL::Element* heading);

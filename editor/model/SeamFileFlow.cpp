@@ -101,14 +101,28 @@ bool readWholeFile(const PathString& path, std::string* out) {
     FileSystem::File file;
     if (!file.openForReading(path))
         return false;
-    char chunk[1u << 15];
-    unsigned got = 0;
+    // One read of the whole length told by the file; more reads only when
+    // the system hands out less at once or the file has grown meanwhile.
+    unsigned long long length = 0;
+    if (!file.size(&length) || length > 0x7FFFFFFFu)
+        length = 0;
+    size_t used = 0;
+    size_t block = length ? static_cast<size_t>(length) + 1 : 1u << 16;
     for (;;) {
-        if (!file.read(chunk, sizeof chunk, &got))
+        if (used == out->size()) {
+            out->resize(used + block);
+            block = block < (1u << 28) ? block * 2 : block;
+        }
+        unsigned got = 0;
+        if (!file.read(&(*out)[used], static_cast<unsigned>(out->size() - used), &got)) {
+            out->clear();
             return false;
-        if (got == 0)
+        }
+        used += got;
+        if (got == 0) {
+            out->resize(used);
             return true;
-        out->append(chunk, got);
+        }
     }
 }
 

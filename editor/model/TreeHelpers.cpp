@@ -67,29 +67,49 @@ void copyAttributes(KBL::Element* target, const KBL::Element* source) {
     }
 }
 
+namespace {
+
+bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Where the first line break outside a double-byte character stands; n
+// when there is none. Nearly every text on loading has none, so the copy
+// below is made only for the few that do.
+unsigned firstLineBreak(const char* s, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (isLeadByte(c))
+            ++i;
+        else if (c == 0x0D || c == 0x0A)
+            return i;
+    }
+    return n;
+}
+
+} // namespace
+
 bool removeLineBreaks(KBL::Node* text) {
     if (!text)
         return false;
     const KBL::TString<char>& value = text->getNodeValue();
     const char* s = value.data();
     unsigned n = value.length();
-    KBL::TString<char> kept;
-    bool dropped = false;
-    for (unsigned i = 0; i < n; ++i) {
+    unsigned first = firstLineBreak(s, n);
+    if (first >= n)
+        return false;
+    KBL::TString<char> kept(s, first);
+    kept.reserve(n - first);
+    for (unsigned i = first; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        if (isLeadByte(c)) {
             kept.append(s[i]);
             if (i + 1 < n)
                 kept.append(s[++i]);
-        } else if (c == 0x0D || c == 0x0A) {
-            dropped = true;
-        } else {
+        } else if (c != 0x0D && c != 0x0A) {
             kept.append(s[i]);
         }
     }
-    if (dropped)
-        text->setNodeValue(kept);
-    return dropped;
+    text->setNodeValue(kept);
+    return true;
 }
 
 unsigned layerOffsetOf(const KBL::Node* element, const KBL::BufferPointer& pos) {

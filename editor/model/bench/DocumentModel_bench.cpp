@@ -80,6 +80,10 @@ std::unique_ptr<DocumentModel> loaded(const Book& b) {
 }
 
 template <class A, class B> void sideBySide(benchmark::State& state, A a, B b, const char* nameA, const char* nameB) {
+    // One untimed run of each side first: the first run in a process pays
+    // for growing the heap, and whichever side ran first would carry it.
+    a();
+    b();
     double ta = 0, tb = 0;
     bool aFirst = true;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileSystem.h"
 #include "editor/model/FileUtil.h"
+#include "editor/model/SeamFileFlow.h"
 
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/NativeFileTestSupport.h"
@@ -147,6 +148,43 @@ TEST_F(DocumentModelWrite, TheDeclarationNamesTheEncodingOfTheWrittenText) {
     EXPECT_NE(std::string::npos, bytes.find(fromHex("96 7B 95 B6 81 60 95 5C")));
     auto back = load(at(u"u.vrf3"));
     EXPECT_EQ(fromHex("96 7B 95 B6 81 60 95 5C"), nodeText(back->textLayerElement(back->firstPara())));
+}
+
+// The 2.0 writer copies only what changes; its bytes must be those of a
+// whole converted copy written out, for every kind of source.
+TEST_F(DocumentModelWrite, VersionTwoIsByteForByteTheConvertedCopy) {
+    ASSERT_TRUE(writeFile(at(u"book.vrf3"), TestSupport::BookGenerator(5, 60).generate()));
+    struct Case {
+        PathString source;
+        const char* note;
+    };
+    const Case cases[] = {
+        {fixturePath("full30.vrf3"), "3.0 fixture with ruby, records and undo"},
+        {fixturePath("minimal30.vrf3"), "smallest 3.0 file"},
+        {fixturePath("full20.vrf2"), "2.0 fixture"},
+        {fixturePath("full10.vrf"), "1.0 fixture"},
+        {fixturePath("utf8.vrf3"), "UTF-8 fixture"},
+        {at(u"book.vrf3"), "generated book"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        auto m = load(c.source);
+        const std::string before = dumpTree(m->dom());
+        std::unique_ptr<KBL::Document> copy(m->cloneDom());
+        ASSERT_NE(nullptr, copy);
+        DocumentModel::convertToVersion2(copy.get());
+        {
+            SeamFileOFlow out;
+            ASSERT_TRUE(out.open(at(u"copy.vrf2")));
+            copy->writeTo(&out);
+            ASSERT_TRUE(out.close());
+        }
+        ASSERT_TRUE(m->writeVrf2(at(u"two.vrf2")));
+        const std::string expected = readFile(at(u"copy.vrf2"));
+        EXPECT_GT(expected.size(), 200u);
+        EXPECT_EQ(expected, readFile(at(u"two.vrf2")));
+        EXPECT_EQ(before, dumpTree(m->dom()));
+    }
 }
 
 TEST_F(DocumentModelWrite, VersionTwoFollowsItsRulesAndLeavesTheDocumentAlone) {
