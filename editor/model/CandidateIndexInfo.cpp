@@ -22,15 +22,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool parseNumber(const char* p, const char* end, uint32_t* out) {
     if (p == end)
         return false;
-    uint32_t v = 0;
+    // Kept in 64 bits so that ten digits cannot wrap back into range.
+    uint64_t v = 0;
     for (; p != end; ++p) {
         if (!isDigit(*p))
             return false;
-        v = v * 10 + static_cast<uint32_t>(*p - '0');
-        if (v > static_cast<uint32_t>(INT32_MAX))
+        v = v * 10 + static_cast<uint64_t>(*p - '0');
+        if (v > static_cast<uint64_t>(INT32_MAX))
             return false;
     }
-    *out = v;
+    *out = static_cast<uint32_t>(v);
     return true;
 }
 
@@ -427,7 +428,7 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
     // the same rules as parseNumber: digits only, none empty, none past
     // INT32_MAX.
     out->reserve(static_cast<size_t>(std::count(p, end, ',')) + 1);
-    uint32_t v = 0;
+    uint64_t v = 0;
     bool digits = false;
     for (; p != end; ++p) {
         char c = *p;
@@ -438,8 +439,8 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
             v = 0;
             digits = false;
         } else if (isDigit(c)) {
-            v = v * 10 + static_cast<uint32_t>(c - '0');
-            if (v > static_cast<uint32_t>(INT32_MAX))
+            v = v * 10 + static_cast<uint64_t>(c - '0');
+            if (v > static_cast<uint64_t>(INT32_MAX))
                 return false;
             digits = true;
         } else {

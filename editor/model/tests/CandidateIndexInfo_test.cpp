@@ -152,6 +152,8 @@ TEST(CandidateIndexInfo, TextFormsRoundTrip) {
         {{"", "0,1,2", "0,1,2,2", "0,1,2,3", "3,1", "2", "3"}, false, "item without value"},
         {{"", "", "4294967295", "0", "0", "4294967295", "0"}, false, "count from the file"},
         {{"", "2147483648", "0,0", "0,0", "1", "0", "0"}, false, "entry above 31 bits"},
+        {{"", "4294967296", "0,0", "0,0", "1", "0", "0"}, false, "ten digits that wrap 32 bits to 0"},
+        {{"", "0", "0,0", "0,0", "4294967297", "0", "0"}, false, "a count that wraps 32 bits to 1"},
         {{"", "0", "0,1", "0,1", "1", "1", "1,0:1,"}, false, "trailing comma"},
     };
     for (const Case& c : cases) {
