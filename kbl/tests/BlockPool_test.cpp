@@ -114,7 +114,9 @@ TEST(BlockPool, BlocksFreedOnAnotherThreadComeBackDistinct) {
         blocks.push_back(BlockPool::allocate(bytes));
     Freer freer(&blocks, bytes);
     ASSERT_TRUE(freer.start());
-    ASSERT_TRUE(freer.join(nullptr));
+    int code = -1;
+    ASSERT_TRUE(freer.join(&code));
+    EXPECT_EQ(code, 0);
     // The freed blocks come back to this thread through the shared lists;
     // no block may be handed out twice while held.
     std::set<void*> seen;
