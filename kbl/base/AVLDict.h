@@ -1,6 +1,7 @@
 #ifndef KBL_BASE_AVLDICT_H
 #define KBL_BASE_AVLDICT_H
 
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/Collection.h"
 
 namespace KBL {
@@ -17,6 +18,10 @@ template <class T> struct AVLDictNode {
     AVLDictNode* right;
     // Nodes on the longest downward path: a leaf has 1, a missing child 0.
     int height;
+
+    // One per attribute of every element: small and many, so pooled.
+    static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
 };
 
 template <class T, class K> class AVLDictIterator;

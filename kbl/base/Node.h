@@ -1,6 +1,7 @@
 #ifndef KBL_BASE_NODE_H
 #define KBL_BASE_NODE_H
 
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/DOMException.h"
 #include "kbl/base/LinkList.h"
 #include "kbl/base/ListProxy.h"
@@ -76,6 +77,12 @@ public:
     Node(const Node& src);
     Node& operator=(const Node&) = delete;
     ~Node() override;
+
+    // Nodes of every kind come from the block pool: a tree is many small
+    // objects made and deleted together. The size given back is that of the
+    // most derived class, the destructor being virtual.
+    static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
 
     virtual unsigned short getNodeType() const;
     virtual Node* getParentNode() const;

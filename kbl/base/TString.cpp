@@ -1,5 +1,7 @@
 #include "kbl/base/TString.h"
 
+#include "kbl/base/BlockPool.h"
+
 #include <cstdlib>
 #include <new>
 #include <cstring>
@@ -172,7 +174,7 @@ template <class T> unsigned TSubString<T>::toUInt() const {
 
 template <class T> void TString<T>::initEmpty() {
     capacity = kDefaultUnits * sizeof(T);
-    buffer = static_cast<T*>(std::malloc(capacity));
+    buffer = static_cast<T*>(BlockPool::take(capacity));
     this->start = this->end = 0;
 }
 
@@ -180,7 +182,7 @@ template <class T> void TString<T>::initFrom(const T* p, unsigned n) {
     capacity = n * sizeof(T);
     if (capacity < 1)
         capacity = 1;
-    buffer = static_cast<T*>(std::malloc(capacity));
+    buffer = static_cast<T*>(BlockPool::take(capacity));
     if (n)
         std::memcpy(buffer, p, n * sizeof(T));
     this->start = 0;
@@ -214,13 +216,13 @@ template <class T> TString<T>::TString(const T* s) {
         initEmpty();
 }
 
-template <class T> TString<T>::~TString() { std::free(buffer); }
+template <class T> TString<T>::~TString() { BlockPool::give(buffer, capacity); }
 
 template <class T> void TString<T>::reallocTo(unsigned units) {
     unsigned bytes = units * sizeof(T);
     if (bytes < 1)
         bytes = 1;
-    buffer = static_cast<T*>(std::realloc(buffer, bytes));
+    buffer = static_cast<T*>(BlockPool::change(buffer, capacity, bytes));
     capacity = bytes;
 }
 

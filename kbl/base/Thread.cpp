@@ -1,5 +1,6 @@
 #include "kbl/base/Thread.h"
 
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/ThreadPlatform.h"
 
 namespace KBL {
@@ -31,6 +32,7 @@ unsigned PosixThread::threadMain(void* arg) {
     PosixThread* self = static_cast<PosixThread*>(arg);
     self->result = self->run();
     self->onExit();
+    BlockPool::releaseThreadCache();
     if (self->autoDelete)
         delete self;
     // The body's result stays in the object; the thread itself exits with 0.
@@ -75,6 +77,7 @@ unsigned PthreadWin::threadMain(void* arg) {
     PthreadWin* self = static_cast<PthreadWin*>(arg);
     int value = self->run();
     self->onExit();
+    BlockPool::releaseThreadCache();
     if (self->autoDelete)
         delete self;
     return static_cast<unsigned>(value);

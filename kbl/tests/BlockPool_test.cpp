@@ -1,0 +1,142 @@
+#include "kbl/base/BlockPool.h"
+#include "kbl/base/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+using namespace KBL;
+
+namespace {
+
+// Fills a block with a pattern made of its size and index, so that an
+// overlap of two blocks or a lost copy shows as a wrong byte.
+void fill(void* block, std::size_t bytes, unsigned seed) {
+    unsigned char* p = static_cast<unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; ++i)
+        p[i] = static_cast<unsigned char>(seed * 31u + i);
+}
+
+bool holds(const void* block, std::size_t bytes, unsigned seed) {
+    const unsigned char* p = static_cast<const unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (p[i] != static_cast<unsigned char>(seed * 31u + i))
+            return false;
+    return true;
+}
+
+// Sizes around every boundary: below a pointer pair, class edges, the
+// largest pooled size and the first one left to the general heap.
+const std::size_t kSizes[] = {0, 1, 8, 9, 15, 16, 17, 40, 232, 248, 255, 256, 257, 4096};
+
+TEST(BlockPool, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirBytes) {
+    std::vector<void*> blocks;
+    std::vector<std::size_t> sizes;
+    for (unsigned round = 0; round < 300; ++round)
+        for (std::size_t s : kSizes) {
+            void* b = BlockPool::allocate(s);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % sizeof(void*), 0u) << s;
+            fill(b, s, static_cast<unsigned>(blocks.size()));
+            blocks.push_back(b);
+            sizes.push_back(s);
+        }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_TRUE(holds(blocks[i], sizes[i], static_cast<unsigned>(i))) << sizes[i];
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        BlockPool::release(blocks[i], sizes[i]);
+}
+
+TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize) {
+    struct Case { std::size_t freed, asked; bool same; };
+    const Case cases[] = {
+        {40, 40, true},    // the same size
+        {33, 40, true},    // rounded to the same step
+        {40, 48, false},   // the next step
+        {1, 16, true},     // tiny blocks share the smallest step
+    };
+    for (const Case& c : cases) {
+        void* a = BlockPool::allocate(c.freed);
+        BlockPool::release(a, c.freed);
+        void* b = BlockPool::allocate(c.asked);
+        EXPECT_EQ(a == b, c.same) << c.freed << " then " << c.asked;
+        BlockPool::release(b, c.asked);
+    }
+}
+
+TEST(BlockPool, ResizeKeepsTheLeadingBytes) {
+    struct Case { std::size_t from, to; bool sameBlock; };
+    const Case cases[] = {
+        {10, 16, true},     // one step
+        {10, 100, false},   // a larger step
+        {100, 10, false},   // a smaller step
+        {200, 5000, false}, // into the general heap
+        {5000, 200, false}, // back out of it
+        {5000, 9000, false},// within the general heap (realloc)
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        void* a = BlockPool::allocate(c.from);
+        fill(a, c.from, seed);
+        void* b = BlockPool::resize(a, c.from, c.to);
+        EXPECT_TRUE(holds(b, c.from < c.to ? c.from : c.to, seed)) << c.from << "->" << c.to;
+        if (c.sameBlock)
+            EXPECT_EQ(a, b);
+        BlockPool::release(b, c.to);
+        ++seed;
+    }
+}
+
+// Takes blocks on one thread and frees them on another, many more than a
+// thread keeps, so that batches travel through the shared lists.
+class Freer : public PosixThread {
+public:
+    Freer(std::vector<void*>* blocks, std::size_t bytes)
+        : PosixThread(false, 0), blocks_(blocks), bytes_(bytes) {}
+    int run() override {
+        for (void* b : *blocks_)
+            BlockPool::release(b, bytes_);
+        return 0;
+    }
+private:
+    std::vector<void*>* blocks_;
+    std::size_t bytes_;
+};
+
+TEST(BlockPool, BlocksFreedOnAnotherThreadComeBackDistinct) {
+    const std::size_t bytes = 72;
+    const unsigned count = 20000;
+    std::vector<void*> blocks;
+    for (unsigned i = 0; i < count; ++i)
+        blocks.push_back(BlockPool::allocate(bytes));
+    Freer freer(&blocks, bytes);
+    ASSERT_TRUE(freer.start());
+    int code = -1;
+    ASSERT_TRUE(freer.join(&code));
+    EXPECT_EQ(code, 0);
+    // The freed blocks come back to this thread through the shared lists;
+    // no block may be handed out twice while held.
+    std::set<void*> seen;
+    std::vector<void*> again;
+    for (unsigned i = 0; i < count; ++i) {
+        void* b = BlockPool::allocate(bytes);
+        EXPECT_TRUE(seen.insert(b).second);
+        fill(b, bytes, i);
+        again.push_back(b);
+    }
+    std::set<void*> before(blocks.begin(), blocks.end());
+    unsigned reused = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        EXPECT_TRUE(holds(again[i], bytes, i));
+        reused += before.count(again[i]) ? 1 : 0;
+    }
+    EXPECT_GT(reused, count / 2);
+    for (void* b : again)
+        BlockPool::release(b, bytes);
+    BlockPool::releaseThreadCache();
+}
+
+} // namespace
