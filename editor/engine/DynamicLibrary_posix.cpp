@@ -1,4 +1,5 @@
 #include "editor/engine/DynamicLibrary.h"
+#include "kbl/posix/PosixPath.h"
 
 #include <dlfcn.h>
 
@@ -11,22 +12,7 @@ namespace {
 const unsigned kModuleNotFound = 126; // the Windows code, so callers see one set
 
 std::string nativePath(const unsigned short* path) {
-    std::string out;
-    for (; path && *path; ++path) {
-        unsigned c = *path;
-        if (c == '\\')
-            c = '/';
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    std::string out = KBL::posixPath(path, true);
     if (out.size() > 4 && out.compare(out.size() - 4, 4, ".dll") == 0)
         out.replace(out.size() - 4, 4, ".so");
     return out;

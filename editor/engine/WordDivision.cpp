@@ -30,7 +30,13 @@ void removeTabs(const std::string& in, std::string* out) {
 
 } // namespace
 
-bool corpusSplitCheck(const std::string& stretch, std::string* output) {
+namespace {
+
+// Runs one of the corpus analyses over a stretch and gives its result without
+// tabs; without a corpus the stretch stands as it is.
+bool corpusCheck(void (CorpusDatabase::*analysis)(const std::string&, std::string*, std::vector<float>*,
+                                                  std::vector<std::int32_t>*),
+                 const std::string& stretch, std::string* output) {
     output->clear();
     CorpusDatabase* db = loadedCorpus();
     if (stretch.empty())
@@ -42,26 +48,19 @@ bool corpusSplitCheck(const std::string& stretch, std::string* output) {
     std::string result;
     std::vector<float> scores;
     std::vector<std::int32_t> totals;
-    db->KiriAnalysis(stretch, &result, &scores, &totals);
+    (db->*analysis)(stretch, &result, &scores, &totals);
     removeTabs(result, output);
     return true;
 }
 
+} // namespace
+
+bool corpusSplitCheck(const std::string& stretch, std::string* output) {
+    return corpusCheck(&CorpusDatabase::KiriAnalysis, stretch, output);
+}
+
 bool corpusJoinCheck(const std::string& stretch, std::string* output) {
-    output->clear();
-    CorpusDatabase* db = loadedCorpus();
-    if (stretch.empty())
-        return true;
-    if (!db) {
-        *output = stretch;
-        return true;
-    }
-    std::string result;
-    std::vector<float> scores;
-    std::vector<std::int32_t> totals;
-    db->TsuzukeAnalysis(stretch, &result, &scores, &totals);
-    removeTabs(result, output);
-    return true;
+    return corpusCheck(&CorpusDatabase::TsuzukeAnalysis, stretch, output);
 }
 
 bool corpusCorrectLine(const std::string& stretch, std::string* output) {

@@ -133,3 +133,24 @@ unsigned char nabccToHeaderCode(char c) {
         return 0;
     return static_cast<unsigned char>(0x20 + nabccToDots(c));
 }
+
+std::string nabccLineToBesCells(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == '\f' && i + 1 < line.size() && line[i + 1] == '\r') {
+            out += '\f';
+            ++i;
+        } else if (c == '\n') {
+            continue;
+        } else if (c == '\r') {
+            out += '\r';
+        } else if (c >= ' ' && c <= '~') {
+            out += static_cast<char>(0xA0 + nabccToDots(static_cast<char>(c)));
+        } else {
+            out += static_cast<char>(0xA0);
+        }
+    }
+    return out;
+}

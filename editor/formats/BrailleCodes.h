@@ -6,6 +6,8 @@
 // byte 0-63 with bit 0 = dot 1 ... bit 5 = dot 6. Every function here reads
 // constant tables only, so any thread may call them.
 
+#include <string>
+
 // The pattern of '!'..'~' (both cases); 0 for any other character.
 unsigned char nabccToDots(char c);
 // The upper-case NABCC character of patterns 1-63; 0 for 0 and above 63.
@@ -29,5 +31,9 @@ const char* nabccDotName(char c);
 // the byte has no partner.
 char headerCodeToNabcc(unsigned char code);
 unsigned char nabccToHeaderCode(char c);
+// A line of NABCC text as BES cells: 0xA0 + pattern, a paragraph end "\r"
+// 0x0D, a page end "\f\r" 0x0C; line feeds are dropped and any other
+// character becomes a blank cell 0xA0.
+std::string nabccLineToBesCells(const std::string& line);
 
 #endif

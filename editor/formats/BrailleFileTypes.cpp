@@ -232,6 +232,8 @@ char ldCodeToNabcc(unsigned char code) {
 }
 
 std::string remapLineForType(int type, const std::string& line) {
+    if (isBetForm(type))
+        return nabccLineToBesCells(line);
     std::string out;
     out.reserve(line.size());
     for (size_t i = 0; i < line.size(); ++i) {
@@ -242,19 +244,6 @@ std::string remapLineForType(int type, const std::string& line) {
             out += static_cast<char>(code != 0 ? code : c);
             if (feedThenReturn)
                 ++i;
-        } else if (isBetForm(type)) {
-            if (feedThenReturn) {
-                out += '\f';
-                ++i;
-            } else if (c == '\n') {
-                continue;
-            } else if (c == '\r') {
-                out += '\r';
-            } else if (c >= ' ' && c <= '~') {
-                out += static_cast<char>(0xA0 + nabccToDots(static_cast<char>(c)));
-            } else {
-                out += static_cast<char>(0xA0);
-            }
         } else {
             out += static_cast<char>(c);
             // The character after the first form feed goes.

@@ -173,28 +173,6 @@ int modeFromName(const std::string& value) {
     return 0;
 }
 
-// The BES form of the converter: cells 0xA0 + pattern, a paragraph end
-// 0x0D and a page end 0x0C; line feeds are dropped.
-std::string besCellsOfLine(const std::string& line) {
-    std::string out;
-    for (size_t i = 0; i < line.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == '\f' && i + 1 < line.size() && line[i + 1] == '\r') {
-            out += '\f';
-            ++i;
-        } else if (c == '\n') {
-            continue;
-        } else if (c == '\r') {
-            out += '\r';
-        } else if (c >= ' ' && c <= '~') {
-            out += static_cast<char>(0xA0 + nabccToDots(static_cast<char>(c)));
-        } else {
-            out += static_cast<char>(0xA0);
-        }
-    }
-    return out;
-}
-
 void putWordAt(std::string* out, size_t at, size_t value) {
     (*out)[at] = static_cast<char>(value & 0xFF);
     (*out)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -495,7 +473,7 @@ int LegacyConverter::dyxToBrailleBytes(const std::string& dyx, std::string* bes)
                     text = placeHeadPageNumber(text, cells, pageNumber, pageNumbers);
             }
             text += kind == 'R' ? "\r\n" : kind == 'P' ? "\f\r\n" : "\n";
-            std::string cellsOfLine = besCellsOfLine(text);
+            std::string cellsOfLine = nabccLineToBesCells(text);
             if (row == 0) {
                 if (!cellsOfLine.empty() && cellsOfLine.back() == '\r')
                     cellsOfLine.pop_back();

@@ -177,32 +177,16 @@ void CandidateIndexInfo::clearBrce() {
 }
 
 void CandidateIndexInfo::setHkidx(const int32_t* entries, unsigned n) {
-    hkidx.reset();
-    count_ = 0;
-    if (!entries)
-        return;
-    hkidx.present = true;
-    hkidx.items.assign(entries, entries + n);
-    count_ = n;
+    hkidx.assign(entries, n);
+    count_ = entries ? n : 0;
 }
 
 void CandidateIndexInfo::setHkidx(const unsigned short* entries, unsigned n) {
-    hkidx.reset();
-    count_ = 0;
-    if (!entries)
-        return;
-    hkidx.present = true;
-    hkidx.items.assign(entries, entries + n);
-    count_ = n;
+    hkidx.assign(entries, n);
+    count_ = entries ? n : 0;
 }
 
-void CandidateIndexInfo::setFlags(Flags* slot, const unsigned char* bytes, unsigned n) {
-    slot->reset();
-    if (!bytes)
-        return;
-    slot->present = true;
-    slot->items.assign(bytes, bytes + n);
-}
+void CandidateIndexInfo::setFlags(Flags* slot, const unsigned char* bytes, unsigned n) { slot->assign(bytes, n); }
 
 unsigned char CandidateIndexInfo::flagOfEngineCode(unsigned code) {
     return code == 1 ? CandidateWord : (code == 2 ? CandidateWord | SecondKind : 0);

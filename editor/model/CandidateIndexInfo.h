@@ -142,6 +142,14 @@ private:
             present = false;
             items.clear();
         }
+        // Copies n entries; null leaves the slot absent.
+        template <class U> void assign(const U* from, unsigned n) {
+            reset();
+            if (!from)
+                return;
+            present = true;
+            items.assign(from, from + n);
+        }
     };
     typedef Slot<int32_t> Index;
     typedef Slot<unsigned char> Flags;

@@ -240,6 +240,8 @@ public:
     bool isNotOldBeta() const;
     bool upgradeFrom2();
     bool upgradeFrom1();
+    // The document type and the root's `ver` made 3.0's; false without a root.
+    bool relabelAsVersion3();
     void buildAllParaExts();
     void loadDefStyles();
 

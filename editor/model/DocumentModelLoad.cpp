@@ -135,9 +135,7 @@ bool DocumentModel::isNotOldBeta() const {
     return !hasAttr(rootElement(), ModelName::v5beta);
 }
 
-bool DocumentModel::upgradeFrom2() {
-    if (!equalsText(systemIdOf(dom_), kId2))
-        return true;
+bool DocumentModel::relabelAsVersion3() {
     setSystemId(dom_, kId3);
     renameOldDoctype(dom_);
     KBL::Element* root = rootElement();
@@ -147,15 +145,14 @@ bool DocumentModel::upgradeFrom2() {
     return true;
 }
 
+bool DocumentModel::upgradeFrom2() { return !equalsText(systemIdOf(dom_), kId2) || relabelAsVersion3(); }
+
 bool DocumentModel::upgradeFrom1() {
     if (!equalsText(systemIdOf(dom_), kId1))
         return true;
-    setSystemId(dom_, kId3);
-    renameOldDoctype(dom_);
-    KBL::Element* root = rootElement();
-    if (!root)
+    if (!relabelAsVersion3())
         return false;
-    setAttr(root, ModelName::ver, "3.0");
+    KBL::Element* root = rootElement();
     KBL::Element* info = infoElement();
     KBL::Element* body = bodyElement();
     if (!info || !body)

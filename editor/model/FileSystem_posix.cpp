@@ -1,4 +1,5 @@
 #include "editor/model/FileSystem.h"
+#include "kbl/posix/PosixPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,39 +16,7 @@ namespace FileSystem {
 
 namespace {
 
-// UTF-16 to UTF-8, each backslash a slash; a lone surrogate becomes U+FFFD.
-std::string native(const PathString& path) {
-    std::string out;
-    const unsigned short* s = path.data();
-    unsigned n = path.length();
-    for (unsigned i = 0; i < n; ++i) {
-        unsigned c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c == '\\') {
-            out += '/';
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string native(const PathString& path) { return KBL::posixPath(path.data(), path.length(), true); }
 
 // UTF-8 to UTF-16, each slash a backslash; bytes that are not UTF-8 become
 // U+FFFD.

@@ -6,6 +6,7 @@
 
 #include "editor/engine/TranslationEngine.h"
 #include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/bench/StandinBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,25 +17,8 @@
 
 namespace {
 
-PathString folder(const char* sub) {
-    std::string s = std::string(VOREL_STANDIN_ROOT) + "/" + sub;
-    PathString p;
-    for (char c : s)
-        p.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return p;
-}
-
 std::vector<std::string> makeBook() {
-    std::vector<std::string> words;
-    std::string dict = std::string(VOREL_STANDIN_ROOT) + "/standin/Vorel/dictionary.org";
-    if (std::FILE* f = std::fopen(dict.c_str(), "rb")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            words.push_back(s.substr(0, s.find(' ')));
-        }
-        std::fclose(f);
-    }
+    std::vector<std::string> words = standinWords();
     const char* kana[] = {"\x82\xcd", "\x82\xcc", "\x82\xf0", "\x82\xc5\x82\xb7", "\x82\xc9",
                           "\x82\xaa\x82\xc1\x82\xb1\x82\xa4", "\x83\x65\x83\x42\x81\x5b", "\x82\xb5\x82\xe1"};
     const char* marks[] = {"\x81\x41", "\x81\x42", " ", "123", "ABC"};
@@ -67,7 +51,7 @@ size_t bookBytes() {
 }
 
 void BM_TranslateBook(benchmark::State& state) {
-    PathString install = folder("standin"), dictionary = folder("standin/Vorel"), user;
+    PathString install = standinFolder("standin"), dictionary = standinFolder("standin/Vorel"), user;
     TranslationEngine engine;
     engine.setPaths(&install, &dictionary, &user);
     if (!engine.load()) {

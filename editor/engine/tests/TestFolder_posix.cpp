@@ -1,4 +1,5 @@
 #include "TestFolder.h"
+#include "kbl/posix/PosixPath.h"
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -10,23 +11,7 @@
 
 namespace {
 
-std::string toUtf8(const PathString& p) {
-    std::string out;
-    for (unsigned i = 0; i < p.length(); ++i) {
-        unsigned c = p.data()[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string toUtf8(const PathString& p) { return KBL::posixPath(p.data(), p.length(), false); }
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     return std::remove(path);

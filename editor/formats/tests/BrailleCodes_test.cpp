@@ -102,4 +102,17 @@ TEST(BrailleCodes, HeaderCodes) {
         EXPECT_EQ(nabccToHeaderCode(headerCodeToNabcc(static_cast<unsigned char>(code))), code);
 }
 
+TEST(BrailleCodes, NabccLineToBesCells) {
+    struct Case { const char* line; const char* cells; };
+    const Case cases[] = {
+        {"A B\r\n", "\xA1\xA0\xA3\r"},
+        {"=\f\r", "\xDF\f"},             // page end
+        {"A\fB", "\xA1\xA0\xA3"},         // a form feed alone is no page end
+        {"\t\x7f", "\xA0\xA0"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nabccLineToBesCells(c.line), std::string(c.cells)) << c.line;
+}
+
 } // namespace

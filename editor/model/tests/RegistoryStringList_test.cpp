@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,28 +18,9 @@ protected:
     void TearDown() override { clean(); }
     void clean() { RegistryKey::deleteTree(RegistryRoot::CurrentUser, wide(u"Software\\Vorel\\Vorel6Test")); }
 
-    // The key's values as "name=text" in name order.
-    static std::vector<std::string> storedValues() {
-        RegistryKey key;
-        std::vector<std::string> out;
-        if (!key.open(RegistryRoot::CurrentUser, wide(kWideKey), RegistryAccess::Read))
-            return out;
-        std::vector<std::u16string> names;
-        key.valueNames(&names);
-        std::sort(names.begin(), names.end());
-        for (const std::u16string& name : names) {
-            unsigned type = 0;
-            std::string data;
-            KBL::TString<unsigned short> n = wide(name.c_str());
-            key.queryValue(n.cStr(), &type, &data);
-            out.push_back(std::string(name.begin(), name.end()) + "=" + toHex(data));
-        }
-        return out;
-    }
+    static std::vector<std::string> storedValues() { return registryValues(kWideKey); }
     static void put(const char16_t* name, const char16_t* text) {
-        RegistryKey key;
-        ASSERT_TRUE(key.create(RegistryRoot::CurrentUser, wide(kWideKey), RegistryAccess::All));
-        ASSERT_TRUE(key.writeString(wide(name).cStr(), wide(text)));
+        ASSERT_TRUE(putRegistryString(kWideKey, name, text));
     }
     static std::vector<std::string> texts(RegistoryStringList& list) {
         std::vector<std::string> out;

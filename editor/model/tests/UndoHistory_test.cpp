@@ -196,15 +196,6 @@ void edit(DocumentModel& m) {
     h.endParaEdit(0, PT_NORMAL, para(m, 0), para(m, 0));
 }
 
-// The type letters of the history in order.
-std::string types(DocumentModel& m) {
-    UndoHistory& h = *m.undoHistory();
-    std::string s;
-    for (unsigned i = 1; i <= h.count(); ++i)
-        s += m.attrValue(h.transactionAt(i), ModelName::type)->data()[0];
-    return s;
-}
-
 } // namespace
 
 TEST(UndoHistory, MarksCancelAndTheDisabledHistory) {
@@ -292,7 +283,7 @@ TEST(UndoHistory, MarksCancelAndTheDisabledHistory) {
         UndoHistory& h = *m->undoHistory();
         h.configure(c.enabled, 0);
         c.run(*m, h);
-        EXPECT_EQ(types(*m), c.types);
+        EXPECT_EQ(historyTypes(*m), c.types);
         EXPECT_EQ(h.currentIndex(), c.ptr);
         EXPECT_EQ(h.depth(), c.depth);
         EXPECT_EQ(h.isBalanced(), c.depth == 0);
@@ -314,20 +305,20 @@ TEST(UndoHistory, ScopesCloseEveryLevel) {
         outer.end();
     }
     EXPECT_TRUE(h.isBalanced());
-    EXPECT_EQ(types(*m), "p");
+    EXPECT_EQ(historyTypes(*m), "p");
     try {
         UndoScope failing(&h, UndoHistory::KindBodyAttr);
         throw 1;
     } catch (int) {
     }
     EXPECT_TRUE(h.isBalanced()) << "an exception cancels the open transaction";
-    EXPECT_EQ(types(*m), "p");
+    EXPECT_EQ(historyTypes(*m), "p");
     {
         UndoScope removal(&h, UndoHistory::KindParaEdit, 0, PT_NORMAL, para(*m, 1), para(*m, 1));
         delete m->bodyElement()->removeChild(para(*m, 1));
         removal.end(nullptr, nullptr);
     }
-    EXPECT_EQ(types(*m), "pp");
+    EXPECT_EQ(historyTypes(*m), "pp");
     EXPECT_EQ(dumpTree(h.transactionAt(2)).find("after para_pos"), std::string::npos);
 }
 

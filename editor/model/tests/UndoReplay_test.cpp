@@ -32,14 +32,6 @@ void typeInto(DocumentModel& m, int paraIndex, const std::string& text) {
     h.endParaEdit(0, PT_NORMAL, p, p);
 }
 
-std::string types(DocumentModel& m) {
-    UndoHistory& h = *m.undoHistory();
-    std::string s;
-    for (unsigned i = 1; i <= h.count(); ++i)
-        s += m.attrValue(h.transactionAt(i), ModelName::type)->data()[0];
-    return s;
-}
-
 } // namespace
 
 TEST(UndoReplay, EachKindIsUndoneAndRedone) {
@@ -243,14 +235,14 @@ TEST(UndoReplay, AMarkGroupIsOneStep) {
     std::string changed = docDump(*m);
     typeInto(*m, 3, "D"); // after the group
     std::string last = docDump(*m);
-    EXPECT_EQ(types(*m), "mpppmp");
+    EXPECT_EQ(historyTypes(*m), "mpppmp");
 
     ASSERT_EQ(replay.undo(), UndoReplay::Applied);
     EXPECT_EQ(docDump(*m), changed) << "a plain step first";
     ASSERT_EQ(replay.undo(), UndoReplay::Applied);
     EXPECT_EQ(docDump(*m), original) << "the whole group at once";
     EXPECT_EQ(h.currentIndex(), 0);
-    EXPECT_EQ(types(*m), "mpppmp" "p" "mpppm");
+    EXPECT_EQ(historyTypes(*m), "mpppmp" "p" "mpppm");
     ASSERT_EQ(replay.redo(), UndoReplay::Applied);
     EXPECT_EQ(docDump(*m), changed);
     EXPECT_EQ(h.currentIndex(), 5);
@@ -271,7 +263,7 @@ TEST(UndoReplay, AMarkGroupIsOneStep) {
     UndoReplay r2(open.get());
     ASSERT_EQ(r2.undo(), UndoReplay::Applied);
     EXPECT_EQ(docDump(*open), before);
-    EXPECT_EQ(types(*open), "ppm" "mpp" "m");
+    EXPECT_EQ(historyTypes(*open), "ppm" "mpp" "m");
     EXPECT_EQ(oh.currentIndex(), 7) << "the closing mark is written outside replay";
 }
 
@@ -304,7 +296,7 @@ TEST(UndoReplay, AnUnclosedCommandDoesNotStopUndo) {
     ASSERT_EQ(replay.undo(), UndoReplay::Applied);
     EXPECT_EQ(layerText(*m, para(*m, 0), 0), "K1");
     EXPECT_TRUE(h.isBalanced());
-    EXPECT_EQ(types(*m), "pp") << "the incomplete record went; the undo was recorded";
+    EXPECT_EQ(historyTypes(*m), "pp") << "the incomplete record went; the undo was recorded";
 }
 
 // Records that come from a file or a stale history must never reach past

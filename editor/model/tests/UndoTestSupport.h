@@ -159,6 +159,15 @@ inline std::string docDump(const DocumentModel& m) {
     return all;
 }
 
+// The type letters of the history's transactions in order.
+inline std::string historyTypes(DocumentModel& m) {
+    UndoHistory& h = *m.undoHistory();
+    std::string s;
+    for (unsigned i = 1; i <= h.count(); ++i)
+        s += m.attrValue(h.transactionAt(i), ModelName::type)->data()[0];
+    return s;
+}
+
 } // namespace undotest
 
 #endif

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,27 +28,10 @@ protected:
         RegistryKey::deleteTree(RegistryRoot::CurrentUser, wide(kTemplates));
     }
     static void put(const char16_t* name, const char16_t* text) {
-        RegistryKey key;
-        ASSERT_TRUE(key.create(RegistryRoot::CurrentUser, wide(kTemplates), RegistryAccess::All));
-        ASSERT_TRUE(key.writeString(wide(name).cStr(), wide(text)));
+        ASSERT_TRUE(putRegistryString(kTemplates, name, text));
     }
     // The Template key's values as "name=bytes" in name order.
-    static std::vector<std::string> stored() {
-        RegistryKey key;
-        std::vector<std::string> out;
-        if (!key.open(RegistryRoot::CurrentUser, wide(kTemplates), RegistryAccess::Read))
-            return out;
-        std::vector<std::u16string> names;
-        key.valueNames(&names);
-        std::sort(names.begin(), names.end());
-        for (const std::u16string& name : names) {
-            unsigned type = 0;
-            std::string data;
-            key.queryValue(wide(name.c_str()).cStr(), &type, &data);
-            out.push_back(std::string(name.begin(), name.end()) + "=" + toHex(data));
-        }
-        return out;
-    }
+    static std::vector<std::string> stored() { return registryValues(kTemplates); }
     static std::vector<std::u16string> paths(const UserTemplateList& list) {
         std::vector<std::u16string> out;
         for (unsigned i = 0; i < list.paths().size(); ++i)

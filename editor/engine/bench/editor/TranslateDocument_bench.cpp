@@ -10,6 +10,7 @@
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/engine/bench/StandinBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,25 +22,8 @@
 
 namespace {
 
-PathString folder(const char* sub) {
-    std::string s = std::string(VOREL_STANDIN_ROOT) + "/" + sub;
-    PathString p;
-    for (char c : s)
-        p.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return p;
-}
-
 std::vector<std::string> makeBook() {
-    std::vector<std::string> words;
-    std::string dict = std::string(VOREL_STANDIN_ROOT) + "/standin/Vorel/dictionary.org";
-    if (std::FILE* f = std::fopen(dict.c_str(), "rb")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            words.push_back(s.substr(0, s.find(' ')));
-        }
-        std::fclose(f);
-    }
+    std::vector<std::string> words = standinWords();
     const char* kana[] = {"\x82\xcd", "\x82\xcc", "\x82\xf0", "\x82\xc5\x82\xb7", "\x82\xc9", "\x82\xb5\x82\xe1"};
     std::mt19937 rng(20261217);
     std::vector<std::string> book;
@@ -68,7 +52,7 @@ void TranslateDocumentVsTranslatorLoop_Book(benchmark::State& state) {
     static const std::string xml = bookXml(book);
     BrailleTranslator translator;
     PathString none;
-    if (!translator.init(folder("standin"), folder("standin/Vorel"), none, false, none, false)) {
+    if (!translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false)) {
         state.SkipWithError("stand-in engines not found");
         return;
     }
