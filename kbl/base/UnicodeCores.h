@@ -187,6 +187,56 @@ template <bool WithMark> struct Utf16ToUtf8Core : ConverterCoreBase {
     }
 };
 
+// One UTF-8 sequence at p, followers unchecked, decoded by the lead's bits
+// into a BMP value; a four-byte sequence has no such value and gives
+// fourByte. False, with p unmoved, when the sequence runs past e.
+inline bool decodeUtf8Bmp(const unsigned char*& p, const unsigned char* e, unsigned fourByte,
+                          unsigned* v)
+{
+    unsigned b0 = *p;
+    if (b0 < 0x80) {
+        *v = b0;
+        ++p;
+    } else if (!(b0 & 0x20)) {
+        if (e - p < 2)
+            return false;
+        *v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+    } else if (!(b0 & 0x10)) {
+        if (e - p < 3)
+            return false;
+        *v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
+        p += 3;
+    } else {
+        if (e - p < 4)
+            return false;
+        *v = fourByte;
+        p += 4;
+    }
+    return true;
+}
+
+// UTF-8 to UCS-2 in one loop. Of the sequences that give 0 only a NUL byte
+// itself is delivered: an overlong sequence for U+0000 would cut the text
+// short, and a four-byte sequence with fourByte 0 goes whole.
+inline void utf8ToUcs2Block(const UnitBlock& in, UnitBlock& out, unsigned fourByte)
+{
+    const unsigned char* p = in.units<unsigned char>();
+    const unsigned char* e = p + in.size();
+    out.reset(2, in.size() + 1);
+    unsigned short* o = out.units<unsigned short>();
+    unsigned short* const start = o;
+    unsigned v;
+    while (p < e) {
+        const unsigned b0 = *p;
+        if (!decodeUtf8Bmp(p, e, fourByte, &v))
+            break;
+        if (v != 0 || b0 == 0)
+            *o++ = static_cast<unsigned short>(v);
+    }
+    out.setSize(static_cast<size_t>(o - start));
+}
+
 // UTF-8 to 16-bit units. Continuation bytes are not checked: every lead is
 // decoded by its bits, except that a sequence of several bytes that comes
 // to U+0000 is dropped rather than ending the text there. Without Pairs (to UCS-2) a four-byte sequence loses
@@ -203,41 +253,8 @@ template <bool Pairs> struct Utf8ToUtf16Core : ConverterCoreBase {
             runGenericBlock<Utf8ToUtf16Core>(in, out);
             return;
         }
-        const unsigned char* p = in.units<unsigned char>();
-        const unsigned char* e = p + in.size();
-        out.reset(2, in.size() + 1);
-        unsigned short* o = out.units<unsigned short>();
-        unsigned short* const start = o;
-        while (p < e) {
-            unsigned b0 = *p;
-            if (b0 < 0x80) {
-                *o++ = static_cast<unsigned short>(b0);
-                ++p;
-                continue;
-            }
-            unsigned v;
-            if (!(b0 & 0x20)) {
-                if (e - p < 2)
-                    break;
-                v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
-                p += 2;
-            } else if (!(b0 & 0x10)) {
-                if (e - p < 3)
-                    break;
-                v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
-                p += 3;
-            } else {
-                // A four-byte sequence has no UCS-2 form: lead and three
-                // followers go.
-                if (e - p < 4)
-                    break;
-                p += 4;
-                continue;
-            }
-            if (v != 0)
-                *o++ = static_cast<unsigned short>(v);
-        }
-        out.setSize(static_cast<size_t>(o - start));
+        // A four-byte sequence has no UCS-2 form: lead and three followers go.
+        utf8ToUcs2Block(in, out, 0);
     }
 
     template <class S, class K> void step(S& in, K& out, bool& atStart)

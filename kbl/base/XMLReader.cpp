@@ -13,6 +13,7 @@
 #include "kbl/base/MemFlow.h"
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/StandardStreams.h"
+#include "kbl/base/UnicodeCores.h"
 #include "kbl/base/XMLDecl.h"
 #include "kbl/base/XMLParser.h"
 #include "kbl/base/XMLParserSrc.h"
@@ -119,40 +120,7 @@ const unsigned short kNoUcs2Form = 0xFFFD;
 // UTF-8 to UCS-2 as the converter decodes it, a four-byte sequence giving
 // the stand-in instead of nothing.
 void utf8ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
-    const unsigned char* p = in.units<unsigned char>();
-    const unsigned char* e = p + in.size();
-    out.reset(2, in.size() + 1);
-    unsigned short* o = out.units<unsigned short>();
-    unsigned short* const start = o;
-    while (p < e) {
-        unsigned b0 = *p;
-        if (b0 < 0x80) {
-            *o++ = static_cast<unsigned short>(b0);
-            ++p;
-            continue;
-        }
-        unsigned v;
-        if (!(b0 & 0x20)) {
-            if (e - p < 2)
-                break;
-            v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
-            p += 2;
-        } else if (!(b0 & 0x10)) {
-            if (e - p < 3)
-                break;
-            v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
-            p += 3;
-        } else {
-            if (e - p < 4)
-                break;
-            v = kNoUcs2Form;
-            p += 4;
-        }
-        // An overlong sequence for U+0000 would cut the text short.
-        if (v != 0)
-            *o++ = static_cast<unsigned short>(v);
-    }
-    out.setSize(static_cast<size_t>(o - start));
+    utf8ToUcs2Block(in, out, kNoUcs2Form);
 }
 
 void ucs4ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
@@ -214,25 +182,8 @@ void utf8ToText(bool stripMark, const Buffer& raw, Buffer* out) {
     while (p < e) {
         unsigned b0 = *p;
         unsigned v;
-        if (b0 < 0x80) {
-            v = b0;
-            ++p;
-        } else if (!(b0 & 0x20)) {
-            if (e - p < 2)
-                break;
-            v = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
-            p += 2;
-        } else if (!(b0 & 0x10)) {
-            if (e - p < 3)
-                break;
-            v = (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
-            p += 3;
-        } else {
-            if (e - p < 4)
-                break;
-            v = kNoUcs2Form;
-            p += 4;
-        }
+        if (!decodeUtf8Bmp(p, e, kNoUcs2Form, &v))
+            break;
         // An overlong sequence for U+0000 would cut the text short.
         if (v == 0 && b0 != 0)
             continue;
