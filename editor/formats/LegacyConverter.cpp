@@ -1,6 +1,7 @@
 #include "editor/formats/LegacyConverter.h"
 
-#include "editor/formats/BesPage.h"
+#include "editor/formats/BrailleFileTypes.h"
+#include "editor/formats/BrailleLineReader.h"
 #include "editor/formats/BrailleCodes.h"
 #include "editor/formats/DyxDocument.h"
 #include "editor/formats/FileBytes.h"
@@ -190,101 +191,13 @@ bool twoDigitsAt(const std::string& bytes, size_t at, int* value) {
     return true;
 }
 
-// One braille line of a BES page as the converter reads it back: braille
-// ASCII, then "\f\r\n" for a page end, "\r\n" for a paragraph end or an
-// empty line, "\n" for a line that goes on.
-struct BesReadLine {
-    std::string text;
-    bool head;
-};
-
-// Reads the page records of the converter's BES form. Every record is
-// bounded by its length and by the file; a byte other than a page start
-// where a record should begin ends the data.
-std::vector<BesReadLine> readBesLinesForDyx(const std::string& bytes, int linesPerPage) {
-    std::vector<BesReadLine> lines;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t size = bytes.size();
-    size_t pos = 1024;
-    if (pos < size && b[pos] == 0xF7) {
-        while (pos < size && b[pos] != 0xFF)
-            ++pos;
-    }
-    ++pos;
-    while (pos + 2 <= size) {
-        size_t length = b[pos] | (b[pos + 1] << 8u);
-        pos += 2;
-        size_t body;
-        if (length == 0) {
-            if (size - pos < 4)
-                break;
-            unsigned long m = b[pos] | (b[pos + 1] << 8u) | (static_cast<unsigned long>(b[pos + 2]) << 16u) |
-                              (static_cast<unsigned long>(b[pos + 3]) << 24u);
-            pos += 4;
-            if (m < 6)
-                break;
-            body = m - 6;
-        } else {
-            if (length < 2)
-                break;
-            body = length - 2;
-        }
-        if (pos >= size || b[pos] != 0xFD)
-            break;
-        size_t end = body < size - pos ? pos + body : size;
-        size_t i = pos + 1;
-        unsigned indent = 0;
-        int count = 0;
-        bool head = true;
-        bool pageEnded = false;
-        while (!pageEnded && count < linesPerPage) {
-            if (!head) {
-                // Control items up to the line's start.
-                bool found = false;
-                while (i < end && !found) {
-                    unsigned char c = b[i++];
-                    if (c == 0xFE) {
-                        found = true;
-                    } else if (c == 0xF6 && i < end) {
-                        indent = b[i] >= 0xA0 ? b[i] - 0xA0u : 0;
-                        ++i;
-                    } else if (c == 0xF5 && i < end) {
-                        ++i; // the bottom indent does not show in the lines
-                    }
-                }
-                if (!found)
-                    break;
-            }
-            std::string text(head ? 0 : indent, ' ');
-            char lineEnd = 0;
-            for (; i < end && !isBesControlByte(b[i]); ++i) {
-                if (lineEnd != 0)
-                    continue;
-                if (b[i] == '\r' || b[i] == '\f')
-                    lineEnd = static_cast<char>(b[i]);
-                else if (b[i] >= 0xA0 && b[i] <= 0xDF)
-                    text += besCellToNabcc(b[i]);
-            }
-            if (lineEnd == '\f')
-                text += "\f\r\n";
-            else if (lineEnd == '\r' || text.empty())
-                text += "\r\n";
-            else
-                text += "\n";
-            lines.push_back(BesReadLine{text, head});
-            head = false;
-            ++count;
-            pageEnded = lineEnd == '\f';
-        }
-        pos = end;
-    }
-    return lines;
-}
-
 } // namespace
 
 ConvertedDocument::ConvertedDocument()
     : cellsPerLine(32), linesPerPage(21), firstPageNumber(1), fromDyx(false), mode(0), hasKana(false) {}
+
+LegacyConverter::LegacyConverter(BrailleTranslator* translator, DateClock clock)
+    : translator(translator), clock(clock), kanaCompanions(false), failure(ConvertFailure::None) {}
 
 int LegacyConverter::readDyx(const PathString& path, ConvertedDocument* record, int keepBrailleLines,
                              int keepLines) const {
@@ -375,7 +288,10 @@ bool LegacyConverter::brailleBytesToDyx(const std::string& bes, const std::strin
     put("#" + eilLines[1]);
     for (const char* line : {"#header:yes", "#pageno:yes", "#firstpageno:1", "#hastenji:yes", "#hastext:no", "@tenji"})
         put(line);
-    for (const BesReadLine& line : readBesLinesForDyx(bes, lines)) {
+    std::vector<BrailleInputLine> besLines;
+    if (readBrailleLines(BesBrailleFile, bes, lines, &besLines) != BrailleReadResult::Done)
+        return false;
+    for (const BrailleInputLine& line : besLines) {
         std::string text = line.text;
         char letter;
         size_t cut;
