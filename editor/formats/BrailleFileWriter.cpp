@@ -58,7 +58,7 @@ bool BrailleFileWriter::writeLine(const std::string& line) {
 
 void BrailleFileWriter::writeHead(const std::string& line) {
     std::string text = line.substr(0, line.find_first_of("\f\n"));
-    emit('T', text);
+    emit('T', text.substr(0, text.find('\r')));
     if (type == BetBrailleFile || type == BesBrailleFile) {
         if (!pageNumbers)
             text.clear();
