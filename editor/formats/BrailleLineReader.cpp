@@ -239,6 +239,9 @@ BrailleReadResult readBesLines(const std::string& file, int linesPerPage, std::v
                 if (text.size() > kMaxBrailleLineLength)
                     return BrailleReadResult::LineTooLong;
             }
+            // The line start that closes a record's last line opens none.
+            if (!head && text.empty() && lineEnd == 0 && (i >= end || b[i] == kDataEnd))
+                break;
             if (lineEnd == '\f')
                 text += "\f\r\n";
             else if (lineEnd == '\r' || text.empty())

@@ -105,3 +105,147 @@ TEST(LegacyConverterDriver, BrlJoinsLinesAndGetsHeadsBack) {
 }
 
 } // namespace
+
+#include "editor/model/FileSystem.h"
+#include "editor/model/FileUtil.h"
+#include "editor/formats/FileBytes.h"
+
+namespace {
+
+// A BSE file of the given pages, 32 cells and 22 lines: a head line with the
+// page number and full lines of text.
+std::string generatedBse(unsigned pages) {
+    std::string file = brailleFileHeader(BseBrailleFile, 32, 22, fixedDate());
+    for (unsigned page = 1; page <= pages; ++page) {
+        file += "  BOOK                    #" + std::to_string(page) + "\r\n";
+        for (int line = 1; line < 22; ++line)
+            file += "ABC DEF GHI JKL MNO PQR STU VWX\r\n";
+    }
+    char count[8];
+    std::snprintf(count, sizeof count, "%04u", pages);
+    file.replace(504, 4, count);
+    return file;
+}
+
+TEST(LegacyConverterDriver, MoreThan999PagesAreKept) {
+    struct Case { int type; size_t at; std::string count; };
+    const Case cases[] = {
+        {BetBrailleFile, 31, "1199"},
+        {Ld3BrailleFile, 0, std::string("\xaf\x04", 2)},
+        {NabBrailleFile, 504, "1200"},
+    };
+    std::string bse = generatedBse(1200);
+    for (const Case& c : cases) {
+        std::string out = convert(bse, BseBrailleFile, c.type, 22, 32);
+        EXPECT_EQ(out.substr(c.at, c.count.size()), c.count) << c.type;
+    }
+}
+
+TEST(LegacyConverterDriver, TheHeaderGeometryRules) {
+    // A BSE of 12 cells and 4 lines, converted with other values given.
+    std::string bse = convert(besOf(kDyx), BesBrailleFile, BseBrailleFile);
+    std::string out = convert(bse, BseBrailleFile, BetBrailleFile, 22, 32);
+    EXPECT_EQ(out.substr(22, 4), "13 4");
+    EXPECT_EQ(out.substr(8, 10), "2026/03/04") << "the date comes from the converter's clock";
+}
+
+TEST(LegacyConverterDriver, LongLinesAndForeignPassages) {
+    struct Case { std::string brl; Strings lines; const char* note; };
+    const Case cases[] = {
+        {"ABC DEF GHIJKLMNO\r\n", {"T       #A", "CABC DEF", "RGHIJKLMNO"}, "broken after the last blank"},
+        {"ABCDEFGH#IJKLMN\r\n", {"T       #A", "CABCDEFGH", "R#IJKLMN"}, "broken before the number sign"},
+        {"AB \x1d\r\n\x1c" "CD\r\n", {"T       #A", "RAB", "RCD"},
+         "a foreign passage that goes on over the line end"},
+        {"\x1c AB \x1d\r\n", {"T       #A", "R8AB0"}, "the marks become the quotation cells"},
+        {"ab\r\n", {"T       #A", "RAB"}, "upper case"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tenjiLines(convert(c.brl, BrlBrailleText, BesBrailleFile)), c.lines) << c.note;
+}
+
+TEST(LegacyConverterDriver, TheEilFile) {
+    std::string bes = besOf(kDyx);
+    LegacyConverter converter(nullptr, fixedDate);
+    std::string out, eil;
+    ASSERT_TRUE(converter.convertBytes(bes, BesBrailleFile, BetBrailleFile, 4, 12, true, &out, &eil));
+    EXPECT_EQ(eil, "char/line:12\r\nline/page:4\r\nmode:BR_E2_J\r\n") << "no companion lines unless asked";
+    converter.setKanaCompanions(true);
+    ASSERT_TRUE(converter.convertBytes(bes, BesBrailleFile, BetBrailleFile, 4, 12, true, &out, &eil));
+    EXPECT_EQ(eil, "char/line:12\r\nline/page:4\r\nmode:BR_E2_J\r\n"
+                   "TTITLE   #A\r\nR\r\nC\r\nR\r\nTTITLE   #B\r\nP\r\nTTITLE   #C\r\nR\r\nR\r\nR\r\n"
+                   "TTITLE   #D\r\nR\r\nR\r\nR\r\n")
+        << "a letter per line; without a translator the readings stay empty";
+}
+
+PathString tempName(const char* extension) {
+    PathString path;
+    unsigned short ext[8] = {0};
+    for (int i = 0; extension[i] != 0 && i < 7; ++i)
+        ext[i] = static_cast<unsigned char>(extension[i]);
+    EXPECT_TRUE(makeTempFileName(&path, ext));
+    return path;
+}
+
+std::string fileBytes(const PathString& path) {
+    std::string bytes;
+    readFileBytes(path, &bytes);
+    return bytes;
+}
+
+TEST(LegacyConverterDriver, OpensFilesAsDocuments) {
+    PathString bse = tempName("BSE");
+    PathString dyx = tempName("dyx");
+    PathString doc = tempName("vrf3");
+    ASSERT_EQ(writeFileBytes(bse, convert(besOf(kDyx), BesBrailleFile, BseBrailleFile)), FileBytesResult::Done);
+    ASSERT_EQ(writeFileBytes(dyx, kDyx), FileBytesResult::Done);
+    ConverterLayout layout;
+    layout.braille.language = 6;
+
+    LegacyConverter converter(nullptr, fixedDate);
+    ASSERT_EQ(converter.convertToDocument(bse, doc, layout, 0, 0), LegacyConverter::DocumentDone);
+    std::string xml = fileBytes(doc);
+    EXPECT_NE(xml.find("<binfo pcols=\"12\" plines=\"4\"/>"), std::string::npos) << "the file's geometry";
+    EXPECT_NE(xml.find("<b pagenum=\"right\" show=\"yes\">TITLE</b>"), std::string::npos) << "the global head";
+    EXPECT_NE(xml.find("<body lang=\"6\" startpage=\"1\" tab=\"8\">"), std::string::npos);
+    EXPECT_NE(xml.find("<b src=\"yes\" >ABC DEF</b>"), std::string::npos);
+
+    ASSERT_EQ(converter.convertToDocument(dyx, doc, layout, 0, 0), LegacyConverter::DocumentDone);
+    xml = fileBytes(doc);
+    EXPECT_NE(xml.find("<body lang=\"6\" startpage=\"1\" tab=\"8\">"), std::string::npos) << "the .dyx's own mode";
+    EXPECT_NE(xml.find("<b src=\"yes\" >&apos;GHI JKL MN\x0bO PQR 7S7</b>"), std::string::npos) << "lines joined";
+
+    ASSERT_TRUE(FileSystem::deleteFile(bse));
+    EXPECT_EQ(converter.convertToDocument(bse, doc, layout, 0, 0), LegacyConverter::DocumentCannotOpen);
+    PathString unknown = tempName("xyz");
+    EXPECT_EQ(converter.convertToDocument(unknown, doc, layout, 0, 0), LegacyConverter::DocumentFailed);
+    PathString broken = tempName("LD");
+    ASSERT_EQ(writeFileBytes(broken, std::string(10, 'x')), FileBytesResult::Done);
+    EXPECT_EQ(converter.convertToDocument(broken, doc, layout, 0, 0), LegacyConverter::DocumentFailed)
+        << "a refused file opens no empty document";
+    for (const PathString* p : {&dyx, &doc, &unknown, &broken})
+        FileSystem::deleteFile(*p);
+}
+
+TEST(LegacyConverterDriver, CopiesAndMovesFiles) {
+    PathString bes = tempName("BES");
+    PathString out = tempName("BET");
+    PathString eil = tempName("EIL");
+    std::string source = besOf(kDyx);
+    ASSERT_EQ(writeFileBytes(bes, source), FileBytesResult::Done);
+    LegacyConverter converter(nullptr, fixedDate);
+    ASSERT_EQ(converter.convertFile(bes, out, eil, BetBrailleFile, BesBrailleFile, 22, 32, true, true), 1);
+    EXPECT_EQ(fileBytes(out), convert(source, BesBrailleFile, BetBrailleFile));
+    EXPECT_EQ(fileBytes(eil), "char/line:12\r\nline/page:4\r\nmode:BR_E2_J\r\n");
+
+    PathString moved = tempName("BES");
+    ASSERT_EQ(converter.convertFile(bes, moved, eil, BesBrailleFile, BesBrailleFile, 22, 32, true, true), 1);
+    EXPECT_EQ(fileBytes(moved), source) << "the same type is moved, not laid out again";
+    EXPECT_FALSE(fileExists(bes));
+
+    ASSERT_EQ(converter.convertFile(bes, out, eil, BetBrailleFile, BesBrailleFile, 22, 32, true, false), 0);
+    EXPECT_EQ(converter.lastFailure(), ConvertFailure::CannotOpen);
+    for (const PathString* p : {&out, &eil, &moved})
+        FileSystem::deleteFile(*p);
+}
+
+} // namespace

@@ -229,7 +229,8 @@ TEST(LegacyConverterBesToDyx, LinesOfPages) {
     struct Case { std::string records; const char* tenji; const char* note; };
     const Case cases[] = {
         {hexBytes("0b 00 fd a1 fe a3 0d f6 a2 fe a9 fe ff"), "TA|RB|C  C|", "indent as blanks, kept for later lines"},
-        {hexBytes("06 00 fd fe a1 0c 08 00 fd a3 fe 0d fe ff"), "T|PA|TB|R|R|", "a page end skips the rest of the page; a closing 0xFE is an empty line"},
+        {hexBytes("06 00 fd fe a1 0c 08 00 fd a3 fe 0d fe ff"), "T|PA|TB|R|", "a page end skips the rest of the page; the closing 0xFE opens no line"},
+        {hexBytes("0a 00 fd fe a1 fe fe ff"), "T|CA|R|", "an empty line before the closing 0xFE stays"},
         {hexBytes("0a 00 fd fe a1 fe a3 fe a9 fe ff"), "T|CA|CB|", "three lines per page at most"},
         {hexBytes("00 00 0a 00 00 00 fd fe a1 a3 ff"), "T|CAB|", "the long length form"},
         {hexBytes("05 00 fd fe a1 03 00 a1 ff"), "T|CA|", "a record without page start ends the data"},
