@@ -354,7 +354,8 @@ int LegacyConverter::dyxToBrailleBytes(const std::string& dyx, std::string* bes)
     }
     ++next;
     // Pages need a line to carry and a head line beside it.
-    if (cells < 1 || cells > kMaxGeometry || linesPerPage < 2 || linesPerPage > kMaxGeometry)
+    // The header records cells + 1 in two digits.
+    if (cells < 1 || cells >= kMaxGeometry || linesPerPage < 2 || linesPerPage > kMaxGeometry)
         return 0;
 
     char number[16];

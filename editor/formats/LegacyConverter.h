@@ -60,6 +60,7 @@ enum class ConvertFailure {
     BadHeader,    // the source's header is short, of another type, or gives no usable geometry
     BadData,      // a record or a line of the source is malformed or too long
     TooManyPages, // the output type cannot count the pages
+    TooWide,      // a BET or BES header cannot record the line width (cells + 1 in two digits)
     CannotWrite   // the output or the EIL file cannot be written
 };
 

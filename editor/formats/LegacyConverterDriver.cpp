@@ -82,6 +82,10 @@ bool LegacyConverter::convertBytes(const std::string& input, int inputType, int 
         failure = ConvertFailure::BadHeader;
         return false;
     }
+    if ((outputType == BetBrailleFile || outputType == BesBrailleFile) && cells > 98) {
+        failure = ConvertFailure::TooWide;
+        return false;
+    }
     std::vector<BrailleInputLine> inputLines;
     switch (readBrailleLines(inputType, input, lines, &inputLines)) {
     case BrailleReadResult::Done:

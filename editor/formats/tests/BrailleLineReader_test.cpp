@@ -98,6 +98,7 @@ TEST(BrailleLineReader, MalformedFilesAreRefused) {
         {BetBrailleFile, header(BetBrailleFile) + "\xfe" + std::string(20000, '\xa1'), 32, 22,
          ConvertFailure::BadData, "an over-long BET line"},
         {17, "", 32, 22, ConvertFailure::UnknownType, "a device is no file"},
+        {BrlBrailleText, "AB\r\n", 99, 22, ConvertFailure::TooWide, "a BES header holds cells + 1 in two digits"},
     };
     for (const Case& c : cases) {
         LegacyConverter converter;

@@ -176,6 +176,7 @@ TEST(LegacyConverterDyxToBes, RefusedInput) {
         {"", "empty file"},
         {dyxOf("#hastenji:no\r\n#char/line:10\r\n#line/page:10\r\n", {"RA"}), "no braille announced"},
         {dyxOf("#char/line:100\r\n#line/page:10\r\n", {"RA"}), "100 cells"},
+        {dyxOf("#char/line:99\r\n#line/page:10\r\n", {"RA"}), "99 cells: the header's two digits hold cells + 1"},
         {dyxOf("#char/line:10\r\n#line/page:100\r\n", {"RA"}), "100 lines"},
         {dyxOf("#char/line:0\r\n#line/page:10\r\n", {"RA"}), "no cells"},
         {dyxOf("#char/line:10\r\n#line/page:0\r\n", {"RA"}), "no lines: pages would never end"},
