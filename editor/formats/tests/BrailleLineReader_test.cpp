@@ -58,8 +58,9 @@ TEST(BrailleLineReader, LinesOfEachType) {
             heads.push_back(line.head);
         }
         EXPECT_EQ(texts, c.lines) << c.note;
-        if (!c.heads.empty())
+        if (!c.heads.empty()) {
             EXPECT_EQ(heads, c.heads) << c.note;
+        }
     }
 }
 
