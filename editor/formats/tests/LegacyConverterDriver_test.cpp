@@ -249,3 +249,32 @@ TEST(LegacyConverterDriver, CopiesAndMovesFiles) {
 }
 
 } // namespace
+
+#include "editor/engine/BrailleTranslator.h"
+
+namespace {
+
+PathString standinFolder(const char* sub) {
+    std::string s = std::string(VOREL_STANDIN_ROOT) + "/" + sub;
+    PathString p;
+    for (char c : s)
+        p.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return p;
+}
+
+TEST(LegacyConverterDriver, KanaCompanionsAreReadBack) {
+    BrailleTranslator translator;
+    PathString none;
+    translator.engine().report = [](const char* m) { ADD_FAILURE() << m; };
+    ASSERT_TRUE(translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false));
+    LegacyConverter converter(&translator, fixedDate);
+    converter.setKanaCompanions(true);
+    std::string out, eil;
+    // The cells of a, i and u, then ka.
+    ASSERT_TRUE(converter.convertBytes("ABC*\r\n", BrlBrailleText, BetBrailleFile, 4, 12, true, &out, &eil));
+    EXPECT_EQ(eil, "char/line:12\r\nline/page:4\r\nmode:BR_E2_J\r\nT       #A\r\n"
+                   "R\x82\xa0\x82\xa2\x82\xa4\x82\xa9\r\n")
+        << "the line's reading in full-width hiragana";
+}
+
+} // namespace
