@@ -278,3 +278,29 @@ TEST(LegacyConverterDriver, KanaCompanionsAreReadBack) {
 }
 
 } // namespace
+
+#include "editor/model/DocumentModel.h"
+
+namespace {
+
+TEST(LegacyConverterDriver, TheConvertedDocumentLoads) {
+    struct Case { int type; const char* extension; };
+    const Case cases[] = {{BseBrailleFile, "BSE"}, {Ld3BrailleFile, "LD"}, {BetBrailleFile, "BET"}};
+    for (const Case& c : cases) {
+        PathString source = tempName(c.extension);
+        PathString doc = tempName("vrf3");
+        ASSERT_EQ(writeFileBytes(source, convert(besOf(kDyx), BesBrailleFile, c.type)), FileBytesResult::Done);
+        LegacyConverter converter(nullptr, fixedDate);
+        ConvertedDocument record;
+        ASSERT_EQ(converter.convertByType(source, &record, 22, 32, 1, 0, 0), LegacyConverter::ByTypeRead);
+        ASSERT_EQ(converter.convertToDocument(source, doc, ConverterLayout(), 0, 0), LegacyConverter::DocumentDone);
+        DocumentModel model(nullptr, true, 100);
+        ASSERT_EQ(model.load(doc, nullptr), DocumentModel::LoadOk) << c.extension;
+        EXPECT_EQ(model.paraCount(), record.brailleCount()) << c.extension;
+        EXPECT_GT(record.brailleCount(), 5u) << c.extension;
+        FileSystem::deleteFile(source);
+        FileSystem::deleteFile(doc);
+    }
+}
+
+} // namespace
