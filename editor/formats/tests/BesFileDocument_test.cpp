@@ -699,4 +699,42 @@ TEST_F(BesDocumentTest, GeneratedBookKeepsItsParagraphsAndPages) {
     EXPECT_TRUE(bytes == fileBytes(again));
 }
 
+// ---- byte for byte
+
+struct WrittenCase {
+    const char* file;
+    int cells;
+    int lines;
+    std::string heads;
+    std::string body;
+    std::string bodyAttrs;
+};
+
+TEST_F(BesDocumentTest, SmallDocumentsAreWrittenByteForByte) {
+    const WrittenCase cases[] = {
+        {"one-line.bes", 20, 10, globalHead("TITLE"), bpara("HELLO"), ""},
+        {"page-break.bes", 20, 10, globalHead("T"), bpara("A") + bpara("B", " newpage=\"yes\""), ""},
+        {"indents.bes", 20, 10, globalHead("IN"),
+         bpara("HEAD", " style=\"h1\" pind=\"2\" lhind=\"2\"") + bpara("ABC", " pind=\"4\" lhind=\"4\" lbind=\"2\"") +
+             bpara("D"),
+         ""},
+        {"no-shown-head.bes", 20, 10, globalHead("HIDDEN", false), bpara("X"), ""},
+        {"wrapped.bes", 10, 10, globalHead("W"), bpara("ABCD EFG HIJ"), ""},
+        {"start-page.bes", 20, 10, globalHead("T"), bpara("X"), " startpage=\"12\""},
+        {"forced-break.bes", 20, 10, globalHead("F"), bpara("AB\x0b" "CD"), ""},
+    };
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string expected = formatsDataBytes(std::string("bes-docs/") + c.file);
+        const size_t header = BesHeader::kSize;
+        ASSERT_GT(expected.size(), header);
+        std::unique_ptr<Document> d = open(docXml(c.cells, c.lines, c.heads, c.body, c.bodyAttrs));
+        BesFile f;
+        ASSERT_TRUE(f.fromDocument(*d->model(), translator, fixedDate));
+        const std::string bytes = fileBytes(f);
+        EXPECT_EQ(hexBytes(expected.substr(0, header)), hexBytes(bytes.substr(0, header)));
+        EXPECT_EQ(hexBytes(expected.substr(header)), hexBytes(bytes.substr(header)));
+    }
+}
+
 } // namespace
