@@ -157,7 +157,9 @@ void BesFile::pagesFromLayout(DocumentModel& model, bool headShown, unsigned lin
         for (unsigned index = 0; index < lines; ++index) {
             Line* line = pg->lineInSlot(static_cast<int>(index) + 1);
             if (!line) {
-                if (index < used)
+                // A page that shows no head keeps its head line empty, so
+                // that the body lines still fit the page.
+                if (index < used && !(headShown && index == 0))
                     page.addLine(BesLine(0, 0, false, nullptr, 0));
                 continue;
             }
