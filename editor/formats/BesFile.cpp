@@ -165,8 +165,9 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         if (line.text.size() == cellsPerLine && !line.endsParagraph() && !line.endsPage() &&
             static_cast<unsigned char>(line.text.back()) != BesByte::kBlank)
             line.appendBlank();
-        page->addLine(line);
-        if (line.endsPage())
+        const bool pageEnd = line.endsPage();
+        page->addLine(std::move(line));
+        if (pageEnd)
             return true;
     }
     return true;

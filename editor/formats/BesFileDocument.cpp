@@ -285,13 +285,6 @@ bool sameIndents(const BesLine& a, const BesLine& b) {
     return a.headIndent == b.headIndent && a.bottomIndent == b.bottomIndent;
 }
 
-// The characters of a line's braille text before its first blank.
-unsigned firstWordLength(const BesLine& line) {
-    std::string t = line.toNabcc();
-    size_t blank = t.find(' ');
-    return static_cast<unsigned>(blank == std::string::npos ? t.size() : blank);
-}
-
 } // namespace
 
 void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) const {
@@ -323,7 +316,7 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                     else if (p + 1 < pages.size() && !pages[p + 1].lines.empty())
                         next = &pages[p + 1].lines[0];
                     if (next) {
-                        const unsigned w = firstWordLength(*next);
+                        const unsigned w = next->firstWordLength();
                         const bool blankEnd = t.back() == ' ';
                         if ((blankEnd && static_cast<long>(w) <= room) || (!blankEnd && w > 0))
                             acc += kForcedBreak;
