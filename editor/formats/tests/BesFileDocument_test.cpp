@@ -527,6 +527,17 @@ TEST_F(BesDocumentTest, HeadLinesBecomeRunningHeads) {
     }
 }
 
+TEST_F(BesDocumentTest, ADocumentWithoutGlobalHeadTakesTheBodyOnly) {
+    std::vector<std::string> heads = headLinesOf(20, "A:1 A:2 B:3");
+    std::vector<std::vector<LineSpec>> pages(heads.size(), std::vector<LineSpec>{{0, 0, false, "X", "\r"}});
+    BesFile file = readBack(20, 12, pages, heads);
+    ASSERT_EQ(BesFile::Read, file.status);
+    std::unique_ptr<Document> d = open(docXml(32, 22, "", bpara("")));
+    file.toDocument(*d->model(), *d->editor(2), 2);
+    EXPECT_EQ("", headSummary(*d->model()));
+    EXPECT_EQ("[X]\n[X]\n[X]\n", bodySummary(*d->model()));
+}
+
 // The detection compares every page with every later one.
 BesHeadCounts allPairCounts(const std::vector<BesPage>& pages) {
     BesHeadCounts c;
