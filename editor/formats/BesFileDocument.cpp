@@ -31,6 +31,13 @@ const char kForcedBreak = 0x0B;
 
 const int kFieldProperties[BesHeader::FieldCount] = {0, 1, 31, 4, 23, 32, 21, 28, 30};
 
+// An indent as a page record can hold it: a running foot's indents are
+// not fitted to the page, and a larger value would make the file unreadable.
+unsigned storedIndent(int cells) {
+    const int most = BesByte::kMaxIndent - BesByte::kBlank;
+    return static_cast<unsigned>(cells < 0 ? 0 : cells > most ? most : cells);
+}
+
 KBL::TString<char> textOf(const std::string& s) { return KBL::TString<char>(s.data(), static_cast<unsigned>(s.size())); }
 
 std::string backToKana(BrailleTranslator* translator, const std::string& braille, int mode) {
@@ -189,9 +196,8 @@ void BesFile::pagesFromLayout(DocumentModel& model, bool headShown, unsigned lin
                 page.setHeadLine(bytes, static_cast<unsigned>(n));
                 continue;
             }
-            page.addLine(BesLine(static_cast<unsigned>(line->headIndent()),
-                                 static_cast<unsigned>(line->line_bottom_indent), line->pst == ParaStyle::H1,
-                                 bytes, static_cast<unsigned>(cells.size())));
+            page.addLine(BesLine(storedIndent(line->headIndent()), storedIndent(line->line_bottom_indent),
+                                 line->pst == ParaStyle::H1, bytes, static_cast<unsigned>(cells.size())));
             if (pageEnd) {
                 if (index + 1 < lines)
                     page.addLine(BesLine(0, 0, false, nullptr, 0));

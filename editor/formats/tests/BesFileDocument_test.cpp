@@ -296,6 +296,33 @@ TEST_F(BesDocumentTest, PageGeometryAndTheShownHead) {
     }
 }
 
+TEST_F(BesDocumentTest, RunningFootsBecomeLinesThatReadBack) {
+    const struct {
+        const char* pind;
+        unsigned stored;
+        const char* text; // what fits beside the indent
+    } cases[] = {{"3", 3, "FOOT"}, {"50", 37, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pind);
+        std::string xml = docXml(32, 22, globalHead("HEAD"), manyParas(2));
+        xml.replace(xml.find("<footer/>"), 9,
+                    std::string("<footer><para page=\"global\" pind=\"") + c.pind +
+                        "\"><k/><h/><b show=\"1\" pagenum=\"none\">FOOT</b></para></footer>");
+        std::unique_ptr<Document> d = open(xml);
+        BesFile out;
+        ASSERT_TRUE(out.fromDocument(*d->model(), translator, fixedDate));
+        ASSERT_EQ(1u, out.pages.size());
+        ASSERT_EQ(21u, out.pages[0].lines.size());
+        const BesLine& foot = out.pages[0].lines.back();
+        EXPECT_EQ(c.text, foot.toNabcc());
+        EXPECT_TRUE(foot.endsParagraph());
+        EXPECT_EQ(c.stored, foot.headIndent);
+        const std::string bytes = fileBytes(out);
+        BesFile in;
+        EXPECT_TRUE(in.readBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    }
+}
+
 // ---- reading pages into paragraphs
 
 struct LineSpec {
