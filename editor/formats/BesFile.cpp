@@ -165,14 +165,24 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         if (line.text.size() == cellsPerLine && !line.endsParagraph() && !line.endsPage() &&
             static_cast<unsigned char>(line.text.back()) != BesByte::kBlank)
             line.appendBlank();
-        page->addLine(line);
-        if (line.endsPage())
+        const bool pageEnd = line.endsPage();
+        page->addLine(std::move(line));
+        if (pageEnd)
             return true;
     }
     return true;
 }
 
 bool BesFile::buildHeader(unsigned cells, unsigned lines, DateClock clock) {
+    if (pages.size() > BesHeader::kMaxPages) {
+        header.reset();
+        status = BadPageCount;
+        return false;
+    }
+    return setGeometry(cells, lines, static_cast<unsigned>(pages.size()), clock);
+}
+
+bool BesFile::setGeometry(unsigned cells, unsigned lines, unsigned count, DateClock clock) {
     header.reset();
     CalendarDate today = clock();
     header.setDate(today.year, today.month, today.day);
@@ -185,13 +195,13 @@ bool BesFile::buildHeader(unsigned cells, unsigned lines, DateClock clock) {
         status = BadLines;
         return false;
     }
-    if (pages.size() > BesHeader::kMaxPages || !header.setPageCount(static_cast<unsigned>(pages.size()))) {
+    if (!header.setPageCount(count)) {
         status = BadPageCount;
         return false;
     }
     cellsPerLine = cells;
     linesPerPage = lines;
-    pageCount = static_cast<unsigned>(pages.size());
+    pageCount = count;
     status = Built;
     return true;
 }

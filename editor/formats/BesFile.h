@@ -9,6 +9,26 @@
 #include <string>
 #include <vector>
 
+class BrailleTranslator;
+class DocumentModel;
+class Editor;
+
+// Which head lines repeat over the pages: for all pages, and for the even
+// and the odd page indexes apart, the largest number of later pages (of
+// the same parity) whose head is the same as one page's, and the first
+// page that has it. Pages are grouped by their head in one pass, so a
+// book of tens of thousands of pages costs no more than reading it.
+struct BesHeadCounts {
+    unsigned bestAll = 0;
+    unsigned iAll = 0;
+    unsigned bestEven = 0;
+    unsigned iEven = 0;
+    unsigned bestOdd = 0;
+    unsigned iOdd = 0;
+};
+class BesPage;
+BesHeadCounts countSameHeads(const std::vector<BesPage>& pages);
+
 // A whole BES braille file in memory: header, then one length-prefixed
 // record per page. Every length read from a file is checked against the
 // bytes that remain before anything is taken from it.
@@ -48,6 +68,18 @@ public:
     // False with status CannotCreate or WriteFailed; the status is kept otherwise.
     bool write(const PathString& path);
 
+    // ---- documents
+    // Pages and header from the laid-out braille layer of the model, and
+    // the book information in braille by the translator (left blank
+    // without one): status Built, or BadCells, BadLines or BadPageCount
+    // with nothing built past the failing check.
+    bool fromDocument(DocumentModel& model, BrailleTranslator* translator, DateClock clock = systemDate);
+    // Fills the new document that the editor belongs to (it starts with
+    // one empty paragraph) from the pages read: page geometry, braille
+    // paragraphs, running heads and book information, read back in the
+    // given back-translation mode.
+    void toDocument(DocumentModel& model, Editor& brailleEditor, int mode);
+
     int status;
     BesHeader header;
     std::vector<BesPage> pages;
@@ -56,6 +88,13 @@ public:
     unsigned linesPerPage;
 
 private:
+    bool setGeometry(unsigned cells, unsigned lines, unsigned count, DateClock clock);
+    void pagesFromLayout(DocumentModel& model, bool headShown, unsigned lines);
+    void headerFromProperties(DocumentModel& model, BrailleTranslator* translator);
+    void applyLayout(DocumentModel& model) const;
+    void pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) const;
+    void runningHeadsToDocument(DocumentModel& model, BrailleTranslator* translator, int mode) const;
+    void propertiesFromHeader(DocumentModel& model, BrailleTranslator* translator, int mode) const;
     bool readAll(const unsigned char* bytes, size_t size);
     bool readPage(const unsigned char* bytes, size_t size, size_t* pos);
     bool parsePage(const unsigned char* body, size_t length, BesPage* page) const;

@@ -11,13 +11,22 @@ unsigned char byteAt(const std::string& s, size_t i) { return static_cast<unsign
 
 } // namespace
 
-char besCellToNabcc(unsigned char cell) {
-    if (cell < 0xA0 || cell > 0xDF)
-        return 0;
-    if (cell == 0xA0)
-        return ' ';
-    return dotsToNabcc(cell - 0xA0u);
+// Every byte's braille ASCII character, 0 for bytes without a cell: pages
+// are read a byte at a time, so the lookup is one index.
+struct CellTable {
+    char chars[256];
+    CellTable() {
+        for (unsigned b = 0; b < 256; ++b)
+            chars[b] = b < 0xA0 || b > 0xDF ? 0 : b == 0xA0 ? ' ' : dotsToNabcc(b - 0xA0u);
+    }
+};
+
+const CellTable& cellTable() {
+    static const CellTable table;
+    return table;
 }
+
+char besCellToNabcc(unsigned char cell) { return cellTable().chars[cell]; }
 
 unsigned char nabccToBesCell(char c) { return static_cast<unsigned char>(0xA0 + nabccToDots(c)); }
 
@@ -51,16 +60,30 @@ bool BesLine::endsParagraph() const { return !text.empty() && byteAt(text, text.
 bool BesLine::endsPage() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kPageEnd; }
 
 std::string BesLine::toNabcc() const {
+    const char* chars = cellTable().chars;
     std::string out;
+    out.reserve(text.size());
     for (char c : text) {
         unsigned char b = static_cast<unsigned char>(c);
         if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd)
             break;
-        char cell = besCellToNabcc(b);
-        if (cell != 0)
-            out += cell;
+        if (chars[b] != 0)
+            out += chars[b];
     }
     return out;
+}
+
+unsigned BesLine::firstWordLength() const {
+    const char* chars = cellTable().chars;
+    unsigned n = 0;
+    for (char c : text) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ')
+            break;
+        if (chars[b] != 0)
+            ++n;
+    }
+    return n;
 }
 
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}

@@ -2,6 +2,7 @@
 #define EDITOR_FORMATS_BESPAGE_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The pages of a BES braille file. Page cells are 0xA0 + dot pattern; a few
@@ -45,6 +46,8 @@ public:
     void appendBlank() { text += static_cast<char>(BesByte::kBlank); }
     // Braille ASCII up to the paragraph or page end, cells only.
     std::string toNabcc() const;
+    // The characters of toNabcc before its first blank.
+    unsigned firstWordLength() const;
 
     unsigned headIndent;
     unsigned bottomIndent;
@@ -68,7 +71,7 @@ public:
     // Equal head texts, both numbered or both not; the numbers may differ.
     bool isSameHead(const BesPage& other) const;
 
-    void addLine(const BesLine& line) { lines.push_back(line); }
+    void addLine(BesLine line) { lines.push_back(std::move(line)); }
     // The record body: page start, head line, then each line with the
     // indent items that changed since the line before.
     void serialize(std::string* out) const;
