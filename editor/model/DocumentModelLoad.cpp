@@ -14,7 +14,6 @@
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Exception.h"
-#include "kbl/base/MemFlow.h"
 #include "kbl/base/Modules.h"
 #include "kbl/base/XMLParser.h"
 #include "kbl/base/XMLReader.h"
