@@ -155,11 +155,15 @@ TEST(BrailleFormatterDyx, PrintWritesTheExpectedFile) {
         {"kana lines beside the braille", 0, 2, 2, true, false, "print-2-kana.dyx"},
         {"heads, feet and styles in the plain kinds", 2, 1, 2, false, false, "print-styled.dyx"},
         {"heads, feet and styles in the extended kinds", 2, 1, 2, false, true, "print-styled-extended.dyx"},
+        {"the kana layer's running head beside the braille one", 3, 1, 1, true, false, "print-kana-heads.dyx"},
     };
     TestFolder folder{u"dyx-print"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = c.book == 0 ? printBook() : c.book == 1 ? printBook(" startpage=\"5\"") : styledBook();
+        auto m = c.book == 0   ? printBook()
+                 : c.book == 1 ? printBook(" startpage=\"5\"")
+                 : c.book == 2 ? styledBook()
+                               : longTextBook();
         ASSERT_TRUE(m);
         const PathString path = fileIn(folder, "print.dyx");
         ASSERT_TRUE(m->writeDyxForPrint(path, c.first, c.last, c.kana, c.extended));
