@@ -4,6 +4,8 @@
 #include "editor/engine/Formatter.h"
 #include "editor/model/ModelParts.h"
 
+class DyxDocument;
+
 // The text layer: Japanese line breaking over the paragraphs' `k` elements.
 class KanjiFormatter : public Formatter {
 public:
@@ -31,6 +33,17 @@ public:
     KBL::Element* layerElement(const KBL::Node* para) const override;
     int layer() const override { return 2; }
     void pageNumberText(int kind, int number, std::string& out) const override;
+
+    // The laid-out braille pages with the text and kana layers' lines, for
+    // export; the caller owns the result.
+    DyxDocument* makeDyxDocument(bool pad, bool keepBreak) const;
+    // Braille pages first..last (1-based positions) with the text (kana:
+    // the kana) line of each braille line's paragraph beside it, for
+    // printing; the caller owns the result. Null when the range is empty or
+    // outside the layout.
+    DyxDocument* makeDyxPrintDocument(int first, int last, bool kana, bool extended) const;
+    bool writeDyx(const PathString& path, bool pad, bool keepBreak) const override;
+    bool writeDyxForPrint(const PathString& path, int first, int last, bool kana, bool extended) const override;
 
 protected:
     LineBreaking::Rule rule() const override { return LineBreaking::Rule::Braille; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Line;
+
 // One line of a .dyx braille text: its kind letter and its text (braille
 // ASCII in the braille section, Shift_JIS in the text and kana sections).
 struct DyxLine {
@@ -23,7 +25,7 @@ struct DyxLine {
         KindCount = 15
     };
 
-    DyxLine() : kind(ParagraphEnd) {}
+    DyxLine() : kind(ParagraphEnd), line(nullptr) {}
 
     void setText(const std::string& value) { text = value; }
     // The extended kind of a line of a paragraph of the given style type.
@@ -33,6 +35,9 @@ struct DyxLine {
 
     int kind;
     std::string text;
+    // The laid-out line the record was made from; null for an empty slot.
+    // Not owned, and only valid while that layout stands.
+    const Line* line;
 };
 
 // Formatted braille pages with their text and kana lines, written as .dyx.

@@ -408,33 +408,31 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
     if (p == end)
         return true;
     // Sized once: the index holds an entry per character, and loading a
-    // book reads more of these numbers than anything else. One pass with
-    // the same rules as parseNumber: digits only, none empty, none past
-    // INT32_MAX.
-    out->reserve(static_cast<size_t>(std::count(p, end, ',')) + 1);
-    uint64_t v = 0;
-    bool digits = false;
-    for (; p != end; ++p) {
-        char c = *p;
-        if (c == ',') {
-            if (!digits)
-                return false;
-            out->push_back(static_cast<int32_t>(v));
-            v = 0;
-            digits = false;
-        } else if (isDigit(c)) {
-            v = v * 10 + static_cast<uint64_t>(c - '0');
+    // book reads more of these numbers than anything else. Each entry is
+    // written in place, with the same rules as parseNumber: digits only,
+    // none empty, none past INT32_MAX.
+    const size_t count = static_cast<size_t>(std::count(p, end, ',')) + 1;
+    out->resize(count);
+    int32_t* entry = out->data();
+    for (size_t i = 0; i < count; ++i) {
+        const char* first = p;
+        uint64_t v = 0;
+        for (; p != end && isDigit(*p); ++p) {
+            v = v * 10 + static_cast<uint64_t>(*p - '0');
             if (v > static_cast<uint64_t>(INT32_MAX))
                 return false;
-            digits = true;
-        } else {
+        }
+        if (p == first)
             return false;
+        entry[i] = static_cast<int32_t>(v);
+        if (p != end) {
+            // Every comma was counted, so this is the one before the next entry.
+            if (*p != ',')
+                return false;
+            ++p;
         }
     }
-    if (!digits)
-        return false;
-    out->push_back(static_cast<int32_t>(v));
-    return true;
+    return p == end;
 }
 
 // The count first, then index:value items; limit, when not 0, is the one

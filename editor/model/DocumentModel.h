@@ -359,6 +359,12 @@ public:
     // ---- text output
     bool writeText(const PathString& path, const DocFileSpec& spec) const;
     bool writeBrl(const PathString& path, const DocFileSpec& spec) const;
+    // The braille layout as a .dyx file for export and for braille
+    // printing of pages first..last (1-based); the layers must be laid out.
+    // False without a braille layout, on a bad page range (no file is
+    // made) or when the write fails.
+    bool writeDyx(const PathString& path, bool pad, bool keepBreak) const;
+    bool writeDyxForPrint(const PathString& path, int first, int last, bool kana, bool extended) const;
 
 private:
     static bool validLayer(int layer) { return layer >= 0 && layer <= 2; }

@@ -14,8 +14,8 @@
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Exception.h"
-#include "kbl/base/MemFlow.h"
 #include "kbl/base/Modules.h"
+#include "kbl/base/XMLParser.h"
 #include "kbl/base/XMLReader.h"
 
 #include <cstdio>
@@ -67,13 +67,15 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
     std::string bytes;
     if (!readWholeFile(path, &bytes))
         return LoadUnreadable;
-    KBL::FixedMemIFlow in(bytes.data(), static_cast<unsigned>(bytes.size()));
     try {
         setDom(nullptr);
         KBL::TString<char> base;
         KBL::Document* doc = nullptr;
         try {
-            doc = KBL::XMLReader::parseDocument(&in, &base, nullptr, nullptr, nullptr, 100);
+            // The file's bytes are parsed where they lie; the line ends
+            // between elements would only be made to be removed again below.
+            doc = KBL::XMLReader::parseDocumentBytes(bytes.data(), static_cast<unsigned>(bytes.size()), &base,
+                                                     nullptr, nullptr, nullptr, 100 | KBL::XML_DROP_NEWLINE_TEXTS);
         } catch (const KBL::IOException&) {
             return LoadUnreadable;
         }

@@ -2,6 +2,7 @@
 // file, one line per paragraph.
 
 #include "editor/model/DocumentModel.h"
+#include "editor/model/LayerFormatter.h"
 
 #include "editor/model/SeamFileFlow.h"
 #include "editor/model/TreeHelpers.h"
@@ -107,4 +108,16 @@ bool DocumentModel::writeBrl(const PathString& path, const DocFileSpec& /*spec*/
         }
         return true;
     });
+}
+
+// The braille formatter builds and writes the pages; the model only knows
+// it through the layout interface, which the engine fills in.
+bool DocumentModel::writeDyx(const PathString& path, bool pad, bool keepBreak) const {
+    const LayerFormatter* braille = formatter(2);
+    return braille != nullptr && braille->writeDyx(path, pad, keepBreak);
+}
+
+bool DocumentModel::writeDyxForPrint(const PathString& path, int first, int last, bool kana, bool extended) const {
+    const LayerFormatter* braille = formatter(2);
+    return braille != nullptr && braille->writeDyxForPrint(path, first, last, kana, extended);
 }

@@ -6,3 +6,7 @@ LayerFormatter::~LayerFormatter() {}
 bool LayerFormatter::selectionPlace(bool, LayoutPlace*) const { return false; }
 
 bool LayerFormatter::positionAtColumn(int, int, int, Mp*) const { return false; }
+
+bool LayerFormatter::writeDyx(const PathString&, bool, bool) const { return false; }
+
+bool LayerFormatter::writeDyxForPrint(const PathString&, int, int, bool, bool) const { return false; }

@@ -4,6 +4,7 @@
 class DocumentModel;
 class Line;
 class Mp;
+class PathString;
 
 // A place in a layer's layout: the page number, the line on the page and
 // the display column, as the editor position gives them.
@@ -55,6 +56,15 @@ public:
     // line when the column lies beyond its text; false when the layout has
     // no such page or line.
     virtual bool positionAtColumn(int page, int pageLine, int column, Mp* out) const;
+
+    // The laid-out pages with the other layers' lines as a .dyx braille
+    // text: the whole document for export (pad keeps a space after a line
+    // cut at the width, keepBreak keeps a forced line end), or braille
+    // pages first..last for printing beside their text (kana: the kana
+    // lines instead) lines. False when the formatter has no such output,
+    // the page range is bad (then no file is made) or the write fails.
+    virtual bool writeDyx(const PathString& path, bool pad, bool keepBreak) const;
+    virtual bool writeDyxForPrint(const PathString& path, int first, int last, bool kana, bool extended) const;
 };
 
 // A formatter that lays out nothing and counts what it was asked to do:

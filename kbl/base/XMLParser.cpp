@@ -462,8 +462,17 @@ bool XMLParser::skipSpace(Node* parent)
     }
     if (valueString.length() == 0)
         return false;
-    parent->appendChild(document->createTextNode(&valueString));
+    if (keepsText(valueString.data(), valueString.length()))
+        parent->appendChild(document->createTextNode(&valueString));
     return true;
+}
+
+bool XMLParser::keepsText(const char* text, unsigned length) const
+{
+    if (!(options & XML_DROP_NEWLINE_TEXTS))
+        return true;
+    return !(length == 0 || (length == 1 && text[0] == '\n') ||
+             (length == 2 && text[0] == '\r' && text[1] == '\n'));
 }
 
 void XMLParser::requireSpace()
@@ -690,8 +699,10 @@ void XMLParser::parseContent(Element* element)
         int c = peek();
         if (c == '<') {
             if (inRun) {
-                valueString.assign(textBuffer.data(), textBuffer.length());
-                element->appendChild(document->createTextNode(&valueString));
+                if (keepsText(textBuffer.data(), textBuffer.length())) {
+                    valueString.assign(textBuffer.data(), textBuffer.length());
+                    element->appendChild(document->createTextNode(&valueString));
+                }
                 textBuffer.clear();
                 inRun = false;
             }

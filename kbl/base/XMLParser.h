@@ -34,7 +34,11 @@ enum XMLParseOption {
     XML_EXPAND_PREDEFINED_MARKED = 0x0400,
     XML_ALLOW_LT_IN_ATTRIBUTES = 0x0800,
     XML_MARK_EMPTY_END_TAGS = 0x1000,
-    XML_ALLOW_UNDECLARED_ATTLIST = 0x2000
+    XML_ALLOW_UNDECLARED_ATTLIST = 0x2000,
+    // Text nodes that would hold nothing but one line end ("\n" or
+    // "\r\n") or nothing at all are not made: the layout between the
+    // elements of a file written one element a line.
+    XML_DROP_NEWLINE_TEXTS = 0x4000
 };
 
 // One namespace binding in scope. The prefix (empty for a default
@@ -171,6 +175,8 @@ private:
     void readEntityValueInto(XMLTextBuffer* out);
     void pushEntityText(TString<char>* text);
     void parseContent(Element* element);
+    // Whether a finished run of text becomes a node under the options.
+    bool keepsText(const char* text, unsigned length) const;
     void parseContentParticleInto(DtdECUnit* group, unsigned depth);
     void fillContentParticle(DtdECUnit* unit, unsigned depth);
     void parseGroupBody(DtdECUnit* group, int closeError, unsigned depth);

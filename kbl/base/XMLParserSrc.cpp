@@ -16,6 +16,16 @@ XMLParserSrcUnit::XMLParserSrcUnit(TString<char>* t, const char* n)
     end = cur + text->length();
 }
 
+XMLParserSrcUnit::XMLParserSrcUnit(const char* n, const char* bytes, unsigned length, Borrowed)
+    : name(n), text(nullptr), ownsText(false), end(bytes + length), cur(bytes)
+{
+}
+
+XMLParserSrcUnit* XMLParserSrcUnit::borrowing(const char* name, const char* bytes, unsigned length)
+{
+    return new XMLParserSrcUnit(name, bytes, length, Borrowed());
+}
+
 XMLParserSrcUnit::~XMLParserSrcUnit()
 {
     if (ownsText)

@@ -21,6 +21,8 @@ public:
     XMLParserSrcUnit(const char* name, const char* bytes, unsigned length);
     // Reads `text` in place; the text must outlive the unit and not change.
     XMLParserSrcUnit(TString<char>* text, const char* name);
+    // Reads `length` bytes in place, under the same terms; `text` is null.
+    static XMLParserSrcUnit* borrowing(const char* name, const char* bytes, unsigned length);
     ~XMLParserSrcUnit() override;
 
     unsigned remaining() const { return static_cast<unsigned>(end - cur); }
@@ -35,6 +37,8 @@ public:
     const char* cur;
 
 private:
+    struct Borrowed {};
+    XMLParserSrcUnit(const char* name, const char* bytes, unsigned length, Borrowed);
     XMLParserSrcUnit(const XMLParserSrcUnit&) = delete;
     XMLParserSrcUnit& operator=(const XMLParserSrcUnit&) = delete;
 };

@@ -279,14 +279,18 @@ bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
 
 // Text that needs no conversion is left where it is: `*text` is then `raw`
 // itself, otherwise `converted`.
-bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
-    decodedFrom = 0;
+int XMLReader::detect(const char* bytes, unsigned length) {
     if (!detector)
-        return false;
-    FixedMemIFlow probe(raw->block, raw->used);
+        return 0;
+    FixedMemIFlow probe(bytes, length);
     // The detector keeps what it found in the last input until reset.
     detector->reset();
-    int id = detector->detect(&probe);
+    return detector->detect(&probe);
+}
+
+bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
+    decodedFrom = 0;
+    int id = detect(reinterpret_cast<const char*>(raw->block), raw->used);
     if (id == 0)
         return false;
     if (passesThrough(id)) {
@@ -316,6 +320,19 @@ XMLParserSrcUnit* XMLReader::openFlow(const char* name, IFlow* in) {
     Buffer raw(16);
     readAll(in, &raw);
     return decodeUnit(name, &raw);
+}
+
+XMLParserSrcUnit* XMLReader::openBytes(const char* name, const char* bytes, unsigned length) {
+    decodedFrom = 0;
+    int id = detect(bytes, length);
+    if (id == 0)
+        return nullptr;
+    if (passesThrough(id)) {
+        decodedFrom = id;
+        return XMLParserSrcUnit::borrowing(name, bytes, length);
+    }
+    FixedMemIFlow in(bytes, length);
+    return openFlow(name, &in);
 }
 
 XMLParserSrcUnit* XMLReader::openPath(const char* name, const char* path) {
@@ -441,8 +458,9 @@ XMLParserSrcUnit* XMLReader::resolveSystem(const char* systemId) {
     return unit ? unit : openURI(systemId);
 }
 
-Document* XMLReader::parseDocument(IFlow* in, TString<char>* name, DOMImplementation* impl, XMLReader* reader,
-                                   TextWriter<char>* log, unsigned options) {
+template <class Open>
+Document* XMLReader::parseWith(Open open, TString<char>* name, DOMImplementation* impl, XMLReader* reader,
+                               TextWriter<char>* log, unsigned options) {
     TString<char> unknown("unknown");
     if (!name)
         name = &unknown;
@@ -464,7 +482,7 @@ Document* XMLReader::parseDocument(IFlow* in, TString<char>* name, DOMImplementa
     Document* document = parser.getDocument();
     bool parsed = false;
     try {
-        XMLParserSrcUnit* unit = reader->openFlow(name->cStr(), in);
+        XMLParserSrcUnit* unit = open(reader, name->cStr());
         if (unit) {
             parser.getSources()->append(unit);
             parsed = parser.parse();
@@ -486,6 +504,19 @@ Document* XMLReader::parseDocument(IFlow* in, TString<char>* name, DOMImplementa
         setDeclarationAttribute(document, declaration, "encoding", kTextEncodingName);
     }
     return document;
+}
+
+Document* XMLReader::parseDocument(IFlow* in, TString<char>* name, DOMImplementation* impl, XMLReader* reader,
+                                   TextWriter<char>* log, unsigned options) {
+    return parseWith([in](XMLReader* r, const char* n) { return r->openFlow(n, in); }, name, impl, reader, log,
+                     options);
+}
+
+Document* XMLReader::parseDocumentBytes(const char* bytes, unsigned length, TString<char>* name,
+                                        DOMImplementation* impl, XMLReader* reader, TextWriter<char>* log,
+                                        unsigned options) {
+    return parseWith([bytes, length](XMLReader* r, const char* n) { return r->openBytes(n, bytes, length); },
+                     name, impl, reader, log, options);
 }
 
 } // namespace KBL

@@ -53,6 +53,16 @@ public:
     // and reading it again gives the same tree.
     static Document* parseDocument(IFlow* in, TString<char>* name, DOMImplementation* impl, XMLReader* reader,
                                    TextWriter<char>* log, unsigned options);
+    // The same for a whole document the caller holds in memory: text that
+    // needs no conversion is parsed where it lies, without a copy, so the
+    // bytes must stay unchanged until the call returns, and a 0 byte must
+    // follow them (as std::string and TString keep one).
+    static Document* parseDocumentBytes(const char* bytes, unsigned length, TString<char>* name,
+                                        DOMImplementation* impl, XMLReader* reader, TextWriter<char>* log,
+                                        unsigned options);
+    // Bytes held by the caller, read in place when they need no conversion
+    // (then they must outlive the unit), else converted into a copy.
+    virtual XMLParserSrcUnit* openBytes(const char* name, const char* bytes, unsigned length);
 
     // Detects the encoding of the bytes in `raw` and fills `out` with them
     // as code page 932 text; false when no encoding is found or it has no
@@ -77,6 +87,11 @@ public:
 private:
     bool decode(Buffer* raw, Buffer* converted, const Buffer** text);
     XMLParserSrcUnit* decodeUnit(const char* name, Buffer* raw);
+    // The encoding the detector finds in the bytes; 0 for none.
+    int detect(const char* bytes, unsigned length);
+    template <class Open>
+    static Document* parseWith(Open open, TString<char>* name, DOMImplementation* impl, XMLReader* reader,
+                               TextWriter<char>* log, unsigned options);
     XMLParserSrcUnit* openFile(const char* name, const char* path);
     XMLParserSrcUnit* openCatalog(int kind, const char* identifier);
     XMLParserSrcUnit* fetchHttp(const char* name, const TString<char>& uriText);

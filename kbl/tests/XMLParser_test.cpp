@@ -165,6 +165,14 @@ TEST(XMLParser, BuildsTheTreeOfEachConstruct)
          "X[]DT(a){}<a>T()<bcd></></>"},
         {"comments and PIs in content", "<a><!--x--><?p?></a>", 0x64, "X[]<a>!(x)?(p|)</>"},
         {"CDATA ends a text node", "<a>x<![CDATA[]]>y</a>", 0x64, "X[]<a>T(x)C()T(y)</>"},
+        {"0x4000 makes no text of a single line end", "<a>\n<b>x</b>\r\n<c/>\n\n</a>", 0x64 | 0x4000,
+         "X[]<a><b>T(x)</><c></>T(\n\n)</>"},
+        {"0x4000 keeps other white space", "<a> <b/>\t\n<c>\n </c></a>", 0x64 | 0x4000,
+         "X[]<a>T( )<b></>T(\t\n)<c>T(\n )</></>"},
+        {"0x4000 makes no empty text", "<!DOCTYPE a [<!ENTITY e ''>]><a>&e;<b/>\n</a>", 0x64 | 0x4000,
+         "X[]DT(a){}<a><b></></>"},
+        {"0x4000 makes no text of a line end before the root", "<?xml version='1.0'?>\n<a/>\n", 0x64 | 0x4000,
+         "X[ version=1.0]<a></>"},
     };
     for (const TreeCase& c : cases)
         EXPECT_EQ(c.tree, dumpOf(c.text, c.options)) << c.note;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -141,6 +142,37 @@ TEST_F(XMLReaderTest, EveryDetectedEncodingGivesTheSameTree) {
         ASSERT_NE(again, nullptr) << copy;
         EXPECT_EQ(written(again.get()), copy);
     }
+}
+
+TEST_F(XMLReaderTest, BytesInMemoryGiveTheTreeOfTheFlow) {
+    for (const EncodingCase& c : kEncodings) {
+        SCOPED_TRACE(c.file);
+        std::ifstream file(dataPath(c.file), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        CatalogList catalogs;
+        XMLReader reader(&catalogs, nullptr);
+        DOMImplementation impl;
+        TString<char> name("");
+        std::unique_ptr<Document> doc(XMLReader::parseDocumentBytes(
+            bytes.data(), static_cast<unsigned>(bytes.size()), &name, &impl, &reader, nullptr, 0x64));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(reader.decodedFrom, c.detected);
+        EXPECT_EQ(written(rootElement(doc.get())), kRootText);
+        EXPECT_EQ(declared(doc.get(), "encoding"), c.encoding);
+
+        FixedMemIFlow in(bytes.data(), static_cast<unsigned>(bytes.size()));
+        std::unique_ptr<Document> fromFlow(XMLReader::parseDocument(&in, nullptr, nullptr, nullptr, nullptr, 0x64));
+        ASSERT_NE(fromFlow, nullptr);
+        EXPECT_EQ(written(doc.get()), written(fromFlow.get()));
+    }
+    // Too short to detect, as from a flow: no tree.
+    const std::string shortText = "<a";
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Document> none(XMLReader::parseDocumentBytes(
+        shortText.data(), static_cast<unsigned>(shortText.size()), nullptr, nullptr, nullptr, nullptr, 0x64));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(none, nullptr);
 }
 
 TEST_F(XMLReaderTest, CodePage932CharactersSurviveConversion) {

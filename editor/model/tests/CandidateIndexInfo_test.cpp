@@ -155,6 +155,9 @@ TEST(CandidateIndexInfo, TextFormsRoundTrip) {
         {{"", "4294967296", "0,0", "0,0", "1", "0", "0"}, false, "ten digits that wrap 32 bits to 0"},
         {{"", "0", "0,0", "0,0", "4294967297", "0", "0"}, false, "a count that wraps 32 bits to 1"},
         {{"", "0", "0,1", "0,1", "1", "1", "1,0:1,"}, false, "trailing comma"},
+        {{"", "0,", "0,1", "0,1", "1", "1", "1"}, false, "trailing comma of an index"},
+        {{"", "0", "0,1", "0,1x", "1", "1", "1"}, false, "a letter after the last index entry"},
+        {{"", "0", "0,1", "00000000000,01", "1", "1", "1"}, true, "leading zeros, more than ten digits"},
     };
     for (const Case& c : cases) {
         CandidateIndexInfo info = kanji();
