@@ -1107,6 +1107,8 @@ Line* Formatter::physicalLineAt(int index) const {
 }
 
 bool Formatter::mapToEp(const Mp& mp, Ep& out, bool selection) const {
+    if (mp.ptype == PT_HEADER || mp.ptype == PT_FOOTER || mp.ptype == PT_FOLD)
+        return mapPageLineToEp(mp, out);
     out.clear();
     if (mp.ptype != PT_NORMAL || !mp.bp || !mp.para)
         return false;
@@ -1363,6 +1365,7 @@ bool Formatter::extendBackward(Mp& out) const {
 }
 
 void Formatter::updateSelection() {
+    repairSelection();
     Mp beg, end;
     owner->getSelection(layer(), &beg, &end);
     if (beg.ptype == PT_NONE) {
