@@ -34,8 +34,9 @@ public:
     void statusText(const char* text) override { status = text; }
     void waitCursor(bool on) override { waitDepth += on ? 1 : -1; ++waitChanges; }
     bool convertEndNotice(bool) override { ++notices; return dontShowAgain; }
+    void playMultiCandidateSound(int) override { ++cues; }
 
-    int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0;
+    int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0, cues = 0;
     bool dontShowAgain = false;
     std::vector<int> selectionEvents;
     std::string status;
