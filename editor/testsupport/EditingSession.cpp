@@ -103,6 +103,7 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
 }
 
 void EditingSession::showSelection() {
+    modelPtr->syncSelections(active);
     for (int layer = 0; layer < 3; ++layer)
         if (Formatter* f = dynamic_cast<Formatter*>(modelPtr->formatter(layer)))
             f->updateSelection();
