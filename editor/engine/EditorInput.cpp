@@ -276,8 +276,11 @@ bool Editor::splitParagraph() {
         errorBeep();
         return false;
     }
-    if (owner_->settings().copyParaAttr)
+    if (owner_->settings().copyParaAttr) {
         m.copyParaAttributes(r, p);
+        // Only the first half of a split paragraph starts a page.
+        m.setNewPage(r, false);
+    }
     KBL::Element* pLayer = m.layerElement(p, layer());
     KBL::Element* rLayer = m.layerElement(r, layer());
     std::vector<KBL::Node*> texts;
