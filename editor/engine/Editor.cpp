@@ -134,7 +134,12 @@ void Editor::notifySelectionAndRefresh() {
     const Mp& end = documentModel()->endMp(layer());
     if (end.ptype != PT_NONE) {
         v->destroyCaret(layer());
-        v->notifySelection(layer(), 1);
+        // The accessibility clients hear of the cursor's line, counted
+        // over every shown line from 1.
+        const Formatter* f = layout();
+        const int line = f ? f->cursorPhysicalLineIndex() : 0;
+        if (line >= 0)
+            v->notifySelection(layer(), line + 1);
     }
     v->refreshLayers();
 }

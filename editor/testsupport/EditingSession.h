@@ -100,6 +100,7 @@ private:
 //                           Ctrl+ Left Right Up Down Home End PageUp
 //                           PageDown 0 9 A B D, Shift+ Left Right Up Down,
 //                           Ctrl+Shift+Left|Right, Enter Back Delete Tab
+//                           (the moves need a laid-out session)
 //   input TEXT              the UTF-8 text as Shift_JIS, one WM_CHAR byte
 //                           at a time
 //   bytes HH HH ...         single WM_CHAR bytes given in hexadecimal

@@ -144,4 +144,22 @@ TEST_F(EditorSelectionTest, SetSelectionRefusesWhatCannotBeASelection) {
     }
 }
 
+TEST_F(EditorSelectionTest, TheSelectionEventNamesTheCursorsShownLine) {
+    // Shown lines of the text layer: page 1 header, L0x, L1x, footer, page 2
+    // header, L2x ...
+    struct Case { const char* note; const char* script; int event; };
+    const Case cases[] = {
+        {"cursor on the second shown line", "caret 0 0\nkey Shift+Right\n", 2},
+        {"cursor on page 2's first body line", "caret 2 1\nkey Shift+Up\n", 6},
+        {"a header selection", "caret 2 0\nkey Ctrl+0\nkey Shift+Right\n", 5},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(paged(4), translator, true);
+        s.settings.autoTrans = false;
+        ASSERT_TRUE(s.run(c.script)) << s.error();
+        ASSERT_FALSE(s.view.selectionEvents.empty()) << c.note;
+        EXPECT_EQ(s.view.selectionEvents.back(), c.event) << c.note << ": text layer, line number";
+    }
+}
+
 } // namespace
