@@ -93,6 +93,9 @@ TEST_F(EditorInputTest, TypingAndSplitting) {
          "A||; D||", "B1:0", 0},
         {"enter moves what follows a ruby along", wide("<para><k>ab<ruby read=\"x\" rt=\"x\">CD</ruby>e</k><h/><b/></para>"),
          "caret 0 1\nkey Enter\n", "a||; bCDe||", "B1:0", 0},
+        {"enter in the middle of a ruby's text dissolves it first",
+         wide("<para><k>ab<ruby read=\"x\" rt=\"x\">CD</ruby>e</k><h/><b/></para>"), "caret 0 3\nkey Enter\n",
+         "abC||; De||", "B1:0", 0},
     };
     runCases(cases, sizeof cases / sizeof cases[0], false);
 }
