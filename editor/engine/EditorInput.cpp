@@ -124,12 +124,19 @@ bool Editor::deleteSelectedText() {
     DocumentModel& m = *documentModel();
     if (m.endMp(layer()).ptype == PT_NONE)
         return false;
-    clearAllSelectionMarks();
     Mp first, last;
     m.getOrderedSelection(layer(), &first, &last);
     const int ptype = first.ptype;
     KBL::Element* p = first.para;
     KBL::Element* q = last.para;
+    // The walks below climb from each end to its layer element: an end
+    // outside its paragraph's element of this layer would take them past it.
+    if (m.enclosingLayerElement(first.bp->node, layer()) != m.layerElement(p, layer()) ||
+        m.enclosingLayerElement(last.bp->node, layer()) != m.layerElement(q, layer())) {
+        errorBeep();
+        return false;
+    }
+    clearAllSelectionMarks();
     beginParaUndo(ptype, p, q);
     if (unwrapRubyAtSelectionEnds())
         m.getOrderedSelection(layer(), &first, &last);

@@ -4,6 +4,9 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/testsupport/TreeDump.h"
 
+#include "kbl/base/BufferPointer.h"
+#include "kbl/base/Element.h"
+
 #include "EditorSessionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +184,19 @@ TEST_F(EditorInputTest, CorpusCorrectionOfTheDocumentAndItsCancel) {
         }
         EXPECT_FALSE(s.document().inLongOperation()) << c.note;
     }
+}
+
+TEST_F(EditorInputTest, ASelectionEndOutsideItsLayerIsRefused) {
+    EditingSession s(wide(kTwo), translator, true);
+    s.settings.autoTrans = false;
+    DocumentModel& m = *s.document().model();
+    KBL::Element* p = m.firstPara();
+    KBL::BufferPointer a(m.textLayerElement(p)->getFirstChild(), 0);
+    KBL::BufferPointer b(m.kanaLayerElement(m.nextPara(p))->getFirstChild(), 1);
+    m.setSelection(0, Mp(PT_NORMAL, &a, p, 0, 0), Mp(PT_NORMAL, &b, m.nextPara(p), 0, 0));
+    EXPECT_FALSE(s.document().editor(0)->deleteSelectedText());
+    EXPECT_EQ(s.beeps(), 1);
+    EXPECT_EQ(layersOf(s), "AB|ab|AB; CD|cd|CD");
 }
 
 } // namespace
