@@ -177,4 +177,37 @@ TEST(FormatterPositions, RunningHeadAndFoldPositionsAreRepaired) {
     }
 }
 
+TEST(FormatterPositions, RunningHeadPositionsMapOntoTheirLines) {
+    const std::string heads =
+        "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">HEAD</k><h/><b/></para></header>"
+        "<footer><para page=\"global\"><k show=\"1\" pagenum=\"none\">FOOT</k><h/><b/></para></footer>";
+    auto m = laidOut(" pcols=\"10\" plines=\"4\"", heads,
+                     "<para><k>A</k><h/><b/></para><para><k>B</k><h/><b/></para><para><k>C</k><h/><b/></para>");
+    Formatter* f = textLayout(*m);
+    ASSERT_EQ(f->total_page_num, 2);
+    struct Case { const char* note; int ptype; int page; unsigned offset; int side; int column; };
+    const Case cases[] = {
+        {"a header position on page 2", PT_HEADER, 2, 2, 0, 2},
+        {"a footer position has page line 1 as well", PT_FOOTER, 1, 4, 1, 4},
+        {"past the line's text the offset comes back to its end", PT_FOOTER, 1, 9, 1, 4},
+    };
+    for (const Case& c : cases) {
+        Page* pg = f->page(c.page - 1);
+        Line* l = pg->hf_line[c.side];
+        ASSERT_TRUE(l) << c.note;
+        KBL::BufferPointer at(l->start_bp.node, c.offset);
+        Ep e;
+        ASSERT_TRUE(f->toEp(Mp(c.ptype, &at, l->para, c.page, c.side ? f->page_line_num : 1), e)) << c.note;
+        EXPECT_EQ(e.ptype, c.ptype) << c.note;
+        EXPECT_EQ(e.line(), l) << c.note;
+        EXPECT_EQ(e.page_num, c.page) << c.note;
+        EXPECT_EQ(e.page_line_num, 1) << c.note;
+        EXPECT_EQ(e.column_pos, c.column) << c.note;
+    }
+    Ep none;
+    KBL::BufferPointer at(f->page(0)->hf_line[0]->start_bp.node, 0);
+    EXPECT_FALSE(f->toEp(Mp(PT_HEADER, &at, nullptr, 3, 1), none)) << "no third page";
+    EXPECT_EQ(none.ptype, PT_NONE);
+}
+
 } // namespace
