@@ -261,6 +261,11 @@ bool EditingSession::step(const std::string& line) {
 }
 
 bool EditingSession::keyStep(Editor* e, const std::string& key) {
+    // The keys work on the layout; a session without one would only beep.
+    if (!laidOut_) {
+        error_ = "key " + key + " needs a laid-out session";
+        return false;
+    }
     typedef bool (Editor::*Command)();
     static const std::map<std::string, Command> commands = {
         {"Left", &Editor::moveBackward},
