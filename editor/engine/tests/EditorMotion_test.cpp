@@ -225,6 +225,20 @@ TEST_F(EditorMotionTest, TheMultiReadingCueBeforeARuby) {
     }
 }
 
+TEST_F(EditorMotionTest, TheMultiReadingCueOnAWordWithSeveralReadings) {
+    struct Case { const char* note; const char* script; int cues; };
+    const Case cases[] = {
+        {"onto a word the translator reads in several ways", "key Home\n", 1},
+        {"onto plain kana", "key End\nkey Left\n", 0},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(wide(plainPara("")), translator, true);
+        ASSERT_TRUE(s.run("caret 0 0\ntype 明日かな\nset screenreader on\n")) << s.error();
+        ASSERT_TRUE(s.run(c.script)) << s.error();
+        EXPECT_EQ(s.view.cues, c.cues) << c.note;
+    }
+}
+
 TEST_F(EditorMotionTest, RelocateBringsACaretOffTheRunningHeadsIntoTheBody) {
     const MoveCase cases[] = {
         {"from a header to the page's first body line", paged(4), "caret 3 1\nkey Ctrl+0\n", "B2:0", 0},
