@@ -199,4 +199,30 @@ TEST_F(EditorInputTest, ASelectionEndOutsideItsLayerIsRefused) {
     EXPECT_EQ(layersOf(s), "AB|ab|AB; CD|cd|CD");
 }
 
+TEST_F(EditorInputTest, MenuDeletionAndInsertionUnlessReadOnly) {
+    struct Case { const char* note; const char* script; bool readOnly; bool query; const char* layers; int beeps; };
+    const Case cases[] = {
+        {"no selection: the menu item is off and inserting goes in", "caret 0 1\n", false, false, "aXYb||", 0},
+        {"a selection: on, and it is replaced", "select 0 0 0 1\n", false, true, "XYb||", 0},
+        {"read-only: nothing, silently", "caret 0 1\n", true, false, "ab||", 0},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(wide(plainPara("ab")), translator, true);
+        s.settings.autoTrans = false;
+        ASSERT_TRUE(s.run(c.script)) << s.error();
+        Editor* e = s.document().editor(0);
+        EXPECT_EQ(e->deleteSelection(true), c.query) << c.note;
+        s.document().model()->fileFormat().readOnly = c.readOnly ? 1 : 0;
+        EXPECT_EQ(e->insertTextUnlessReadOnly(KBL::TString<char>("XY", 2)), !c.readOnly) << c.note;
+        EXPECT_EQ(layersOf(s), c.layers) << c.note;
+        EXPECT_EQ(s.beeps(), c.beeps) << c.note;
+    }
+    EditingSession s(wide(plainPara("abc")), translator, true);
+    s.settings.autoTrans = false;
+    ASSERT_TRUE(s.run("select 0 1 0 2\n")) << s.error();
+    EXPECT_TRUE(s.document().editor(0)->deleteSelection(false));
+    EXPECT_EQ(layersOf(s), "ac||");
+    EXPECT_FALSE(s.document().editor(0)->deleteSelection(false)) << "nothing left selected";
+}
+
 } // namespace
