@@ -21,6 +21,9 @@ EditorView::~EditorView() = default;
 ProgressSink::~ProgressSink() = default;
 EditUndo::~EditUndo() = default;
 
+bool EditUndo::stepBack(bool) { return false; }
+void EditorView::playMultiCandidateSound(int) {}
+
 Document::Document(std::unique_ptr<DocumentModel> model, const Services& services)
     : model_(std::move(model)), services_(services) {
     editors[0].reset(new KanjiEditor(this));
@@ -37,6 +40,13 @@ EditorSettings& Document::settings() const { return services_.settings ? *servic
 bool Document::isReadOnly() const { return model_->isReadOnly(); }
 
 void Document::setModified(bool flag) { model_->setModified(flag); }
+
+bool Document::redoOrUndo(bool undo) {
+    if (!services_.undo || !services_.undo->stepBack(undo))
+        return false;
+    model_->formatAllLayers();
+    return true;
+}
 
 void Document::setReadingCandidates(ReadingCandidate* list, const Ep* position) {
     freeCandidateList(candidates);

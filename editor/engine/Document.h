@@ -20,6 +20,10 @@ struct EditorSettings {
     bool autoSetInfoLang = false;   // AutoSetInfoLang
     bool convertEndNotice = true;   // ConvertEndNotice
     bool undoCursorSelect = false;  // UndoCursorSelectAction
+    bool permitUpToHeader = true;   // PermitUpMovingToTheHeader
+    bool permitDownToHeader = true; // PermitDownMovingToTheHeader
+    int screenReader = 0;           // ScreenReader
+    bool copyParaAttr = false;      // CopyParaAttr
 };
 
 // The controller of one open document as its editors use it: it owns the
@@ -54,6 +58,9 @@ public:
 
     bool isReadOnly() const;
     void setModified(bool flag);
+    // Steps the undo history back (or forward) one transaction and lays
+    // the layers out again; false when the history could not.
+    bool redoOrUndo(bool undo);
 
     // Keeps the candidate list (owned) and a copy of the word's position
     // for the later choice; frees what was kept before.

@@ -4,6 +4,7 @@
 #include "editor/engine/Document.h"
 #include "editor/engine/EditorServices.h"
 #include "editor/engine/Ep.h"
+#include "editor/engine/Formatter.h"
 #include "editor/engine/WordDivision.h"
 #include "editor/model/Bp.h"
 #include "editor/model/Line.h"
@@ -91,10 +92,28 @@ void Editor::formatAllLayers() {
             f->formatAll();
 }
 
-// The model's formatter interface lays out whole layers only; a range is
-// laid out as the whole layer.
-void Editor::reformatFromParagraph(KBL::Element*) { formatAllLayers(); }
-void Editor::reformatRange(KBL::Element*, KBL::Element*) { formatAllLayers(); }
+// Only the edited paragraphs are laid out again, so that an edit costs the
+// same in a long document as in a short one; a layer without the layout
+// engine is laid out whole.
+void Editor::reformatFromParagraph(KBL::Element* para) {
+    for (int i = 0; i < 3; ++i) {
+        LayerFormatter* f = documentModel()->formatter(i);
+        if (Formatter* lf = dynamic_cast<Formatter*>(f))
+            lf->reformatParagraph(para);
+        else if (f)
+            f->formatAll();
+    }
+}
+
+void Editor::reformatRange(KBL::Element* a, KBL::Element* b) {
+    for (int i = 0; i < 3; ++i) {
+        LayerFormatter* f = documentModel()->formatter(i);
+        if (Formatter* lf = dynamic_cast<Formatter*>(f))
+            lf->reformatRange(a, b);
+        else if (f)
+            f->formatAll();
+    }
+}
 
 void Editor::formatLayer() {
     EditorView* v = owner_->services().view;
@@ -115,7 +134,12 @@ void Editor::notifySelectionAndRefresh() {
     const Mp& end = documentModel()->endMp(layer());
     if (end.ptype != PT_NONE) {
         v->destroyCaret(layer());
-        v->notifySelection(layer(), 1);
+        // The accessibility clients hear of the cursor's line, counted
+        // over every shown line from 1.
+        const Formatter* f = layout();
+        const int line = f ? f->cursorPhysicalLineIndex() : 0;
+        if (line >= 0)
+            v->notifySelection(layer(), line + 1);
     }
     v->refreshLayers();
 }
@@ -357,6 +381,9 @@ bool Editor::insertText(const KBL::TSubString<char>& bytes) {
         errorBeep();
         return false;
     }
+    // Typing over a selection replaces it.
+    deleteSelectedText();
+    clearAllSelectionMarks();
     DocumentModel& m = *documentModel();
     Mp first, last;
     m.getOrderedSelection(layer(), &first, &last);
@@ -365,6 +392,7 @@ bool Editor::insertText(const KBL::TSubString<char>& bytes) {
     beginParaUndo(ptype, para, para);
     moveCaretOutOfRuby();
     const Mp& caret = m.begMp(layer());
+    const int pageNum = caret.page_num, pageLineNum = caret.page_line_num;
     KBL::Node* node = caret.bp->node;
     unsigned offset = caret.bp->offset;
     KBL::TString<char> value(node->getNodeValue());
@@ -375,7 +403,7 @@ bool Editor::insertText(const KBL::TSubString<char>& bytes) {
     changed.append(value.data() + offset, value.length() - offset);
     node->setNodeValue(changed);
     KBL::BufferPointer at(node, offset + bytes.length());
-    Mp moved(PT_NORMAL, &at, para, 0, 0);
+    Mp moved(ptype, &at, para, pageNum, pageLineNum);
     m.setCaret(layer(), moved);
     setSourceAttrAt(node);
     owner_->setModified(true);

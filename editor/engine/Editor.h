@@ -10,7 +10,9 @@ class CandidateIndexInfo;
 class Document;
 class DocumentModel;
 class EditUndo;
+class Formatter;
 class LayerFormatter;
+class Page;
 class Bp;
 class Ep;
 class Mp;
@@ -116,6 +118,64 @@ public:
     // ---- blank and break removal (always on the text layer)
     void removeBlanksAndBreaks(bool wholeDocument, bool removeChars, bool removeLineBreaks, bool halfWidth,
                                bool fullWidth, bool tabs, bool keepBlanks, int lineOption);
+
+    // ---- cursor movement (EditorMotion.cpp). Each move answers true when
+    // it set the cursor; a refused move beeps and answers false.
+    // The layer's layout; null while the model has no layout engine.
+    Formatter* layout() const;
+    void clearAllSelectionMarks();
+    void updateAllSelections();
+    // The one road by which the cursor changes; it removes any selection.
+    void setCursor(const Mp& pos);
+    bool moveToParagraph(KBL::Element* para, bool start);
+    bool moveToDocumentStart();
+    bool moveToDocumentEnd();
+    bool moveToPage(int displayNumber);
+    bool moveToPageLine(Page* page, int n);
+    bool moveToPreviousPage();
+    bool moveToNextPage();
+    bool moveToPreviousPageTop();
+    bool moveToNextPageTop();
+    bool moveToParagraphStart();
+    bool moveToParagraphEnd();
+    bool moveToLineStart();
+    bool moveToLineEnd();
+    bool moveForward();
+    bool moveBackward();
+    bool moveUp();
+    bool moveDown();
+    bool moveToPreviousParagraph();
+    bool moveToNextParagraph();
+    bool moveToHeader();
+    bool moveToFooter();
+    bool moveToNextWord();
+    bool moveToPreviousWord();
+    void relocateCursor();
+
+    // ---- selection (EditorSelection.cpp)
+    // Sets start a (the anchor) and end b; refuses silently what cannot be
+    // a selection.
+    void setSelection(const Mp& a, const Mp& b);
+    bool selectAll();
+    bool selectParagraph();
+    bool clearSelection();
+    bool extendSelectionForward();
+    bool extendSelectionBackward();
+    bool extendSelectionUp();
+    bool extendSelectionDown();
+
+    // ---- text input, deletion and paragraph split (EditorInput.cpp)
+    bool insertTextUnlessReadOnly(const KBL::TSubString<char>& bytes);
+    // One typed byte; a lead byte waits for its trail byte.
+    virtual bool inputChar(unsigned char c);
+    bool deleteSelectedText();
+    bool deleteSelection(bool query);
+    bool deleteChar();
+    bool deleteBackward();
+    bool splitParagraph();
+    // Corrects the braille word division of every paragraph; a cancelled
+    // run is undone.
+    bool correctDocumentByCorpus();
 
 protected:
     // The rule of a paragraph: its lang over the document's default.

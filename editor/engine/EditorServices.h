@@ -32,6 +32,9 @@ public:
     // The modal notice at the end of a document translation; true when the
     // user asked not to see it again.
     virtual bool convertEndNotice(bool beep) = 0;
+    // The cue for screen-reader users: the caret stands on a word with
+    // several readings.
+    virtual void playMultiCandidateSound(int layer);
 };
 
 // The progress of a long translation or correction run. Stepping pumps the
@@ -58,6 +61,9 @@ public:
     virtual void beginLayerAttrChange(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) = 0;
     virtual void endLayerAttrChange(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) = 0;
     virtual void addMark() = 0;
+    // Takes back the last transaction (undo) or makes the next one again;
+    // a recorder that cannot answers false.
+    virtual bool stepBack(bool undo);
 };
 
 #endif

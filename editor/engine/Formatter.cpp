@@ -478,28 +478,42 @@ void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para
 void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     if (!firstPara)
         return;
-    ParaStyle probe;
-    // Only a layer that holds styled paragraphs has to look for them.
-    if (styled_paragraphs > 0 || styleOf(firstPara, &probe))
-        for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
-            if (styleOf(p, &probe)) {
-                lastPara = nullptr;
-                break;
-            }
     KBL::Element* firstEl = layerElement(firstPara);
-    KBL::Element* lastEl = lastPara ? layerElement(lastPara) : nullptr;
     Line* from = firstLineOf(firstEl);
     if (!from) {
         formatAll();
         return;
     }
     Line* to = lines.last();
-    if (lastEl) {
+    if (lastPara) {
+        KBL::Element* lastEl = layerElement(lastPara);
         for (Line* l = from; l; l = lines.nextOf(l)) {
             if (l->x_element == lastEl)
                 to = l;
             else if (to != lines.last() && to->x_element == lastEl)
                 break;
+        }
+        // The numbers of later headings and list items count on the styled
+        // paragraphs before them: only a range that holds one now, or held
+        // one before, can change them, and then the layout runs on to the
+        // end. Any other edit stays inside its range, whatever the length
+        // of the document.
+        ParaStyle probe;
+        bool styled = false;
+        for (Line* l = from; l && !styled; l = lines.nextOf(l)) {
+            styled = l->pst != ParaStyle::None;
+            if (l == to)
+                break;
+        }
+        if (!styled)
+            for (KBL::Element* p = firstPara; p && !styled; p = owner->nextPara(p)) {
+                styled = styleOf(p, &probe);
+                if (p == lastPara)
+                    break;
+            }
+        if (styled) {
+            lastPara = nullptr;
+            to = lines.last();
         }
     }
     Line* before = lines.previousOf(from);
@@ -554,10 +568,12 @@ void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
     if (!kept)
         return;
     KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
+    bool removedStyled = false;
     if (removed && removed != kept) {
         for (Line* l = lines.first(); l;) {
             Line* nxt = lines.nextOf(l);
             if (l->x_element == removed) {
+                removedStyled = removedStyled || l->pst != ParaStyle::None;
                 lines.remove(l);
                 for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
                     if (pg->beg_line == l)
@@ -572,7 +588,8 @@ void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
             l = nxt;
         }
     }
-    reformatParagraph(para);
+    // A styled paragraph joined away renumbers the headings after it.
+    reformatRange(para, removedStyled ? nullptr : para);
 }
 
 // ---- running heads and folds
@@ -1107,6 +1124,8 @@ Line* Formatter::physicalLineAt(int index) const {
 }
 
 bool Formatter::mapToEp(const Mp& mp, Ep& out, bool selection) const {
+    if (mp.ptype == PT_HEADER || mp.ptype == PT_FOOTER || mp.ptype == PT_FOLD)
+        return mapPageLineToEp(mp, out);
     out.clear();
     if (mp.ptype != PT_NORMAL || !mp.bp || !mp.para)
         return false;
@@ -1363,6 +1382,7 @@ bool Formatter::extendBackward(Mp& out) const {
 }
 
 void Formatter::updateSelection() {
+    repairSelection();
     Mp beg, end;
     owner->getSelection(layer(), &beg, &end);
     if (beg.ptype == PT_NONE) {

@@ -144,6 +144,25 @@ public:
     void updateSelection();
     void clearSelectionMarks();
 
+    // ---- positions of the selection and the caret
+    // Both text positions in document order (the end null without a
+    // selection end); true when sel_beg comes first or stands alone.
+    bool selectionBpsInOrder(const Bp** first, const Bp** last) const;
+    // The body line index of the caret's (selection end's) line; 0 when it
+    // lies outside the body.
+    int cursorLineIndex() const;
+    int selectionEndLineIndex() const;
+    // The running physical index of the caret's line; -1 without one.
+    int cursorPhysicalLineIndex() const;
+    KBL::Element* enclosingLayerElementOf(const KBL::Node* node) const;
+    // A position at the end of a text node stands at the start of the next
+    // non-empty text node of the same layer element instead; any other one
+    // is copied.
+    KBL::BufferPointer normalizedPosition(const KBL::BufferPointer& pos) const;
+    // Puts stored running-head and fold positions back onto what the pages
+    // now show; true when a position changed.
+    bool repairSelection();
+
     // ---- developer aids
     bool check(std::string* report = nullptr) const;
     void dumpText(const char* title, std::string& out) const;
@@ -217,11 +236,20 @@ private:
     void unindexLine(const Line* line);
     void recordHeadingPages();
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
+    // A running-head or fold position placed on the line that shows it.
+    bool mapPageLineToEp(const Mp& mp, Ep& out) const;
+    // The line a running-head or fold position stands on; null when the
+    // page shows none there.
+    Line* pageLineOf(const Mp& mp) const;
+    bool repairPosition(Mp& mp) const;
     void finishRun();
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
     bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
     Line* neighbourLine(const Line* l, bool next) const;
 };
+
+// True when the position has no text node or its node left the tree.
+bool isDetachedPosition(const Mp& mp);
 
 // The zero-padded braille page number of index entries.
 void brailleNumberForm(int kind, int number, std::string& out);

@@ -370,81 +370,51 @@ int Line::offsetInUnit(const Bp& pos) const {
     return d < 0 ? 0 : d > pos.lu->len ? pos.lu->len : d;
 }
 
-void Line::markAllSelected() {
-    beginMarking();
-    for (const LineUnit* u = units.first(); u; u = u->nextLink())
-        copyUnit(u, true);
+void Line::markAllSelected() { markRange(nullptr, nullptr); }
+
+void Line::markSelectedFrom(const Bp& begin) { markRange(&begin, nullptr); }
+
+void Line::markSelectedUntil(const Bp& end) { markRange(nullptr, &end); }
+
+void Line::markSelectedBetween(const Bp& begin, const Bp& end) { markRange(&begin, &end); }
+
+void Line::markUnitAt(const LineUnit* unit, int d, bool selectionStarts) {
+    if (d == 0)
+        copyUnit(unit, selectionStarts);
+    else
+        splitUnit(unit, d, !selectionStarts, selectionStarts);
 }
 
-void Line::markSelectedFrom(const Bp& begin) {
-    beginMarking();
-    bool selected = false;
-    for (const LineUnit* u = units.first(); u; u = u->nextLink()) {
-        if (u == begin.lu) {
-            const int d = offsetInUnit(begin);
-            if (d == 0)
-                copyUnit(u, true);
-            else
-                splitUnit(u, d, false, true);
-            selected = true;
-        } else {
-            copyUnit(u, selected);
-        }
+void Line::markUnitBetween(const LineUnit* unit, int d1, int d2) {
+    if (d1 == 0 && d2 == unit->len) {
+        copyUnit(unit, true);
+    } else if (d1 == 0) {
+        splitUnit(unit, d2, true, false);
+    } else if (d2 == unit->len) {
+        splitUnit(unit, d1, false, true);
+    } else {
+        addPart(unit, 0, d1, false);
+        addPart(unit, d1, d2, true);
+        addPart(unit, d2, unit->len, false);
     }
 }
 
-void Line::markSelectedUntil(const Bp& end) {
+void Line::markRange(const Bp* begin, const Bp* end) {
     beginMarking();
-    bool selected = true;
+    // Without a begin on this line the selection runs in from the line
+    // before; without an end it runs on past the line.
+    bool selected = begin == nullptr;
     for (const LineUnit* u = units.first(); u; u = u->nextLink()) {
-        if (u == end.lu) {
-            const int d = offsetInUnit(end);
-            if (d == 0)
-                copyUnit(u, false);
-            else
-                splitUnit(u, d, true, false);
-            selected = false;
-        } else {
+        const bool atBegin = begin && u == begin->lu;
+        const bool atEnd = end && u == end->lu;
+        if (atBegin && atEnd)
+            markUnitBetween(u, offsetInUnit(*begin), offsetInUnit(*end));
+        else if (atBegin || atEnd)
+            markUnitAt(u, offsetInUnit(atBegin ? *begin : *end), atBegin);
+        else
             copyUnit(u, selected);
-        }
-    }
-}
-
-void Line::markSelectedBetween(const Bp& begin, const Bp& end) {
-    beginMarking();
-    bool selected = false;
-    for (const LineUnit* u = units.first(); u; u = u->nextLink()) {
-        if (u == begin.lu && u == end.lu) {
-            const int d1 = offsetInUnit(begin);
-            const int d2 = offsetInUnit(end);
-            if (d1 == 0 && d2 == u->len) {
-                copyUnit(u, true);
-            } else if (d1 == 0) {
-                splitUnit(u, d2, true, false);
-            } else if (d2 == u->len) {
-                splitUnit(u, d1, false, true);
-            } else {
-                addPart(u, 0, d1, false);
-                addPart(u, d1, d2, true);
-                addPart(u, d2, u->len, false);
-            }
-        } else if (u == begin.lu) {
-            const int d = offsetInUnit(begin);
-            if (d == 0)
-                copyUnit(u, true);
-            else
-                splitUnit(u, d, false, true);
-            selected = true;
-        } else if (u == end.lu) {
-            const int d = offsetInUnit(end);
-            if (d == 0)
-                copyUnit(u, false);
-            else
-                splitUnit(u, d, true, false);
-            selected = false;
-        } else {
-            copyUnit(u, selected);
-        }
+        if (atBegin != atEnd)
+            selected = atBegin;
     }
 }
 

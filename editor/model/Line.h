@@ -179,6 +179,12 @@ private:
     // Adds a display unit [from, to) of the unit's bytes.
     void addPart(const LineUnit* unit, int from, int to, bool selected);
     int offsetInUnit(const Bp& pos) const;
+    // The one walk behind every marking: a null begin selects from the
+    // line's start, a null end up to its end.
+    void markRange(const Bp* begin, const Bp* end);
+    // A unit cut once at d: the selection starts (or stops) there.
+    void markUnitAt(const LineUnit* unit, int d, bool selectionStarts);
+    void markUnitBetween(const LineUnit* unit, int d1, int d2);
     void fitImage(KBL::TString<char>& out, int width, int trailing) const;
     // The first line of this line's paragraph, or this line for running heads.
     const Line* readingStart() const;

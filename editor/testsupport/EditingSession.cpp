@@ -1,6 +1,7 @@
 #include "editor/testsupport/EditingSession.h"
 
 #include "editor/engine/Editor.h"
+#include "editor/engine/LayerFormatters.h"
 #include "editor/model/CodePage932.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ModelNames.h"
@@ -13,6 +14,8 @@
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -64,8 +67,10 @@ std::string sjisOf(const std::string& utf8) {
     return std::string(out.data(), out.length());
 }
 
-EditingSession::EditingSession(const std::string& xml, BrailleTranslator* translator) : undo(&modelPtr) {
-    std::unique_ptr<DocumentModel> m = makeModel(xml);
+EditingSession::EditingSession(const std::string& xml, BrailleTranslator* translator, bool laidOut)
+    : undo(&modelPtr), laidOut_(laidOut) {
+    EngineModelParts parts(translator);
+    std::unique_ptr<DocumentModel> m = laidOut ? makeModel(xml, &parts) : makeModel(xml);
     modelPtr = m.get();
     Document::Services s;
     s.translator = translator;
@@ -87,6 +92,21 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
                     if (!le->getFirstChild())
                         le->appendChild(m->dom()->createTextNode(nullptr));
     doc.reset(new Document(std::move(m), s));
+    if (!laidOut)
+        return;
+    // Laid out as an opened document is, carets at the top.
+    modelPtr->loadLayerGeometry();
+    for (int layer = 0; layer < 3; ++layer)
+        modelPtr->formatter(layer)->loadDocDefaults();
+    modelPtr->moveCaretsToTop();
+    modelPtr->formatAllLayers();
+}
+
+void EditingSession::showSelection() {
+    modelPtr->syncSelections(active);
+    for (int layer = 0; layer < 3; ++layer)
+        if (Formatter* f = dynamic_cast<Formatter*>(modelPtr->formatter(layer)))
+            f->updateSelection();
 }
 
 EditingSession::~EditingSession() = default;
@@ -150,8 +170,10 @@ bool EditingSession::step(const std::string& line) {
         words >> p >> o;
         if (!placeAt(p, o, &a))
             return false;
+        e->clearAllSelectionMarks();
         if (verb == "caret") {
             modelPtr->setCaret(active, a);
+            showSelection();
             return true;
         }
         Mp b;
@@ -159,6 +181,7 @@ bool EditingSession::step(const std::string& line) {
         if (!placeAt(p, o, &b))
             return false;
         modelPtr->setSelection(active, a, b);
+        showSelection();
         return true;
     }
     if (verb == "type") {
@@ -170,46 +193,32 @@ bool EditingSession::step(const std::string& line) {
     if (verb == "key") {
         std::string key;
         words >> key;
-        bool shift = key.compare(0, 6, "Shift+") == 0;
-        if (shift)
-            key = key.substr(6);
-        Mp beg, end;
-        modelPtr->getSelection(active, &beg, &end);
-        const Mp& moving = shift && end.ptype != PT_NONE ? end : beg;
-        if (!moving.bp)
-            return false;
-        KBL::Element* le = modelPtr->layerElement(moving.para, active);
-        KBL::TString<char> text;
-        getNodeText(le, &text);
-        int at = static_cast<int>(layerOffsetOf(le, *moving.bp));
-        if (key == "Left") {
-            int prev = prevCharOffset(text.data(), at);
-            if (prev < 0) {
-                e->errorBeep();
-                return true;
-            }
-            at = prev;
-        } else if (key == "Right") {
-            if (at >= static_cast<int>(text.length())) {
-                e->errorBeep();
-                return true;
-            }
-            unsigned char c = static_cast<unsigned char>(text.data()[at]);
-            at += ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-        } else if (key == "Home") {
-            at = 0;
-        } else if (key == "End") {
-            at = static_cast<int>(text.length());
-        } else {
-            error_ = "the session knows no key " + key;
-            return false;
-        }
-        std::unique_ptr<KBL::BufferPointer> bp(bufferPointerAt(le, static_cast<unsigned>(at)));
-        Mp placed(PT_NORMAL, bp.get(), moving.para, 0, 0);
-        if (shift)
-            modelPtr->setSelection(active, beg, placed);
-        else
-            modelPtr->setCaret(active, placed);
+        return keyStep(e, key);
+    }
+    if (verb == "input") {
+        std::string bytes = sjisOf(line.size() > 6 ? line.substr(6) : std::string());
+        for (char c : bytes)
+            e->inputChar(static_cast<unsigned char>(c));
+        return true;
+    }
+    if (verb == "bytes") {
+        std::string hex;
+        while (words >> hex)
+            e->inputChar(static_cast<unsigned char>(std::strtoul(hex.c_str(), nullptr, 16)));
+        return true;
+    }
+    if (verb == "page") {
+        int n = 0;
+        words >> n;
+        e->moveToPage(n);
+        return true;
+    }
+    if (verb == "corpus") {
+        e->correctDocumentByCorpus();
+        return true;
+    }
+    if (verb == "cancel-after") {
+        words >> progress.cancelAfter;
         return true;
     }
     if (verb == "translate")
@@ -217,7 +226,7 @@ bool EditingSession::step(const std::string& line) {
     if (verb == "translate-all")
         return e->translateDocument(true);
     if (verb == "undo")
-        return undo.undo();
+        return laidOut_ ? doc->redoOrUndo(true) : undo.undo();
     if (verb == "src")
         return e->setSourceAttrOnSelection() || true;
     if (verb == "unsrc")
@@ -235,10 +244,70 @@ bool EditingSession::step(const std::string& line) {
             settings.autoTrans = on;
         else if (what == "beep")
             settings.errorBeep = on;
+        else if (what == "permitup")
+            settings.permitUpToHeader = on;
+        else if (what == "permitdown")
+            settings.permitDownToHeader = on;
+        else if (what == "copyattr")
+            settings.copyParaAttr = on;
+        else if (what == "screenreader")
+            settings.screenReader = on ? 1 : 0;
         else
             return false;
         return true;
     }
     error_ = "the session knows no step " + verb;
+    return false;
+}
+
+bool EditingSession::keyStep(Editor* e, const std::string& key) {
+    // The keys work on the layout; a session without one would only beep.
+    if (!laidOut_) {
+        error_ = "key " + key + " needs a laid-out session";
+        return false;
+    }
+    typedef bool (Editor::*Command)();
+    static const std::map<std::string, Command> commands = {
+        {"Left", &Editor::moveBackward},
+        {"Right", &Editor::moveForward},
+        {"Up", &Editor::moveUp},
+        {"Down", &Editor::moveDown},
+        {"Home", &Editor::moveToLineStart},
+        {"End", &Editor::moveToLineEnd},
+        {"PageUp", &Editor::moveToPreviousPage},
+        {"PageDown", &Editor::moveToNextPage},
+        {"Ctrl+Left", &Editor::moveToPreviousWord},
+        {"Ctrl+Right", &Editor::moveToNextWord},
+        {"Ctrl+Up", &Editor::moveToPreviousParagraph},
+        {"Ctrl+Down", &Editor::moveToNextParagraph},
+        {"Ctrl+Home", &Editor::moveToDocumentStart},
+        {"Ctrl+End", &Editor::moveToDocumentEnd},
+        {"Ctrl+PageUp", &Editor::moveToPreviousPageTop},
+        {"Ctrl+PageDown", &Editor::moveToNextPageTop},
+        {"Ctrl+0", &Editor::moveToHeader},
+        {"Ctrl+9", &Editor::moveToFooter},
+        {"Ctrl+A", &Editor::selectAll},
+        {"Ctrl+B", &Editor::clearSelection},
+        {"Ctrl+D", &Editor::selectParagraph},
+        {"Ctrl+Shift+Left", &Editor::moveToParagraphStart},
+        {"Ctrl+Shift+Right", &Editor::moveToParagraphEnd},
+        {"Shift+Left", &Editor::extendSelectionBackward},
+        {"Shift+Right", &Editor::extendSelectionForward},
+        {"Shift+Up", &Editor::extendSelectionUp},
+        {"Shift+Down", &Editor::extendSelectionDown},
+        {"Delete", &Editor::deleteChar},
+    };
+    static const std::map<std::string, unsigned char> chars = {{"Enter", 13}, {"Back", 8}, {"Tab", 9}};
+    auto c = commands.find(key);
+    if (c != commands.end()) {
+        (e->*(c->second))();
+        return true;
+    }
+    auto ch = chars.find(key);
+    if (ch != chars.end()) {
+        e->inputChar(ch->second);
+        return true;
+    }
+    error_ = "the session knows no key " + key;
     return false;
 }

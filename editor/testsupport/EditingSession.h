@@ -11,6 +11,7 @@
 
 class BrailleTranslator;
 class DocumentModel;
+class Editor;
 class Mp;
 
 namespace KBL {
@@ -33,8 +34,9 @@ public:
     void statusText(const char* text) override { status = text; }
     void waitCursor(bool on) override { waitDepth += on ? 1 : -1; ++waitChanges; }
     bool convertEndNotice(bool) override { ++notices; return dontShowAgain; }
+    void playMultiCandidateSound(int) override { ++cues; }
 
-    int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0;
+    int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0, cues = 0;
     bool dontShowAgain = false;
     std::vector<int> selectionEvents;
     std::string status;
@@ -72,6 +74,7 @@ public:
     void beginLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { begin(); }
     void endLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { end(); }
     void addMark() override { ++marks; }
+    bool stepBack(bool undoing) override { return undoing && undo(); }
     // Puts back the tree of the last transaction; false when none is left.
     bool undo();
     int transactions() const { return static_cast<int>(snapshots.size()); }
@@ -92,18 +95,32 @@ private:
 //   caret P O               caret in paragraph P (0-based) at layer offset O
 //   select P O P O          selection between two such places
 //   type TEXT               type the UTF-8 text (as Shift_JIS) at the caret
-//   key Left|Right|Shift+Left|Shift+Right|Home|End
+//   key K                   one key through the editor's command for it:
+//                           Left Right Up Down Home End PageUp PageDown,
+//                           Ctrl+ Left Right Up Down Home End PageUp
+//                           PageDown 0 9 A B D, Shift+ Left Right Up Down,
+//                           Ctrl+Shift+Left|Right, Enter Back Delete Tab
+//                           (the moves need a laid-out session)
+//   input TEXT              the UTF-8 text as Shift_JIS, one WM_CHAR byte
+//                           at a time
+//   bytes HH HH ...         single WM_CHAR bytes given in hexadecimal
+//   page N                  jump to the page showing number N
+//   corpus                  correct the document by the corpus
+//   cancel-after N          the progress run asks to stop at its N-th step
 //   translate               translate the selection's paragraphs
 //   translate-all           translate the document with dialogs
 //   undo                    step back one transaction
-//   set autotrans|beep on|off
+//   set autotrans|beep|permitup|permitdown|copyattr|screenreader on|off
 //   src | unsrc             mark or unmark the selection's layer
 //   ctrl N                  a control character
 //
 // Steps the session does not know fail the run with a message.
 class EditingSession {
 public:
-    EditingSession(const std::string& xml, BrailleTranslator* translator);
+    // laidOut: the model gets the engine's layer formatters and is laid
+    // out with the carets at the top, as an opened document is; without it
+    // the layers lay out nothing and the carets are unset.
+    EditingSession(const std::string& xml, BrailleTranslator* translator, bool laidOut = false);
     ~EditingSession();
 
     // Runs the script; false with the failing step in error().
@@ -124,12 +141,16 @@ public:
 
 private:
     bool step(const std::string& line);
+    bool keyStep(Editor* e, const std::string& key);
+    // Brings the layouts' selections in line with the model's.
+    void showSelection();
     KBL::Element* paraAt(int index) const;
     bool placeAt(int para, int offset, Mp* out) const;
 
     DocumentModel* modelPtr = nullptr;
     std::unique_ptr<Document> doc;
     int active = 0;
+    bool laidOut_ = false;
     std::string error_;
 };
 

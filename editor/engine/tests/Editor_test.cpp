@@ -179,7 +179,7 @@ TEST_F(EditorTest, ScriptedSessions) {
          0},
     };
     for (const SessionCase& c : cases) {
-        EditingSession s(c.xml, translator);
+        EditingSession s(c.xml, translator, true);
         ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
         EXPECT_EQ(s.bodyDump(), expected(c.body)) << c.note;
         EXPECT_EQ(s.beeps(), c.beeps) << c.note;

@@ -829,3 +829,61 @@ TEST(Formatter, NearestBodyPositionOfHeadsAndFolds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, AnEditOutsideStyledParagraphsStaysInItsRange) {
+    // Plain, heading, plain, heading: the headings count "1. " and "2. ".
+    struct Case {
+        const char* note;
+        bool styleFirst;  // the edit makes the first paragraph a heading
+        bool laterKept;   // the last paragraph's lines are the same objects
+        const char* lastNumber;
+    };
+    const Case cases[] = {
+        {"a text edit of a plain paragraph leaves the rest alone", false, true, "2. "},
+        {"a paragraph that becomes a heading renumbers the later ones", true, false, "3. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        auto m = laidOut(doc("", "",
+                             "<para><k>a</k><h/><b/></para><para style=\"h1\"><k>B</k><h/><b/></para>"
+                             "<para><k>c</k><h/><b/></para><para style=\"h1\"><k>D</k><h/><b/></para>"));
+        m->paraStyle(0)->intro.assign("1. ");
+        m->formatAllLayers();
+        Formatter* f = fmtOf(*m, 0);
+        Line* lastBefore = f->lines.last();
+        KBL::Element* first = m->firstPara();
+        m->textLayerElement(first)->getFirstChild()->setNodeValue("ab");
+        if (c.styleFirst)
+            m->setAttr(first, ModelName::style, "h1");
+        f->reformatParagraph(first);
+        EXPECT_EQ(f->lines.last() == lastBefore, c.laterKept);
+        const LineUnit* number = f->lines.last()->firstUnit();
+        EXPECT_EQ(std::string(number->text(), static_cast<size_t>(number->len)), c.lastNumber);
+        const std::string edited = summary(*f);
+        f->formatAll();
+        EXPECT_EQ(summary(*f), edited) << "the same layout as a whole run";
+    }
+}
+
+TEST(Formatter, JoiningAwayAHeadingRenumbersTheLaterOnes) {
+    auto m = laidOut(doc("", "",
+                         "<para><k>a</k><h/><b/></para><para style=\"h1\"><k>B</k><h/><b/></para>"
+                         "<para style=\"h1\"><k>D</k><h/><b/></para>"));
+    m->paraStyle(0)->intro.assign("1. ");
+    m->formatAllLayers();
+    KBL::Element* first = m->firstPara();
+    KBL::Element* second = m->nextPara(first);
+    KBL::Element* removed[3];
+    for (int l = 0; l < 3; ++l)
+        removed[l] = m->layerElement(second, l);
+    KBL::Node* gone = second->getParentNode()->removeChild(second);
+    for (int l = 0; l < 3; ++l)
+        fmtOf(*m, l)->reformatJoined(m->layerElement(first, l), removed[l]);
+    delete gone;
+    const LineUnit* number = fmtOf(*m, 0)->lines.last()->firstUnit();
+    EXPECT_EQ(std::string(number->text(), static_cast<size_t>(number->len)), "1. ");
+}
+
+} // namespace
