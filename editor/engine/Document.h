@@ -11,6 +11,7 @@ class EditorBeeper;
 class EditorView;
 class Ep;
 class ProgressSink;
+class SearchController;
 struct ReadingCandidate;
 
 // The editor settings the editing engine reads (Editor profile).
@@ -20,6 +21,7 @@ struct EditorSettings {
     bool autoSetInfoLang = false;   // AutoSetInfoLang
     bool convertEndNotice = true;   // ConvertEndNotice
     bool undoCursorSelect = false;  // UndoCursorSelectAction
+    int tenjiInputType = 0;         // TenjiInputType: six-key layout 0-13, 15; 14 kana
 };
 
 // The controller of one open document as its editors use it: it owns the
@@ -40,6 +42,7 @@ public:
         EditorView* view = nullptr;        // may be null: nothing shown
         ProgressSink* progress = nullptr;  // may be null: no progress shown
         bool* readyFlag = nullptr;         // the application's ready flag
+        SearchController* search = nullptr; // told when the document closes; may be null
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);
