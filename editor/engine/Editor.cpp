@@ -375,7 +375,9 @@ bool Editor::insertText(const KBL::TSubString<char>& bytes) {
     changed.append(value.data() + offset, value.length() - offset);
     node->setNodeValue(changed);
     KBL::BufferPointer at(node, offset + bytes.length());
-    Mp moved(PT_NORMAL, &at, para, 0, 0);
+    // The caret stays on its kind of line: a header caret typed into is
+    // still a header caret.
+    Mp moved(ptype, &at, para, first.page_num, first.page_line_num);
     m.setCaret(layer(), moved);
     setSourceAttrAt(node);
     owner_->setModified(true);

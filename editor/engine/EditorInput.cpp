@@ -223,6 +223,10 @@ bool Editor::splitParagraph() {
     deleteSelectedText();
     const Mp& start = m.begMp(layer());
     KBL::Element* p = m.enclosingPara(start.bp->node);
+    if (!p || p->getParentNode() != m.bodyElement()) {
+        errorBeep();
+        return false;
+    }
     beginParaUndo(PT_NORMAL, p, p);
     moveCaretOutOfRuby();
     Mp caret = m.begMp(layer());
