@@ -9,6 +9,8 @@
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
 
+#include "kbl/base/Element.h"
+
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
