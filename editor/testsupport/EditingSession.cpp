@@ -314,9 +314,16 @@ bool EditingSession::inputStep(const std::string& verb, std::istringstream& word
         lastResult = verb == "copy" ? e->copy(false) : verb == "cut" ? e->cut(false) : e->paste(false);
         return true;
     }
-    if (verb == "clipboard") {
-        std::string text = unescaped(sjisOf(restOf(line, 1)));
-        Clipboard::Block block = {Clipboard::kTextFormat, text};
+    if (verb == "clipboard" || verb == "clipboard-block") {
+        // Programs end plain text with a NUL, and the system may take the
+        // last byte of an unterminated one for it; a block of a registered
+        // format is passed on as it is.
+        Clipboard::Block block = {Clipboard::kTextFormat, unescaped(sjisOf(restOf(line, 1))) + '\0'};
+        if (verb == "clipboard-block") {
+            std::string name;
+            words >> name;
+            block = {Clipboard::registerFormat(name.c_str()), unescaped(sjisOf(restOf(line, 2)))};
+        }
         if (!Clipboard::write(&block, 1))
             error_ = "the clipboard could not be written";
         return true;

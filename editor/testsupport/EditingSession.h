@@ -103,8 +103,10 @@ private:
 //   ctrl N                  a control character
 //   copy | cut | paste      the clipboard commands (their answers: result)
 //   clipboard TEXT          another program puts TEXT on the clipboard as
-//                           plain text, exactly these bytes (escapes \r \n
-//                           \t \0 \\ and \xHH; no NUL added)
+//                           plain text, NUL-terminated (escapes \r \n \t
+//                           \0 \\ and \xHH)
+//   clipboard-block NAME TEXT   a block of exactly these bytes (no NUL
+//                           added) in the format registered as NAME
 //   result true|false       the answer of the last clipboard, find, replace
 //                           or character step
 //   find up|down case|nocase TEXT   find next in the active layer

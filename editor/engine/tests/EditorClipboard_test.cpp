@@ -54,10 +54,14 @@ TEST_F(EditingTest, ClipboardSessions) {
          "clipboard Z\nselect 0 1 2 1\npaste\nresult true\n", 0, "aZhi", nullptr, 0},
         {"one undo step takes the whole paste back", three,
          "clipboard 1\\r\\n2\nselect 0 1 1 1\npaste\nundo\n", 0, "abc|def|ghi", nullptr, 0},
-        {"a block another program left without NUL pastes its bytes only", xy,
-         "clipboard abc\ncaret 0 2\npaste\nresult true\n", 0, "XYabc", nullptr, 0},
-        {"bytes after the NUL of a block are not pasted", xy, "clipboard ab\\0cd\ncaret 0 0\npaste\n", 0, "abXY",
-         nullptr, 0},
+        {"a block left without NUL pastes its bytes only", sessionDoc(sessionPara("", "XY")),
+         "clipboard-block VR2002-H abc\nlayer 1\ncaret 0 2\npaste\nresult true\n", 1, "XYabc", nullptr, 0},
+        {"a block of one byte without NUL", sessionDoc(sessionPara("", "XY")),
+         "clipboard-block VR2002-H a\nlayer 1\ncaret 0 0\npaste\n", 1, "aXY", nullptr, 0},
+        {"bytes after the NUL of a block are not pasted", sessionDoc(sessionPara("", "XY")),
+         "clipboard-block VR2002-H ab\\0cd\nlayer 1\ncaret 0 0\npaste\n", 1, "abXY", nullptr, 0},
+        {"plain text from another program pastes into the text layer", xy,
+         "clipboard ab\\0cd\ncaret 0 0\npaste\n", 0, "abXY", nullptr, 0},
         {"cut takes the selection out and puts it on the clipboard", three,
          "select 0 1 1 2\ncut\nresult true\n", 0, "af|ghi", "bc\r\nde", 0},
         {"cut and paste move text to another place", three, "select 0 0 0 2\ncut\ncaret 1 3\npaste\n", 0,
@@ -73,8 +77,9 @@ TEST_F(EditingTest, ClipboardSessions) {
         EditingSession s(c.xml, translator);
         ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
         EXPECT_EQ(layerTexts(s, c.layer), sjisOf(c.texts)) << c.note;
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(clipboardText(), c.copied) << c.note;
+        }
         EXPECT_EQ(s.beeps(), c.beeps) << c.note;
     }
 }

@@ -83,10 +83,11 @@ TEST(SixKeyInput, LayoutNamesAndKeys) {
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(sixKeyLayoutName(c.id)), c.name) << c.id;
         const unsigned char* keys = sixKeyLayoutKeys(c.id);
-        if (!c.keys)
+        if (!c.keys) {
             EXPECT_EQ(keys, nullptr) << c.id;
-        else
+        } else {
             EXPECT_EQ(keys ? std::string(reinterpret_cast<const char*>(keys), 6) : "", c.keys) << c.id;
+        }
     }
     // Every second layout is the one before with its key groups exchanged.
     for (int id = 0; id < 14; id += 2) {
