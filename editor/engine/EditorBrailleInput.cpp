@@ -36,7 +36,8 @@ bool BrailleEditor::keyUp(unsigned key) {
     const int type = owner_->settings().tenjiInputType;
     if (type == kKanaInput)
         return false;
-    sixKey.setLayout(type);
+    // The layout is taken on key-down only: the keys of a chord are released
+    // under the layout they were pressed in.
     if (!sixKey.keyUp(key))
         return false;
     const char cell = dotsToNabcc(sixKey.chordDots);
