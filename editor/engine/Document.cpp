@@ -4,6 +4,7 @@
 #include "editor/engine/Editor.h"
 #include "editor/engine/EditorServices.h"
 #include "editor/engine/Ep.h"
+#include "editor/engine/SearchController.h"
 #include "editor/model/DocumentModel.h"
 
 namespace {
@@ -31,7 +32,13 @@ Document::Document(std::unique_ptr<DocumentModel> model, const Services& service
     editors[2].reset(new BrailleEditor(this));
 }
 
-Document::~Document() { freeCandidateList(candidates); }
+Document::~Document() {
+    // The search controller outlives documents and must not keep an editor
+    // of this one.
+    if (services_.search)
+        services_.search->documentClosed(this);
+    freeCandidateList(candidates);
+}
 
 Editor* Document::editor(int layer) const { return layer >= 0 && layer < 3 ? editors[layer].get() : nullptr; }
 

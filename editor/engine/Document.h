@@ -11,6 +11,7 @@ class EditorBeeper;
 class EditorView;
 class Ep;
 class ProgressSink;
+class SearchController;
 struct ReadingCandidate;
 
 // The editor settings the editing engine reads (Editor profile).
@@ -24,6 +25,7 @@ struct EditorSettings {
     bool permitDownToHeader = true; // PermitDownMovingToTheHeader
     int screenReader = 0;           // ScreenReader
     bool copyParaAttr = false;      // CopyParaAttr
+    int tenjiInputType = 0;         // TenjiInputType: six-key layout 0-13, 15; 14 kana
 };
 
 // The controller of one open document as its editors use it: it owns the
@@ -44,6 +46,7 @@ public:
         EditorView* view = nullptr;        // may be null: nothing shown
         ProgressSink* progress = nullptr;  // may be null: no progress shown
         bool* readyFlag = nullptr;         // the application's ready flag
+        SearchController* search = nullptr; // told when the document closes; may be null
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);

@@ -1,8 +1,11 @@
 #ifndef EDITOR_ENGINE_EDITOR_H
 #define EDITOR_ENGINE_EDITOR_H
 
+#include "editor/engine/SixKeyInput.h"
 #include "kbl/base/TString.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class BrailleTranslator;
@@ -177,6 +180,19 @@ public:
     // run is undone.
     bool correctDocumentByCorpus();
 
+    // ---- clipboard
+    // The format a copy writes beside plain text, and the one paste takes.
+    virtual unsigned clipboardFormat();
+    virtual unsigned pasteFormat();
+    bool canPaste();
+    bool copy(bool query);
+    bool cut(bool query);
+    bool paste(bool query);
+    bool copyToClipboard();
+    bool pasteFromClipboard();
+    // The selected text of this layer, paragraphs joined by CR LF.
+    std::string selectedText();
+
 protected:
     // The rule of a paragraph: its lang over the document's default.
     int ruleOf(const KBL::Element* para) const;
@@ -190,19 +206,38 @@ class KanjiEditor : public Editor {
 public:
     using Editor::Editor;
     int layer() const override { return 0; }
+    unsigned clipboardFormat() override;
+    unsigned pasteFormat() override;
 };
 
 class HiraganaEditor : public Editor {
 public:
     using Editor::Editor;
     int layer() const override { return 1; }
+    unsigned clipboardFormat() override;
 };
 
+// The braille layer also takes six-key chords and, with the kana input
+// type, kana, letters, digits and symbols that become braille as typed.
 class BrailleEditor : public Editor {
 public:
-    using Editor::Editor;
+    explicit BrailleEditor(Document* owner);
+    ~BrailleEditor() override;
     int layer() const override { return 2; }
     bool autoSetInfoLang(KBL::Element*) override { return false; }
+    unsigned clipboardFormat() override;
+    bool keyDown(unsigned key) override;
+    bool keyUp(unsigned key) override;
+    bool inputChar(unsigned char c) override;
+    // Types kana, letters, digits or symbols at the caret as braille cells.
+    void inputBraille(const char* bytes, unsigned length);
+    // Types the bytes into text at offset by the reading automaton of the
+    // rule; the offset after what went in (a character it cannot type
+    // beeps and ends the typing there).
+    unsigned readAsKana(int rule, KBL::TString<char>& text, unsigned offset, const char* bytes, unsigned length);
+
+private:
+    SixKeyInput sixKey;
 };
 
 // The offset of the character before pos in a Shift_JIS string; -1 at 0.
@@ -220,5 +255,18 @@ bool removeHalfWidthSpaces(KBL::TString<char>* s);
 bool removeSpacesAroundWideChars(KBL::TString<char>* s);
 bool removeFullWidthSpaces(KBL::TString<char>* s);
 bool removeTabs(KBL::TString<char>* s);
+
+// The text a clipboard block holds: its bytes up to the first NUL, and
+// never beyond the block, which another program may have left unterminated.
+std::string clipboardBlockText(const std::string& block);
+
+// Feeds a pasted text to the editor as insertions and paragraph splits. In
+// body text each CR (and one LF after it) splits the paragraph and a lone LF
+// or a TAB is text; on a header or footer line a TAB is dropped and a line
+// break still asks for a split, which such lines refuse. Stops at the first
+// refused step; true when the whole text went in.
+bool feedPastedText(const KBL::TSubString<char>& text, bool lineMode,
+                    const std::function<bool(const KBL::TSubString<char>&)>& insert,
+                    const std::function<bool()>& split);
 
 #endif

@@ -1,5 +1,6 @@
 #include "editor/testsupport/EditingSession.h"
 
+#include "editor/engine/Clipboard.h"
 #include "editor/engine/Editor.h"
 #include "editor/engine/LayerFormatters.h"
 #include "editor/model/CodePage932.h"
@@ -80,6 +81,7 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
     s.view = &view;
     s.progress = &progress;
     s.readyFlag = &ready;
+    s.search = &search;
     if (!m)
         return;
     // An editor always finds a text node in a layer, as in a paragraph the
@@ -253,9 +255,13 @@ bool EditingSession::step(const std::string& line) {
         else if (what == "screenreader")
             settings.screenReader = on ? 1 : 0;
         else
-            return false;
+            return inputStep(verb, words, line) && error_.empty();
         return true;
     }
+    if (inputStep(verb, words, line))
+        return error_.empty();
+    if (!error_.empty())
+        return false;
     error_ = "the session knows no step " + verb;
     return false;
 }
@@ -309,5 +315,151 @@ bool EditingSession::keyStep(Editor* e, const std::string& key) {
         return true;
     }
     error_ = "the session knows no key " + key;
+    return false;
+}
+
+namespace {
+
+// The text of a step after its first `words` words.
+std::string restOf(const std::string& line, int words) {
+    std::string::size_type at = 0;
+    for (int i = 0; i < words && at != std::string::npos; ++i) {
+        at = line.find(' ', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+std::string unescaped(const std::string& s) {
+    std::string out;
+    for (std::string::size_type i = 0; i < s.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        // A trail byte may be 0x5C: double-byte characters are copied whole.
+        if (((b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < s.size()) {
+            out += s.substr(i++, 2);
+            continue;
+        }
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        char c = s[++i];
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 't')
+            out += '\t';
+        else if (c == '0')
+            out += '\0';
+        else if (c == 'x' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+KBL::TString<char> bytesView(const std::string& s) {
+    return KBL::TString<char>(s.data(), static_cast<unsigned>(s.size()));
+}
+
+unsigned keyCode(const std::string& k) {
+    if (k == "comma")
+        return 0xBC;
+    if (k.size() == 1)
+        return static_cast<unsigned char>(k[0]);
+    return static_cast<unsigned>(std::stoul(k, nullptr, 0));
+}
+
+} // namespace
+
+// Steps of the clipboard, search and character input.
+bool EditingSession::inputStep(const std::string& verb, std::istringstream& words, const std::string& line) {
+    Editor* e = doc->editor(active);
+    if (verb == "copy" || verb == "cut" || verb == "paste") {
+        lastResult = verb == "copy" ? e->copy(false) : verb == "cut" ? e->cut(false) : e->paste(false);
+        return true;
+    }
+    if (verb == "clipboard" || verb == "clipboard-block") {
+        // Programs end plain text with a NUL, and the system may take the
+        // last byte of an unterminated one for it; a block of a registered
+        // format is passed on as it is.
+        Clipboard::Block block = {Clipboard::kTextFormat, unescaped(sjisOf(restOf(line, 1))) + '\0'};
+        if (verb == "clipboard-block") {
+            std::string name;
+            words >> name;
+            block = {Clipboard::registerFormat(name.c_str()), unescaped(sjisOf(restOf(line, 2)))};
+        }
+        if (!Clipboard::write(&block, 1))
+            error_ = "the clipboard could not be written";
+        return true;
+    }
+    if (verb == "result" || verb == "replaced") {
+        std::string want;
+        words >> want;
+        std::string got = verb == "result" ? (lastResult ? "true" : "false") : std::to_string(lastReplaced);
+        if (got != want)
+            error_ = "the last answer was " + got + ", not " + want + " (" + line + ")";
+        return true;
+    }
+    if (verb == "find" || verb == "replace-all") {
+        std::string direction, match;
+        if (verb == "find")
+            words >> direction;
+        words >> match;
+        search.setActiveEditWin(e);
+        if (verb == "find") {
+            std::string needle = sjisOf(restOf(line, 3));
+            lastResult = search.findNext(bytesView(needle), match == "case", direction == "up");
+            return true;
+        }
+        std::string needle, replacement;
+        words >> needle >> replacement;
+        needle = sjisOf(needle);
+        replacement = sjisOf(replacement);
+        lastReplaced = search.replaceAllInTarget(bytesView(needle), bytesView(replacement), match == "case");
+        return true;
+    }
+    if (verb == "replace") {
+        search.setActiveEditWin(e);
+        lastResult = search.replaceText(bytesView(sjisOf(restOf(line, 1))));
+        return true;
+    }
+    if (verb == "char") {
+        std::string n;
+        words >> n;
+        lastResult = e->inputChar(static_cast<int>(std::stoul(n, nullptr, 0)));
+        return true;
+    }
+    if (verb == "chars") {
+        std::string bytes = sjisOf(restOf(line, 1));
+        lastResult = true;
+        for (char c : bytes)
+            lastResult = e->inputChar(static_cast<unsigned char>(c)) && lastResult;
+        return true;
+    }
+    if (verb == "keydown" || verb == "keyup") {
+        std::string k;
+        words >> k;
+        lastResult = verb == "keydown" ? e->keyDown(keyCode(k)) : e->keyUp(keyCode(k));
+        return true;
+    }
+    if (verb == "set") {
+        // Only the settings the steps above need; the other ones are
+        // answered before.
+        std::string what, value;
+        std::istringstream again(line);
+        again >> what >> what >> value;
+        if (what == "input")
+            settings.tenjiInputType = std::stoi(value);
+        else if (what == "readonly")
+            modelPtr->fileFormat().readOnly = value == "on" ? 1 : 0;
+        else
+            return false;
+        return true;
+    }
     return false;
 }

@@ -3,9 +3,11 @@
 
 #include "editor/engine/Document.h"
 #include "editor/engine/EditorServices.h"
+#include "editor/engine/SearchController.h"
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,24 @@ private:
 //   set autotrans|beep|permitup|permitdown|copyattr|screenreader on|off
 //   src | unsrc             mark or unmark the selection's layer
 //   ctrl N                  a control character
+//   copy | cut | paste      the clipboard commands (their answers: result)
+//   clipboard TEXT          another program puts TEXT on the clipboard as
+//                           plain text, NUL-terminated (escapes \r \n \t
+//                           \0 \\ and \xHH)
+//   clipboard-block NAME TEXT   a block of exactly these bytes (no NUL
+//                           added) in the format registered as NAME
+//   result true|false       the answer of the last clipboard, find, replace
+//                           or character step
+//   find up|down case|nocase TEXT   find next in the active layer
+//   replace TEXT            replace the selection
+//   replace-all case|nocase NEEDLE REPLACEMENT   (a replaced count: replaced)
+//   replaced N              the count of the last replace-all
+//   char N                  one WM_CHAR byte to the active editor
+//   chars TEXT              the Shift_JIS bytes of TEXT as WM_CHAR bytes
+//   keydown K | keyup K     a key of the six-key layouts: a letter, comma or
+//                           a number (the virtual-key code)
+//   set input N             the braille input type (layout or 14 kana)
+//   set readonly on|off     the document's read-only flag
 //
 // Steps the session does not know fail the run with a message.
 class EditingSession {
@@ -137,7 +157,10 @@ public:
     RecordingView view;
     ScriptedProgress progress;
     SnapshotUndo undo;
+    SearchController search;
     bool ready = true;
+    bool lastResult = false;
+    int lastReplaced = 0;
 
 private:
     bool step(const std::string& line);
@@ -146,6 +169,7 @@ private:
     void showSelection();
     KBL::Element* paraAt(int index) const;
     bool placeAt(int para, int offset, Mp* out) const;
+    bool inputStep(const std::string& verb, std::istringstream& words, const std::string& line);
 
     DocumentModel* modelPtr = nullptr;
     std::unique_ptr<Document> doc;
