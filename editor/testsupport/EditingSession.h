@@ -3,6 +3,7 @@
 
 #include "editor/engine/Document.h"
 #include "editor/engine/EditorServices.h"
+#include "editor/engine/ModelEditUndo.h"
 
 #include <functional>
 #include <memory>
@@ -59,30 +60,23 @@ public:
     std::function<void()> onStep;
 };
 
-// Records each outermost transaction as a copy of the whole tree taken
-// before it, so that a test can step back and compare trees.
-class SnapshotUndo : public EditUndo {
+// The editors' transactions go into the document's own undo history; a
+// script steps back through it the way the undo command does.
+class SessionUndo : public ModelEditUndo {
 public:
-    explicit SnapshotUndo(DocumentModel** model) : modelRef(model) {}
-    ~SnapshotUndo() override;
-    void beginParaEdit(int, int, KBL::Element*, KBL::Element*) override { begin(); }
-    void endParaEdit(int, int, KBL::Element*, KBL::Element*) override { end(); }
-    void beginSelection(int) override { begin(); }
-    void endSelection(int) override { end(); }
-    void beginLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { begin(); }
-    void endLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { end(); }
-    void addMark() override { ++marks; }
-    // Puts back the tree of the last transaction; false when none is left.
+    explicit SessionUndo(DocumentModel** model) : ModelEditUndo(nullptr), modelRef(model) {}
+    void addMark() override {
+        ++marks;
+        ModelEditUndo::addMark();
+    }
+    // Undoes one step (a marked group as one); false when nothing is left.
     bool undo();
-    int transactions() const { return static_cast<int>(snapshots.size()); }
+    // The recorded transactions that are not marks.
+    int transactions() const;
     int marks = 0;
-    int depth = 0;
 
 private:
-    void begin();
-    void end() { --depth; }
     DocumentModel** modelRef;
-    std::vector<KBL::Node*> snapshots;
 };
 
 // A scripted editing session on one document: one step per line, run
@@ -95,7 +89,7 @@ private:
 //   key Left|Right|Shift+Left|Shift+Right|Home|End
 //   translate               translate the selection's paragraphs
 //   translate-all           translate the document with dialogs
-//   undo                    step back one transaction
+//   undo                    step back one step of the undo history
 //   set autotrans|beep on|off
 //   src | unsrc             mark or unmark the selection's layer
 //   ctrl N                  a control character
@@ -104,12 +98,15 @@ private:
 class EditingSession {
 public:
     EditingSession(const std::string& xml, BrailleTranslator* translator);
+    // A session on a model that was loaded from a file.
+    EditingSession(std::unique_ptr<DocumentModel> model, BrailleTranslator* translator);
     ~EditingSession();
 
     // Runs the script; false with the failing step in error().
     bool run(const std::string& script);
     // The canonical dump of the document's body.
     std::string bodyDump() const;
+    // The whole tree without the undo history, which every edit changes.
     std::string treeDump() const;
     int beeps() const { return beeper.beeps; }
     const std::string& error() const { return error_; }
@@ -119,10 +116,11 @@ public:
     CountingBeeper beeper;
     RecordingView view;
     ScriptedProgress progress;
-    SnapshotUndo undo;
+    SessionUndo undo;
     bool ready = true;
 
 private:
+    void open(std::unique_ptr<DocumentModel> model, BrailleTranslator* translator);
     bool step(const std::string& line);
     KBL::Element* paraAt(int index) const;
     bool placeAt(int para, int offset, Mp* out) const;

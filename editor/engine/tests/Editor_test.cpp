@@ -3,6 +3,9 @@
 #include "editor/engine/BrailleTranslator.h"
 #include "editor/engine/Document.h"
 #include "editor/model/CandidateIndexInfo.h"
+#include "editor/engine/LayerFormatters.h"
+#include "editor/model/FileSystem.h"
+#include "editor/model/UndoHistory.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/Line.h"
@@ -19,10 +22,13 @@
 #include "kbl/base/Element.h"
 
 #include "EngineTestSupport.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -464,6 +470,79 @@ TEST_F(EditorTest, UndoBackToTheStartGivesTheOriginal) {
         ++steps;
     EXPECT_EQ(steps, 7) << "one step per command";
     EXPECT_EQ(s.treeDump(), original);
+}
+
+namespace {
+
+PathString editorDataFile(const char* name) {
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
+    PathString out;
+    for (char c : text)
+        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string fileBytes(const PathString& path) {
+    FileSystem::File file;
+    std::string text;
+    if (!file.openForReading(path))
+        return text;
+    char buf[4096];
+    unsigned got = 0;
+    while (file.read(buf, sizeof buf, &got) && got > 0)
+        text.append(buf, got);
+    return text;
+}
+
+PathString inFolder(const TestFolder& folder, const char* name) {
+    PathString p(folder.path());
+    p.append(static_cast<unsigned short>('\\'));
+    for (const char* c = name; *c; ++c)
+        p.append(static_cast<unsigned short>(*c));
+    return p;
+}
+
+} // namespace
+
+// The history is cleared before a save that does not keep it; what is left
+// must be the file as it was opened, to the byte.
+TEST_F(EditorTest, UndoBackToTheStartSavesTheOriginalFile) {
+    struct Case { const char* note; const char* script; };
+    const Case cases[] = {
+        {"typing, marks and a document translation",
+         "caret 0 0\ntype な\nselect 0 0 2 1\nsrc\nlayer 1\nunsrc\ntranslate-all\n"},
+        {"typing into a ruby dissolves it", "caret 2 2\ntype z\ntype 表\n"},
+        {"braille typing and a selection translated",
+         "layer 2\ncaret 1 1\ntype AB\nselect 0 0 1 0\ntranslate\n"},
+        {"a marked group of blank removal", "blanks\n"},
+    };
+    const PathString original = editorDataFile("session.vrf3");
+    const std::string bytes = fileBytes(original);
+    ASSERT_GT(bytes.size(), 300u);
+    TestFolder folder(u"undo-save");
+    for (const Case& c : cases) {
+        std::unique_ptr<DocumentModel> m(new DocumentModel(nullptr, true, 100, &EngineModelParts::instance()));
+        ASSERT_EQ(0, m->load(original, nullptr)) << c.note;
+        DocumentModel* model = m.get();
+        EditingSession s(std::move(m), translator);
+        s.settings.convertEndNotice = false;
+        std::string script = c.script;
+        if (script == "blanks\n") {
+            s.document().editor(0)->removeBlanksAndBreaks(true, true, true, true, true, true, false, 1);
+            script.clear();
+        }
+        ASSERT_TRUE(s.run(script)) << c.note << ": " << s.error();
+        ASSERT_TRUE(model->writeVrf3(inFolder(folder, "edited.vrf3"))) << c.note;
+        EXPECT_NE(fileBytes(inFolder(folder, "edited.vrf3")), bytes) << c.note << ": the edits changed the file";
+        int steps = 0;
+        while (s.undo.undo())
+            ++steps;
+        EXPECT_GT(steps, 0) << c.note;
+        model->undoHistory()->clear();
+        ASSERT_TRUE(model->writeVrf3(inFolder(folder, "undone.vrf3"))) << c.note;
+        EXPECT_EQ(hexBytes(fileBytes(inFolder(folder, "undone.vrf3"))), hexBytes(bytes)) << c.note;
+    }
 }
 
 TEST_F(EditorTest, SourceMarks) {

@@ -1,0 +1,38 @@
+#include "editor/engine/ModelEditUndo.h"
+
+#include "editor/model/UndoHistory.h"
+
+void ModelEditUndo::beginParaEdit(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (history_)
+        history_->beginParaEdit(layer, ptype, firstPara, lastPara);
+}
+
+void ModelEditUndo::endParaEdit(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (history_)
+        history_->endParaEdit(layer, ptype, firstPara, lastPara);
+}
+
+void ModelEditUndo::beginSelection(int layer) {
+    if (history_)
+        history_->beginSelection(layer);
+}
+
+void ModelEditUndo::endSelection(int layer) {
+    if (history_)
+        history_->endSelection(layer);
+}
+
+void ModelEditUndo::beginLayerAttrChange(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (history_)
+        history_->beginLayerAttrChange(layer, ptype, firstPara, lastPara);
+}
+
+void ModelEditUndo::endLayerAttrChange(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (history_)
+        history_->endLayerAttrChange(layer, ptype, firstPara, lastPara);
+}
+
+void ModelEditUndo::addMark() {
+    if (history_)
+        history_->addMark();
+}
