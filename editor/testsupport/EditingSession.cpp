@@ -266,6 +266,8 @@ bool EditingSession::step(const std::string& line) {
             settings.autoTrans = on;
         else if (what == "beep")
             settings.errorBeep = on;
+        else if (what == "infolang")
+            settings.autoSetInfoLang = on;
         else
             return false;
         return true;

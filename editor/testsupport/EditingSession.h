@@ -90,7 +90,7 @@ private:
 //   translate               translate the selection's paragraphs
 //   translate-all           translate the document with dialogs
 //   undo                    step back one step of the undo history
-//   set autotrans|beep on|off
+//   set autotrans|beep|infolang on|off
 //   src | unsrc             mark or unmark the selection's layer
 //   ctrl N                  a control character
 //

@@ -16,6 +16,7 @@
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/BufferPointer.h"
@@ -849,5 +850,111 @@ TEST_F(EditorTest, CorpusCorrectionTouchesOnlyASourceBrailleLayer) {
         EXPECT_EQ(textOf(m, m.firstPara(), 2), "*K") << c.note;
         EXPECT_EQ(textOf(m, m.firstPara(), 1), c.changed ? sjisOf("かな") : "y") << c.note;
         EXPECT_EQ(textOf(m, m.firstPara(), 0), c.changed ? sjisOf("かな") : "x") << c.note;
+    }
+}
+
+TEST_F(EditorTest, AutomaticNotationRuleFromTypedSymbols) {
+    struct Case { const char* note; std::string attrs; const char* script; const char* lang; };
+    const Case cases[] = {
+        {"a hyphen between letters sets rule 7", "", "set infolang on\ncaret 0 0\ntype A-B\n", "7"},
+        {"with the setting off nothing changes", "", "caret 0 0\ntype A-B\n", "(none)"},
+        {"text without any of the symbols", "", "set infolang on\ncaret 0 0\ntype かな\n", "(none)"},
+        {"a symbol byte only as a trail byte is no symbol", "", "set infolang on\ncaret 0 0\ntype あ　ポ\n",
+         "(none)"},
+        {"each symbol of the set counts", "", "set infolang on\ncaret 0 0\ntype x;y\n", "7"},
+        {"a rule with computer notation already stays", " lang=\"3\"", "set infolang on\ncaret 0 0\ntype A-B\n",
+         "3"},
+        {"the rule of the paragraph is read over the document's", " lang=\"1\"",
+         "set infolang on\ncaret 0 0\ntype {x}\n", "7"},
+        {"typing in the kana layer counts too", "", "set infolang on\nlayer 1\ncaret 0 0\ntype a=b\n", "7"},
+        {"never from the braille layer", "", "set infolang on\nlayer 2\ncaret 0 0\ntype A-B\n", "(none)"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("", "", "", " id=\"1\"" + c.attrs)), translator);
+        ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
+        DocumentModel& m = *s.document().model();
+        const KBL::TString<char>* lang =
+            m.hasAttr(m.firstPara(), ModelName::lang) ? m.attrValue(m.firstPara(), ModelName::lang) : nullptr;
+        EXPECT_EQ(lang ? std::string(lang->data(), lang->length()) : std::string("(none)"), c.lang) << c.note;
+    }
+}
+
+TEST_F(EditorTest, NewParagraphsTakeTheirStyle) {
+    const std::string centerDef = "<para style=\"center\" id=\"30\" pind=\"3\"/>";
+    struct Case {
+        const char* note;
+        std::string defs;  // defstyle content
+        bool loadDefs;     // the document's styles taken from the definitions
+        int style;
+        const char* paraLine; // the paragraph's dump line
+        const char* text;     // its text layer
+    };
+    const Case cases[] = {
+        {"no style", "", false, -1, "para", "x"},
+        {"a style without definition: its name alone", "", false, ParaStyle::Center,
+         "para style=\"center\"", "x"},
+        {"the definition differs from the built-in style", centerDef, false, ParaStyle::Center,
+         "para pind=\"3\" style=\"center\"", "x"},
+        {"the definition is the document's style", centerDef, true, ParaStyle::Center,
+         "para style=\"center\"", "x"},
+        {"a rule holds no text", "", false, ParaStyle::Hr, "para style=\"hr\"", ""},
+        {"a style number outside the named ones is none", "", false, ParaStyle::None, "para", "x"},
+    };
+    for (const Case& c : cases) {
+        std::string xml = sjisOf(std::string(kHead) + "<doc ver=\"3.0\"><info><kinfo/><hinfo/><binfo/><defstyle>" +
+                                 c.defs + "</defstyle></info><header/><footer/><body></body></doc>");
+        std::unique_ptr<DocumentModel> model = makeModel(xml);
+        ASSERT_TRUE(model) << c.note;
+        if (c.loadDefs)
+            model->loadDefStyles();
+        EditingSession s(std::move(model), translator);
+        DocumentModel& m = *s.document().model();
+        KBL::Element* p = s.document().editor(0)->appendParagraph(KBL::TString<char>("x"), c.style);
+        ASSERT_TRUE(p) << c.note;
+        // The new paragraph's number depends on the definitions; the rest is pinned.
+        std::string line = dumpTree(p);
+        line = line.substr(0, line.find('\n'));
+        size_t id = line.find(" id=\"");
+        ASSERT_NE(id, std::string::npos) << c.note;
+        line.erase(id, line.find('"', id + 5) + 1 - id);
+        EXPECT_EQ(line, c.paraLine) << c.note;
+        EXPECT_EQ(textOf(m, p, 0), c.text) << c.note;
+        EXPECT_TRUE(m.hasAttr(m.textLayerElement(p), ModelName::src)) << c.note;
+    }
+}
+
+TEST_F(EditorTest, SelectionHasSourceAttrReadsEveryLine) {
+    // Ten columns: the first and third paragraphs take two lines each.
+    const std::string body = para("ABCDEFGHIJKLMNOP", "", "", " id=\"1\"") + para("xy", "", "", " id=\"2\"") +
+                             para("abcdefghijklmnop", "", "", " id=\"3\"") + para("z", "", "", " id=\"4\"");
+    struct Case { const char* note; const char* marks; int layer; const char* select; bool has; };
+    const Case cases[] = {
+        {"a caret on a marked line", "caret 0 0\nsrc\n", 0, "caret 0 3", true},
+        {"a caret on an unmarked line", "caret 0 0\nsrc\n", 0, "caret 1 1", false},
+        {"both lines of one marked paragraph", "caret 0 0\nsrc\n", 0, "select 0 1 0 14", true},
+        {"into an unmarked paragraph", "caret 0 0\nsrc\n", 0, "select 0 1 1 1", false},
+        {"an unmarked paragraph between marked ones", "caret 0 0\nsrc\ncaret 2 0\nsrc\n", 0, "select 0 1 2 3",
+         false},
+        {"three marked paragraphs", "select 0 0 2 0\nsrc\n", 0, "select 2 12 0 2", true},
+        {"the marks of another layer do not count", "layer 1\nselect 0 0 3 0\nsrc\nlayer 0\n", 0,
+         "select 0 0 1 1", false},
+        {"the kana layer's own marks", "layer 1\nselect 0 0 3 0\nsrc\n", 1, "select 0 0 3 0", true},
+    };
+    for (const Case& c : cases) {
+        std::string xml = sjisOf(std::string(kHead) +
+                                 "<doc ver=\"3.0\"><info><kinfo pcols=\"10\" plines=\"20\"/><hinfo pcols=\"10\" "
+                                 "plines=\"20\"/><binfo pcols=\"10\" plines=\"20\"/></info><header/><footer/><body>" +
+                                 body + "</body></doc>");
+        std::unique_ptr<DocumentModel> model = makeModel(xml, &EngineModelParts::instance());
+        ASSERT_TRUE(model);
+        for (int l = 0; l < 3; ++l)
+            model->formatter(l)->loadLayerInfo();
+        EditingSession s(std::move(model), translator);
+        s.settings.autoTrans = false;
+        ASSERT_TRUE(s.run(c.marks)) << c.note << ": " << s.error();
+        DocumentModel& m = *s.document().model();
+        m.formatAllLayers();
+        ASSERT_TRUE(s.run(std::string("layer ") + std::to_string(c.layer) + "\n" + c.select)) << c.note;
+        EXPECT_EQ(s.document().editor(c.layer)->selectionHasSourceAttr(), c.has) << c.note;
     }
 }
