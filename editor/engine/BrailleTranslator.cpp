@@ -81,6 +81,7 @@ void translationRuleKinds(int rule, int& mainKind, int& subKind) {
 
 BrailleTranslator::BrailleTranslator()
     : lastCallKind(0), work1(8192), work2(8192), work3(8192), work1Length(0), work2Length(0), work3Length(0),
+      workHalf(8192),
       corpusLoaded(false), corpusCorrection(false) {}
 
 BrailleTranslator::~BrailleTranslator() {
@@ -173,7 +174,8 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     // Sized from the lengths, so the engine's one entry per byte fits.
     std::vector<short> kanaIndex(1 + n, 0);
     std::vector<short> codes(n, 0);
-    KBL::Buffer half(n + 1);
+    KBL::Buffer& half = workHalf;
+    half.reserve(n + 1);
     unsigned h = engine_.zenToHanWithCandidates(t.c_str(), n, half, kanaIndex.data(), codes.data());
     if (h > kMaxIndexed) {
         info.clear();
@@ -379,10 +381,17 @@ void BrailleTranslator::brailleToKana(const KBL::TSubString<char>& braille, int 
     int mainKind, subKind;
     translationRuleKinds(rule, mainKind, subKind);
     std::string b = terminated(braille);
-    KBL::Buffer half(n + n / 2 + 1);
+    KBL::Buffer& half = workHalf;
+    half.reserve(n + n / 2 + 1);
     unsigned k = engine_.brToKana(b.c_str(), n, half, mainKind, subKind, state, flag);
     if (k == 0)
         half.block[0] = 0;
+    // A caller after the closing state alone (every translated paragraph
+    // asks for it) gets no kana made.
+    if (!first && !second) {
+        work2Length = 0;
+        return;
+    }
     work2Length = halfKanaToHiragana(reinterpret_cast<const char*>(half.block), &work2);
     put(second, work2.block, work2Length);
     put(first, work2.block, work2Length);

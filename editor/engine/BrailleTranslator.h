@@ -64,6 +64,10 @@ private:
 
     KBL::Buffer work1, work2, work3;
     unsigned work1Length, work2Length, work3Length;
+    // The engines' half-width kana of the calls made for every paragraph,
+    // kept from call to call so that a document's translation does not
+    // allocate and grow a buffer per paragraph.
+    KBL::Buffer workHalf;
     TranslationEngine engine_;
     NamedMutex mutex;
     PathString installationFolder, dictionaryFolder, userDictionaryFolder;

@@ -604,8 +604,23 @@ void Editor::readCarriedBrailleState(KBL::Element* para, unsigned short state[3]
 }
 
 void Editor::storeBrailleState(KBL::Element* brailleElement, const unsigned short state[3]) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%d%d", state[0], state[1], state[2]);
+    // Each word is one decimal digit in practice; a larger one is written
+    // whole, as the value has always been written.
+    char text[24];
+    unsigned n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (state[i] < 10) {
+            text[n++] = static_cast<char>('0' + state[i]);
+            continue;
+        }
+        char digits[8];
+        unsigned d = 0;
+        for (unsigned v = state[i]; v; v /= 10)
+            digits[d++] = static_cast<char>('0' + v % 10);
+        while (d)
+            text[n++] = digits[--d];
+    }
+    text[n] = 0;
     documentModel()->setAttr(brailleElement, ModelName::ekp, text);
 }
 
@@ -696,7 +711,9 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         owner_->setModified(true);
         KBL::TString<char> text, kana, braille;
         getNodeText(k, &text);
-        CandidateIndexInfo info;
+        // Made on the heap so that the paragraph takes it over without a copy.
+        std::unique_ptr<CandidateIndexInfo> made(new CandidateIndexInfo);
+        CandidateIndexInfo& info = *made;
         tr->translateWithCandidates(view(text), r, &kana, &braille, info);
         // Fixed readings replace the engine's reading of their base text.
         std::vector<KBL::Node*> texts;
@@ -723,8 +740,8 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         } else {
             info.clearBraille();
         }
-        m.ensureParaExt(para)->setCandidateInfo(&info);
         m.writeCandidateAttributes(para, info);
+        m.ensureParaExt(para)->takeCandidateInfo(std::move(made));
         return true;
     }
     bool fromKana = layer() == 1;
