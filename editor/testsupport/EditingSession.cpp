@@ -87,6 +87,7 @@ void EditingSession::open(std::unique_ptr<DocumentModel> m, BrailleTranslator* t
     s.view = &view;
     s.progress = &progress;
     s.readyFlag = &ready;
+    s.coverDialog = &coverDialog;
     // An editor always finds a text node in a layer, as in a paragraph the
     // editor made; XML text like <k></k> parses to none.
     KBL::Element* containers[] = {m->bodyElement(), m->headerElement(), m->footerElement()};

@@ -2,6 +2,7 @@
 #define EDITOR_TESTSUPPORT_EDITINGSESSION_H
 
 #include "editor/engine/Document.h"
+#include "editor/engine/DocumentCover.h"
 #include "editor/engine/EditorServices.h"
 #include "editor/engine/ModelEditUndo.h"
 
@@ -79,6 +80,30 @@ private:
     DocumentModel** modelRef;
 };
 
+// Answers the cover and imprint dialog as a test set it up, and keeps
+// what the dialog was shown.
+class ScriptedCoverDialog : public CoverPageDialog {
+public:
+    ScriptedCoverDialog() {
+        for (bool& c : answer.choices)
+            c = true;
+    }
+    CoverPageAnswer ask(CoverPageKind kind, bool exists, const KBL::TString<char> properties[33]) override {
+        ++asked;
+        lastKind = kind;
+        lastExists = exists;
+        shown.clear();
+        for (int i = 0; i < 33; ++i)
+            shown.push_back(std::string(properties[i].data(), properties[i].length()));
+        return answer;
+    }
+    CoverPageAnswer answer; // every line chosen, made
+    int asked = 0;
+    CoverPageKind lastKind = CoverPageKind::Cover;
+    bool lastExists = false;
+    std::vector<std::string> shown;
+};
+
 // A scripted editing session on one document: one step per line, run
 // against the editor of the active layer through the stand-in engines.
 //
@@ -116,6 +141,7 @@ public:
     CountingBeeper beeper;
     RecordingView view;
     ScriptedProgress progress;
+    ScriptedCoverDialog coverDialog;
     SessionUndo undo;
     bool ready = true;
 
