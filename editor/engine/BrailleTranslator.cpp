@@ -172,8 +172,10 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     std::string t = terminated(text);
 
     // Sized from the lengths, so the engine's one entry per byte fits.
-    std::vector<short> kanaIndex(1 + n, 0);
-    std::vector<short> codes(n, 0);
+    std::vector<short>& kanaIndex = workKanaIndex;
+    std::vector<short>& codes = workCodes;
+    kanaIndex.assign(1 + n, 0);
+    codes.assign(n, 0);
     KBL::Buffer& half = workHalf;
     half.reserve(n + 1);
     unsigned h = engine_.zenToHanWithCandidates(t.c_str(), n, half, kanaIndex.data(), codes.data());
@@ -197,7 +199,8 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     put(kana, work2.block, work2Length);
     info.buildZkce(reinterpret_cast<const unsigned short*>(codes.data()), work2Length);
 
-    std::vector<short> brailleIndex(1 + h + 1, 0);
+    std::vector<short>& brailleIndex = workBrailleIndex;
+    brailleIndex.assign(1 + h + 1, 0);
     work3Length = engine_.hanToBr(reinterpret_cast<const char*>(half.block), h, work3, mainKind, subKind,
                                   brailleIndex.data());
     put(braille, work3.block, work3Length);
@@ -323,7 +326,8 @@ void BrailleTranslator::applyReading(const KBL::TSubString<char>& text, unsigned
     work2Length = halfKanaToHiragana(newHk.c_str(), &work2);
     put(kana, work2.block, work2Length);
     unsigned h = static_cast<unsigned>(newHk.size());
-    std::vector<short> brailleIndex(1 + h + 1, 0);
+    std::vector<short>& brailleIndex = workBrailleIndex;
+    brailleIndex.assign(1 + h + 1, 0);
     work3Length = engine_.hanToBr(newHk.c_str(), h, work3, mainKind, subKind, brailleIndex.data());
     put(braille, work3.block, work3Length);
     clampEntries(brailleIndex.data() + 1, h, work3Length);

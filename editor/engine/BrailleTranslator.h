@@ -8,6 +8,7 @@
 #include "kbl/base/TString.h"
 
 #include <cstdint>
+#include <vector>
 
 class CandidateIndexInfo;
 
@@ -68,6 +69,7 @@ private:
     // kept from call to call so that a document's translation does not
     // allocate and grow a buffer per paragraph.
     KBL::Buffer workHalf;
+    std::vector<short> workKanaIndex, workCodes, workBrailleIndex;
     TranslationEngine engine_;
     NamedMutex mutex;
     PathString installationFolder, dictionaryFolder, userDictionaryFolder;
