@@ -181,6 +181,10 @@ bool Document::makeCover(bool query) {
     askDialog(*this, CoverPageKind::Cover, oldFirst != nullptr, &answer);
     if (answer.cancelled)
         return true;
+    // Nothing to delete: the first paragraph keeps a new-page mark the user
+    // gave it.
+    if (answer.remove && !oldFirst)
+        return true;
     KBL::TString<char> properties[33];
     readProperties(m, properties);
     EditUndo* undo = services_.undo;

@@ -311,10 +311,15 @@ TEST_F(DocumentCoverTest, DeletingRemovesExactlyItsParagraphs) {
     EXPECT_EQ(left[3], inImprint);
     EXPECT_EQ(attrOf(m, body, ModelName::newpage), "-") << "the new-page mark goes with the cover";
     EXPECT_EQ(uniqHeads(m).size(), 2u) << "deleting leaves the running heads";
+    // Deleting what is not there changes nothing, not even a new-page mark
+    // of the user's.
+    m.setNewPage(left[0], true);
+    const std::string now = s.treeDump();
     int asked = s.coverDialog.asked;
-    ASSERT_TRUE(s.document().makeImprint(false)) << "deleting what is not there";
-    EXPECT_EQ(s.coverDialog.asked, asked + 1);
-    EXPECT_EQ(bodyParas(m).size(), 4u);
+    ASSERT_TRUE(s.document().makeImprint(false));
+    ASSERT_TRUE(s.document().makeCover(false));
+    EXPECT_EQ(s.coverDialog.asked, asked + 2);
+    EXPECT_EQ(s.treeDump(), now);
 }
 
 TEST_F(DocumentCoverTest, EachRunIsOneUndoStep) {
