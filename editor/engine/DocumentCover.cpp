@@ -18,6 +18,16 @@ CoverPageDialog::~CoverPageDialog() = default;
 
 namespace {
 
+// One generated line: its style (-1 none, else a style type), the property
+// number whose text it shows (-1 none), a fixed text put before it, and the
+// check box that includes it (-1: always written).
+struct CoverLine {
+    int style;
+    int property;
+    const char* lead; // Shift_JIS
+    int choice;
+};
+
 const int kNone = -1;
 const int kCenter = ParaStyle::Center;
 const int kRule = ParaStyle::Hr;
@@ -159,15 +169,6 @@ void askDialog(Document& doc, CoverPageKind kind, bool exists, CoverPageAnswer* 
 }
 
 } // namespace
-
-const CoverLine* coverLines(CoverPageKind kind, int* count) {
-    if (kind == CoverPageKind::Cover) {
-        *count = static_cast<int>(sizeof kCover / sizeof kCover[0]);
-        return kCover;
-    }
-    *count = static_cast<int>(sizeof kImprint / sizeof kImprint[0]);
-    return kImprint;
-}
 
 bool Document::makeCover(bool query) {
     if (isReadOnly())

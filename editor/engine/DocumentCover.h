@@ -33,17 +33,4 @@ public:
     virtual CoverPageAnswer ask(CoverPageKind kind, bool exists, const KBL::TString<char> properties[33]) = 0;
 };
 
-// One generated line: its style (-1 none, else a style type), the property
-// number whose text it shows (-1 none), a fixed text put before it, and the
-// check box that includes it (-1: always written).
-struct CoverLine {
-    int style;
-    int property;
-    const char* lead; // Shift_JIS
-    int choice;
-};
-
-// The tables of the two pages, in page order.
-const CoverLine* coverLines(CoverPageKind kind, int* count);
-
 #endif
