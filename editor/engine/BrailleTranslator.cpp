@@ -81,6 +81,7 @@ void translationRuleKinds(int rule, int& mainKind, int& subKind) {
 
 BrailleTranslator::BrailleTranslator()
     : lastCallKind(0), work1(8192), work2(8192), work3(8192), work1Length(0), work2Length(0), work3Length(0),
+      workHalf(8192),
       corpusLoaded(false), corpusCorrection(false) {}
 
 BrailleTranslator::~BrailleTranslator() {
@@ -171,9 +172,12 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     std::string t = terminated(text);
 
     // Sized from the lengths, so the engine's one entry per byte fits.
-    std::vector<short> kanaIndex(1 + n, 0);
-    std::vector<short> codes(n, 0);
-    KBL::Buffer half(n + 1);
+    std::vector<short>& kanaIndex = workKanaIndex;
+    std::vector<short>& codes = workCodes;
+    kanaIndex.assign(1 + n, 0);
+    codes.assign(n, 0);
+    KBL::Buffer& half = workHalf;
+    half.reserve(n + 1);
     unsigned h = engine_.zenToHanWithCandidates(t.c_str(), n, half, kanaIndex.data(), codes.data());
     if (h > kMaxIndexed) {
         info.clear();
@@ -195,7 +199,8 @@ void BrailleTranslator::translateWithCandidates(const KBL::TSubString<char>& tex
     put(kana, work2.block, work2Length);
     info.buildZkce(reinterpret_cast<const unsigned short*>(codes.data()), work2Length);
 
-    std::vector<short> brailleIndex(1 + h + 1, 0);
+    std::vector<short>& brailleIndex = workBrailleIndex;
+    brailleIndex.assign(1 + h + 1, 0);
     work3Length = engine_.hanToBr(reinterpret_cast<const char*>(half.block), h, work3, mainKind, subKind,
                                   brailleIndex.data());
     put(braille, work3.block, work3Length);
@@ -321,7 +326,8 @@ void BrailleTranslator::applyReading(const KBL::TSubString<char>& text, unsigned
     work2Length = halfKanaToHiragana(newHk.c_str(), &work2);
     put(kana, work2.block, work2Length);
     unsigned h = static_cast<unsigned>(newHk.size());
-    std::vector<short> brailleIndex(1 + h + 1, 0);
+    std::vector<short>& brailleIndex = workBrailleIndex;
+    brailleIndex.assign(1 + h + 1, 0);
     work3Length = engine_.hanToBr(newHk.c_str(), h, work3, mainKind, subKind, brailleIndex.data());
     put(braille, work3.block, work3Length);
     clampEntries(brailleIndex.data() + 1, h, work3Length);
@@ -379,10 +385,17 @@ void BrailleTranslator::brailleToKana(const KBL::TSubString<char>& braille, int 
     int mainKind, subKind;
     translationRuleKinds(rule, mainKind, subKind);
     std::string b = terminated(braille);
-    KBL::Buffer half(n + n / 2 + 1);
+    KBL::Buffer& half = workHalf;
+    half.reserve(n + n / 2 + 1);
     unsigned k = engine_.brToKana(b.c_str(), n, half, mainKind, subKind, state, flag);
     if (k == 0)
         half.block[0] = 0;
+    // A caller after the closing state alone (every translated paragraph
+    // asks for it) gets no kana made.
+    if (!first && !second) {
+        work2Length = 0;
+        return;
+    }
     work2Length = halfKanaToHiragana(reinterpret_cast<const char*>(half.block), &work2);
     put(second, work2.block, work2Length);
     put(first, work2.block, work2Length);

@@ -8,6 +8,7 @@
 #include "kbl/base/TString.h"
 
 #include <cstdint>
+#include <vector>
 
 class CandidateIndexInfo;
 
@@ -64,6 +65,11 @@ private:
 
     KBL::Buffer work1, work2, work3;
     unsigned work1Length, work2Length, work3Length;
+    // The engines' half-width kana of the calls made for every paragraph,
+    // kept from call to call so that a document's translation does not
+    // allocate and grow a buffer per paragraph.
+    KBL::Buffer workHalf;
+    std::vector<short> workKanaIndex, workCodes, workBrailleIndex;
     TranslationEngine engine_;
     NamedMutex mutex;
     PathString installationFolder, dictionaryFolder, userDictionaryFolder;

@@ -4,6 +4,7 @@
 #include <memory>
 
 class BrailleTranslator;
+class CoverPageDialog;
 class DocumentModel;
 class EditUndo;
 class Editor;
@@ -47,6 +48,7 @@ public:
         ProgressSink* progress = nullptr;  // may be null: no progress shown
         bool* readyFlag = nullptr;         // the application's ready flag
         SearchController* search = nullptr; // told when the document closes; may be null
+        CoverPageDialog* coverDialog = nullptr; // may be null: cover and imprint cancelled
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);
@@ -81,6 +83,11 @@ public:
     // change it: false while a long run is under way.
     bool canClose() const { return !inLongOperation(); }
     bool acceptsQueuedJob() const { return !inLongOperation(); }
+
+    // ---- cover and imprint pages (false for a read-only document; with
+    // the query flag only whether the command is offered)
+    bool makeCover(bool query);
+    bool makeImprint(bool query);
 
 private:
     std::unique_ptr<DocumentModel> model_;

@@ -50,10 +50,11 @@ Editor::~Editor() = default;
 bool Editor::keyDown(unsigned) { return false; }
 bool Editor::keyUp(unsigned) { return false; }
 
-bool Editor::autoSetInfoLang(KBL::Element*) {
-    // The single-byte symbol test of the model is not there yet; with the
-    // setting off, which is its default, nothing changes either way.
-    return false;
+bool Editor::autoSetInfoLang(KBL::Element* para) {
+    if (!owner_->settings().autoSetInfoLang || !para)
+        return false;
+    KBL::Element* le = documentModel()->layerElement(para, layer());
+    return le && documentModel()->autoSetInfoLang(le, ruleOf(para));
 }
 
 DocumentModel* Editor::documentModel() const { return owner_->model(); }
@@ -465,6 +466,45 @@ bool Editor::hasSourceAttrAt(const KBL::Node* node) const {
     return hasSourceAttr(m.layerElement(m.enclosingPara(node), layer()));
 }
 
+namespace {
+
+// The body line of the layout that holds a position; a position between
+// two lines belongs to the first. Null when the layer is not laid out there.
+const Line* lineHolding(const LayerFormatter* f, const Mp& mp) {
+    if (!f || !mp.bp || !mp.para)
+        return nullptr;
+    const Line* empty = nullptr;
+    for (const Line* l = f->firstLine(); l; l = l->nextLink()) {
+        if (l->para != mp.para)
+            continue;
+        LineUnit* unit = nullptr;
+        l->unitAtOffset(*mp.bp, &unit, nullptr);
+        if (unit)
+            return l;
+        if (!empty && !l->firstUnit())
+            empty = l;
+    }
+    return empty;
+}
+
+} // namespace
+
+bool Editor::selectionHasSourceAttr() {
+    Mp first, last;
+    documentModel()->getOrderedSelection(layer(), &first, &last);
+    const Line* from = lineHolding(formatter(), first);
+    const Line* to = last.ptype != PT_NONE ? lineHolding(formatter(), last) : from;
+    if (!from || !to)
+        return false;
+    for (const Line* l = from; l; l = l->nextLink()) {
+        if ((l->default_attr & Line::kSource) == 0)
+            return false;
+        if (l == to)
+            return true;
+    }
+    return false;
+}
+
 void Editor::paraRange(KBL::Element** first, KBL::Element** last, int* ptype) {
     Mp f, l;
     documentModel()->getOrderedSelection(layer(), &f, &l);
@@ -532,13 +572,31 @@ KBL::Element* Editor::insertParagraphWithAttr(KBL::Element* ref, bool after, con
     return p;
 }
 
-void Editor::fillNewParagraph(KBL::Element* para, const KBL::TSubString<char>& text, int) {
-    KBL::Element* e = documentModel()->layerElement(para, layer());
+void Editor::fillNewParagraph(KBL::Element* para, const KBL::TSubString<char>& text, int style) {
+    DocumentModel& m = *documentModel();
+    KBL::Element* e = m.layerElement(para, layer());
     setSourceAttr(e);
     if (KBL::Node* t = firstTextChild(e))
         t->setNodeValue(text);
     else if (e)
-        e->appendChild(documentModel()->dom()->createTextNode(&text));
+        e->appendChild(m.dom()->createTextNode(&text));
+    if (style < 0 || style >= ParaStyle::kNamedTypes)
+        return;
+    // A document without a definition of the style still has the style's
+    // defaults; without them the paragraph would silently stay unstyled.
+    ParaStyle def(ParaStyle::None);
+    if (!m.readDefStyle(style, &def)) {
+        if (const ParaStyle* d = m.paraStyle(style))
+            def = *d;
+        else
+            def.setDefaults(style);
+    }
+    const ParaStyle* typeDefault = m.paraStyle(style);
+    ParaStyle builtIn(ParaStyle::None);
+    builtIn.setDefaults(style);
+    m.setParaStyle(para, def, typeDefault ? *typeDefault : builtIn);
+    if (ParaNodeExt* ext = m.ensureParaExt(para))
+        ext->setStyle(def);
 }
 
 // ---- translation
@@ -574,8 +632,23 @@ void Editor::readCarriedBrailleState(KBL::Element* para, unsigned short state[3]
 }
 
 void Editor::storeBrailleState(KBL::Element* brailleElement, const unsigned short state[3]) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%d%d", state[0], state[1], state[2]);
+    // Each word is one decimal digit in practice; a larger one is written
+    // whole, as the value has always been written.
+    char text[24];
+    unsigned n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (state[i] < 10) {
+            text[n++] = static_cast<char>('0' + state[i]);
+            continue;
+        }
+        char digits[8];
+        unsigned d = 0;
+        for (unsigned v = state[i]; v; v /= 10)
+            digits[d++] = static_cast<char>('0' + v % 10);
+        while (d)
+            text[n++] = digits[--d];
+    }
+    text[n] = 0;
     documentModel()->setAttr(brailleElement, ModelName::ekp, text);
 }
 
@@ -666,7 +739,9 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         owner_->setModified(true);
         KBL::TString<char> text, kana, braille;
         getNodeText(k, &text);
-        CandidateIndexInfo info;
+        // Made on the heap so that the paragraph takes it over without a copy.
+        std::unique_ptr<CandidateIndexInfo> made(new CandidateIndexInfo);
+        CandidateIndexInfo& info = *made;
         tr->translateWithCandidates(view(text), r, &kana, &braille, info);
         // Fixed readings replace the engine's reading of their base text.
         std::vector<KBL::Node*> texts;
@@ -693,8 +768,8 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         } else {
             info.clearBraille();
         }
-        m.ensureParaExt(para)->setCandidateInfo(&info);
         m.writeCandidateAttributes(para, info);
+        m.ensureParaExt(para)->takeCandidateInfo(std::move(made));
         return true;
     }
     bool fromKana = layer() == 1;

@@ -88,6 +88,9 @@ public:
     bool hasSourceAttrAt(const KBL::Node* node) const;
     bool setSourceAttrOnSelection();
     bool clearSourceAttrOnSelection();
+    // Every laid-out line from the selection's first to its last position
+    // belongs to a source.
+    bool selectionHasSourceAttr();
 
     // ---- paragraph creation: this layer is filled and marked as a source
     KBL::Element* appendParagraph(const KBL::TSubString<char>& text, int style = -1);

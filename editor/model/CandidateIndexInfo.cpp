@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -53,11 +53,93 @@ template <class F> bool forEachItem(const KBL::TSubString<char>& text, F f) {
     }
 }
 
-void appendNumber(KBL::TString<char>* out, const char* format, long long a, long long b = 0) {
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, format, a, b);
-    out->append(buf, static_cast<unsigned>(n));
+// "00" to "99": two digits per step halve the divisions.
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v written backwards so that they end at `end`;
+// the first character's address. Index texts are written for every
+// translated paragraph, so this stays clear of any formatting machinery.
+char* decimalBefore(char* end, long long v) {
+    unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    while (u >= 100) {
+        const unsigned r = static_cast<unsigned>(u % 100);
+        u /= 100;
+        *--end = kDigitPairs[2 * r + 1];
+        *--end = kDigitPairs[2 * r];
+    }
+    if (u >= 10) {
+        *--end = kDigitPairs[2 * u + 1];
+        *--end = kDigitPairs[2 * u];
+    } else {
+        *--end = static_cast<char>('0' + u);
+    }
+    if (v < 0)
+        *--end = '-';
+    return end;
 }
+
+// The texts of 0 to 999, four bytes each: the digits, padded, and their
+// count in the last byte. Nearly every number of an index text is an offset
+// into one paragraph, so most numbers are a single copy from here.
+struct SmallNumbers {
+    char text[1000][4];
+    constexpr SmallNumbers() : text() {
+        for (int v = 0; v < 1000; ++v) {
+            const int n = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            int x = v;
+            for (int i = n - 1; i >= 0; --i) {
+                text[v][i] = static_cast<char>('0' + x % 10);
+                x /= 10;
+            }
+            text[v][3] = static_cast<char>(n);
+        }
+    }
+};
+constexpr SmallNumbers kSmallNumbers;
+
+// Gathers numbers in a block on the stack and hands them to the string a
+// block at a time, so that a paragraph's index text is one allocation of
+// its own size, not one per number nor one made for the longest numbers.
+class NumberWriter {
+public:
+    explicit NumberWriter(KBL::TString<char>* out) : out(out) {}
+    ~NumberWriter() { flush(); }
+    NumberWriter(const NumberWriter&) = delete;
+    NumberWriter& operator=(const NumberWriter&) = delete;
+
+    // The separator (0 for none), then the number.
+    void put(char separator, long long v) {
+        if (used > sizeof block - 32)
+            flush();
+        if (separator)
+            block[used++] = separator;
+        if (v >= 0 && v < 1000) {
+            const char* t = kSmallNumbers.text[v];
+            std::memcpy(block + used, t, 4); // the block has room; the padding is overwritten later
+            used += static_cast<unsigned char>(t[3]);
+            return;
+        }
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = decimalBefore(end, v);
+        const unsigned n = static_cast<unsigned>(end - p);
+        std::memcpy(block + used, p, n);
+        used += n;
+    }
+    void flush() {
+        if (used)
+            out->append(block, used);
+        used = 0;
+    }
+
+private:
+    KBL::TString<char>* out;
+    char block[4096];
+    unsigned used = 0;
+};
 
 // The walk over two braille (or kana) texts that differ only in spaces:
 // same(i, j) for a byte present on both sides, inserted(i, j) when new[j]
@@ -385,8 +467,9 @@ bool indexText(bool present, const std::vector<int32_t>& items, KBL::TString<cha
     out->clear();
     if (!present)
         return false;
+    NumberWriter w(out);
     for (size_t i = 0; i < items.size(); ++i)
-        appendNumber(out, i ? ",%lld" : "%lld", items[i]);
+        w.put(i ? ',' : 0, items[i]);
     return true;
 }
 
@@ -394,10 +477,13 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
     out->clear();
     if (!present)
         return false;
-    appendNumber(out, "%lld", static_cast<long long>(items.size()));
+    NumberWriter w(out);
+    w.put(0, static_cast<long long>(items.size()));
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i])
-            appendNumber(out, ",%lld:%lld", static_cast<long long>(i), items[i]);
+        if (items[i]) {
+            w.put(',', static_cast<long long>(i));
+            w.put(':', items[i]);
+        }
     return true;
 }
 

@@ -547,7 +547,6 @@ void DocumentModel::removeCandidateAttributes(KBL::Element* element) {
 void DocumentModel::writeCandidateAttributes(KBL::Element* element, const CandidateIndexInfo& info) {
     if (!element)
         return;
-    removeCandidateAttributes(element);
     struct Field {
         int nameId;
         bool (CandidateIndexInfo::*textOf)(KBL::TString<char>*) const;
@@ -559,10 +558,26 @@ void DocumentModel::writeCandidateAttributes(KBL::Element* element, const Candid
                                    {ModelName::ce, &CandidateIndexInfo::ceText},
                                    {ModelName::zkce, &CandidateIndexInfo::zkceText},
                                    {ModelName::brce, &CandidateIndexInfo::brceText}};
-    KBL::TString<char> text;
-    for (const Field& f : fields)
-        if ((info.*f.textOf)(&text))
-            setAttr(element, f.nameId, text);
+    // Every translated paragraph comes here, so the texts are written
+    // straight into the attribute values: an attribute that stays keeps its
+    // node (attributes keep their name order whatever the order they were
+    // made in) and nothing is copied on the way.
+    for (const Field& f : fields) {
+        KBL::Attr* a = attrNode(element, f.nameId);
+        const bool fresh = a == nullptr;
+        if (fresh)
+            a = createAttribute(f.nameId);
+        if (!a)
+            continue;
+        if ((info.*f.textOf)(a->nodeValueString())) {
+            if (fresh)
+                delete element->setAttributeNode(a);
+        } else if (fresh) {
+            delete a;
+        } else {
+            removeAttr(element, f.nameId);
+        }
+    }
 }
 
 CandidateIndexInfo* DocumentModel::readCandidateAttributes(const KBL::Node* element) const {

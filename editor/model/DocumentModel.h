@@ -191,7 +191,8 @@ public:
     void removeLangAttr(KBL::Element* e) { removeAttr(e, ModelName::lang); }
 
     // ---- candidate index records
-    // Removes the seven attributes, then writes those the record has.
+    // Gives the element the seven attributes the record has and takes away
+    // those it lacks.
     void writeCandidateAttributes(KBL::Element* element, const CandidateIndexInfo& info);
     // A new record from the seven attributes (the caller's); null when one
     // is missing or a text is malformed.

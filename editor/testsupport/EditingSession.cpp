@@ -7,6 +7,9 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
+#include "editor/model/UndoRecord.h"
+#include "editor/model/UndoReplay.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 
@@ -20,24 +23,19 @@
 #include <memory>
 #include <sstream>
 
-SnapshotUndo::~SnapshotUndo() {
-    for (KBL::Node* n : snapshots)
-        delete n;
+bool SessionUndo::undo() {
+    return *modelRef && stepBack(true);
 }
 
-void SnapshotUndo::begin() {
-    if (depth++ == 0 && *modelRef && (*modelRef)->dom())
-        snapshots.push_back((*modelRef)->dom()->cloneNode(true));
-}
-
-bool SnapshotUndo::undo() {
-    if (snapshots.empty() || depth != 0)
-        return false;
-    KBL::Node* n = snapshots.back();
-    snapshots.pop_back();
-    (*modelRef)->setDom(static_cast<KBL::Document*>(n));
-    (*modelRef)->numberParas();
-    return true;
+int SessionUndo::transactions() const {
+    if (!*modelRef)
+        return 0;
+    UndoHistory* h = (*modelRef)->undoHistory();
+    int n = 0;
+    for (unsigned i = 1; i <= h->count(); ++i)
+        if (UndoRecord(*modelRef, h->transactionAt(i)).kind() != UndoHistory::KindMark)
+            ++n;
+    return n;
 }
 
 std::string sjisOf(const std::string& utf8) {
@@ -71,8 +69,19 @@ std::string sjisOf(const std::string& utf8) {
 EditingSession::EditingSession(const std::string& xml, BrailleTranslator* translator, bool laidOut)
     : undo(&modelPtr), laidOut_(laidOut) {
     EngineModelParts parts(translator);
-    std::unique_ptr<DocumentModel> m = laidOut ? makeModel(xml, &parts) : makeModel(xml);
+    open(laidOut ? makeModel(xml, &parts) : makeModel(xml), translator);
+}
+
+EditingSession::EditingSession(std::unique_ptr<DocumentModel> model, BrailleTranslator* translator)
+    : undo(&modelPtr) {
+    open(std::move(model), translator);
+}
+
+void EditingSession::open(std::unique_ptr<DocumentModel> m, BrailleTranslator* translator) {
     modelPtr = m.get();
+    if (!m)
+        return;
+    undo.setHistory(m->undoHistory());
     Document::Services s;
     s.translator = translator;
     s.settings = &settings;
@@ -82,8 +91,7 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
     s.progress = &progress;
     s.readyFlag = &ready;
     s.search = &search;
-    if (!m)
-        return;
+    s.coverDialog = &coverDialog;
     // An editor always finds a text node in a layer, as in a paragraph the
     // editor made; XML text like <k></k> parses to none.
     KBL::Element* containers[] = {m->bodyElement(), m->headerElement(), m->footerElement()};
@@ -94,7 +102,7 @@ EditingSession::EditingSession(const std::string& xml, BrailleTranslator* transl
                     if (!le->getFirstChild())
                         le->appendChild(m->dom()->createTextNode(nullptr));
     doc.reset(new Document(std::move(m), s));
-    if (!laidOut)
+    if (!laidOut_)
         return;
     // Laid out as an opened document is, carets at the top.
     modelPtr->loadLayerGeometry();
@@ -117,7 +125,28 @@ std::string EditingSession::bodyDump() const {
     return doc && modelPtr->bodyElement() ? dumpTree(modelPtr->bodyElement()) : std::string("(none)");
 }
 
-std::string EditingSession::treeDump() const { return doc ? dumpTree(modelPtr->dom()) : std::string("(none)"); }
+std::string EditingSession::treeDump() const {
+    if (!doc)
+        return "(none)";
+    // The lines of the undo element and of everything below it go.
+    std::istringstream in(dumpTree(modelPtr->dom()));
+    std::string out, line;
+    size_t skipDeeperThan = std::string::npos;
+    while (std::getline(in, line)) {
+        size_t indent = line.find_first_not_of(' ');
+        if (skipDeeperThan != std::string::npos) {
+            if (indent > skipDeeperThan)
+                continue;
+            skipDeeperThan = std::string::npos;
+        }
+        if (line.compare(indent, std::string::npos, "undo") == 0) {
+            skipDeeperThan = indent;
+            continue;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
 
 KBL::Element* EditingSession::paraAt(int index) const {
     KBL::Element* p = modelPtr->firstPara();
@@ -246,6 +275,8 @@ bool EditingSession::step(const std::string& line) {
             settings.autoTrans = on;
         else if (what == "beep")
             settings.errorBeep = on;
+        else if (what == "infolang")
+            settings.autoSetInfoLang = on;
         else if (what == "permitup")
             settings.permitUpToHeader = on;
         else if (what == "permitdown")

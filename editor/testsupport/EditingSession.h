@@ -2,8 +2,10 @@
 #define EDITOR_TESTSUPPORT_EDITINGSESSION_H
 
 #include "editor/engine/Document.h"
+#include "editor/engine/DocumentCover.h"
 #include "editor/engine/EditorServices.h"
 #include "editor/engine/SearchController.h"
+#include "editor/engine/ModelEditUndo.h"
 
 #include <functional>
 #include <memory>
@@ -63,31 +65,47 @@ public:
     std::function<void()> onStep;
 };
 
-// Records each outermost transaction as a copy of the whole tree taken
-// before it, so that a test can step back and compare trees.
-class SnapshotUndo : public EditUndo {
+// The editors' transactions go into the document's own undo history; a
+// script steps back through it the way the undo command does.
+class SessionUndo : public ModelEditUndo {
 public:
-    explicit SnapshotUndo(DocumentModel** model) : modelRef(model) {}
-    ~SnapshotUndo() override;
-    void beginParaEdit(int, int, KBL::Element*, KBL::Element*) override { begin(); }
-    void endParaEdit(int, int, KBL::Element*, KBL::Element*) override { end(); }
-    void beginSelection(int) override { begin(); }
-    void endSelection(int) override { end(); }
-    void beginLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { begin(); }
-    void endLayerAttrChange(int, int, KBL::Element*, KBL::Element*) override { end(); }
-    void addMark() override { ++marks; }
-    bool stepBack(bool undoing) override { return undoing && undo(); }
-    // Puts back the tree of the last transaction; false when none is left.
+    explicit SessionUndo(DocumentModel** model) : ModelEditUndo(nullptr), modelRef(model) {}
+    void addMark() override {
+        ++marks;
+        ModelEditUndo::addMark();
+    }
+    // Undoes one step (a marked group as one); false when nothing is left.
     bool undo();
-    int transactions() const { return static_cast<int>(snapshots.size()); }
+    // The recorded transactions that are not marks.
+    int transactions() const;
     int marks = 0;
-    int depth = 0;
 
 private:
-    void begin();
-    void end() { --depth; }
     DocumentModel** modelRef;
-    std::vector<KBL::Node*> snapshots;
+};
+
+// Answers the cover and imprint dialog as a test set it up, and keeps
+// what the dialog was shown.
+class ScriptedCoverDialog : public CoverPageDialog {
+public:
+    ScriptedCoverDialog() {
+        for (bool& c : answer.choices)
+            c = true;
+    }
+    CoverPageAnswer ask(CoverPageKind kind, bool exists, const KBL::TString<char> properties[33]) override {
+        ++asked;
+        lastKind = kind;
+        lastExists = exists;
+        shown.clear();
+        for (int i = 0; i < 33; ++i)
+            shown.push_back(std::string(properties[i].data(), properties[i].length()));
+        return answer;
+    }
+    CoverPageAnswer answer; // every line chosen, made
+    int asked = 0;
+    CoverPageKind lastKind = CoverPageKind::Cover;
+    bool lastExists = false;
+    std::vector<std::string> shown;
 };
 
 // A scripted editing session on one document: one step per line, run
@@ -111,8 +129,8 @@ private:
 //   cancel-after N          the progress run asks to stop at its N-th step
 //   translate               translate the selection's paragraphs
 //   translate-all           translate the document with dialogs
-//   undo                    step back one transaction
-//   set autotrans|beep|permitup|permitdown|copyattr|screenreader on|off
+//   undo                    step back one step of the undo history
+//   set autotrans|beep|permitup|permitdown|copyattr|screenreader|infolang on|off
 //   src | unsrc             mark or unmark the selection's layer
 //   ctrl N                  a control character
 //   copy | cut | paste      the clipboard commands (their answers: result)
@@ -141,12 +159,15 @@ public:
     // out with the carets at the top, as an opened document is; without it
     // the layers lay out nothing and the carets are unset.
     EditingSession(const std::string& xml, BrailleTranslator* translator, bool laidOut = false);
+    // A session on a model that was loaded from a file.
+    EditingSession(std::unique_ptr<DocumentModel> model, BrailleTranslator* translator);
     ~EditingSession();
 
     // Runs the script; false with the failing step in error().
     bool run(const std::string& script);
     // The canonical dump of the document's body.
     std::string bodyDump() const;
+    // The whole tree without the undo history, which every edit changes.
     std::string treeDump() const;
     int beeps() const { return beeper.beeps; }
     const std::string& error() const { return error_; }
@@ -156,13 +177,15 @@ public:
     CountingBeeper beeper;
     RecordingView view;
     ScriptedProgress progress;
-    SnapshotUndo undo;
+    ScriptedCoverDialog coverDialog;
+    SessionUndo undo;
     SearchController search;
     bool ready = true;
     bool lastResult = false;
     int lastReplaced = 0;
 
 private:
+    void open(std::unique_ptr<DocumentModel> model, BrailleTranslator* translator);
     bool step(const std::string& line);
     bool keyStep(Editor* e, const std::string& key);
     // Brings the layouts' selections in line with the model's.

@@ -3,6 +3,9 @@
 #include "editor/engine/BrailleTranslator.h"
 #include "editor/engine/Document.h"
 #include "editor/model/CandidateIndexInfo.h"
+#include "editor/engine/LayerFormatters.h"
+#include "editor/model/FileSystem.h"
+#include "editor/model/UndoHistory.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/Line.h"
@@ -13,16 +16,20 @@
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"
 
 #include "EngineTestSupport.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -466,6 +473,79 @@ TEST_F(EditorTest, UndoBackToTheStartGivesTheOriginal) {
     EXPECT_EQ(s.treeDump(), original);
 }
 
+namespace {
+
+PathString editorDataFile(const char* name) {
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
+    PathString out;
+    for (char c : text)
+        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string fileBytes(const PathString& path) {
+    FileSystem::File file;
+    std::string text;
+    if (!file.openForReading(path))
+        return text;
+    char buf[4096];
+    unsigned got = 0;
+    while (file.read(buf, sizeof buf, &got) && got > 0)
+        text.append(buf, got);
+    return text;
+}
+
+PathString inFolder(const TestFolder& folder, const char* name) {
+    PathString p(folder.path());
+    p.append(static_cast<unsigned short>('\\'));
+    for (const char* c = name; *c; ++c)
+        p.append(static_cast<unsigned short>(*c));
+    return p;
+}
+
+} // namespace
+
+// The history is cleared before a save that does not keep it; what is left
+// must be the file as it was opened, to the byte.
+TEST_F(EditorTest, UndoBackToTheStartSavesTheOriginalFile) {
+    struct Case { const char* note; const char* script; };
+    const Case cases[] = {
+        {"typing, marks and a document translation",
+         "caret 0 0\ntype な\nselect 0 0 2 1\nsrc\nlayer 1\nunsrc\ntranslate-all\n"},
+        {"typing into a ruby dissolves it", "caret 2 2\ntype z\ntype 表\n"},
+        {"braille typing and a selection translated",
+         "layer 2\ncaret 1 1\ntype AB\nselect 0 0 1 0\ntranslate\n"},
+        {"a marked group of blank removal", "blanks\n"},
+    };
+    const PathString original = editorDataFile("session.vrf3");
+    const std::string bytes = fileBytes(original);
+    ASSERT_GT(bytes.size(), 300u);
+    TestFolder folder(u"undo-save");
+    for (const Case& c : cases) {
+        std::unique_ptr<DocumentModel> m(new DocumentModel(nullptr, true, 100, &EngineModelParts::instance()));
+        ASSERT_EQ(0, m->load(original, nullptr)) << c.note;
+        DocumentModel* model = m.get();
+        EditingSession s(std::move(m), translator);
+        s.settings.convertEndNotice = false;
+        std::string script = c.script;
+        if (script == "blanks\n") {
+            s.document().editor(0)->removeBlanksAndBreaks(true, true, true, true, true, true, false, 1);
+            script.clear();
+        }
+        ASSERT_TRUE(s.run(script)) << c.note << ": " << s.error();
+        ASSERT_TRUE(model->writeVrf3(inFolder(folder, "edited.vrf3"))) << c.note;
+        EXPECT_NE(fileBytes(inFolder(folder, "edited.vrf3")), bytes) << c.note << ": the edits changed the file";
+        int steps = 0;
+        while (s.undo.undo())
+            ++steps;
+        EXPECT_GT(steps, 0) << c.note;
+        model->undoHistory()->clear();
+        ASSERT_TRUE(model->writeVrf3(inFolder(folder, "undone.vrf3"))) << c.note;
+        EXPECT_EQ(hexBytes(fileBytes(inFolder(folder, "undone.vrf3"))), hexBytes(bytes)) << c.note;
+    }
+}
+
 TEST_F(EditorTest, SourceMarks) {
     const std::string three = para("か", "か", "*", " id=\"1\"") + para("な", "", "", " id=\"2\"") +
                               para("た", "", "", " id=\"3\"") + para("ま", "", "", " id=\"4\"");
@@ -770,5 +850,111 @@ TEST_F(EditorTest, CorpusCorrectionTouchesOnlyASourceBrailleLayer) {
         EXPECT_EQ(textOf(m, m.firstPara(), 2), "*K") << c.note;
         EXPECT_EQ(textOf(m, m.firstPara(), 1), c.changed ? sjisOf("かな") : "y") << c.note;
         EXPECT_EQ(textOf(m, m.firstPara(), 0), c.changed ? sjisOf("かな") : "x") << c.note;
+    }
+}
+
+TEST_F(EditorTest, AutomaticNotationRuleFromTypedSymbols) {
+    struct Case { const char* note; std::string attrs; const char* script; const char* lang; };
+    const Case cases[] = {
+        {"a hyphen between letters sets rule 7", "", "set infolang on\ncaret 0 0\ntype A-B\n", "7"},
+        {"with the setting off nothing changes", "", "caret 0 0\ntype A-B\n", "(none)"},
+        {"text without any of the symbols", "", "set infolang on\ncaret 0 0\ntype かな\n", "(none)"},
+        {"a symbol byte only as a trail byte is no symbol", "", "set infolang on\ncaret 0 0\ntype あ　ポ\n",
+         "(none)"},
+        {"each symbol of the set counts", "", "set infolang on\ncaret 0 0\ntype x;y\n", "7"},
+        {"a rule with computer notation already stays", " lang=\"3\"", "set infolang on\ncaret 0 0\ntype A-B\n",
+         "3"},
+        {"the rule of the paragraph is read over the document's", " lang=\"1\"",
+         "set infolang on\ncaret 0 0\ntype {x}\n", "7"},
+        {"typing in the kana layer counts too", "", "set infolang on\nlayer 1\ncaret 0 0\ntype a=b\n", "7"},
+        {"never from the braille layer", "", "set infolang on\nlayer 2\ncaret 0 0\ntype A-B\n", "(none)"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("", "", "", " id=\"1\"" + c.attrs)), translator);
+        ASSERT_TRUE(s.run(c.script)) << c.note << ": " << s.error();
+        DocumentModel& m = *s.document().model();
+        const KBL::TString<char>* lang =
+            m.hasAttr(m.firstPara(), ModelName::lang) ? m.attrValue(m.firstPara(), ModelName::lang) : nullptr;
+        EXPECT_EQ(lang ? std::string(lang->data(), lang->length()) : std::string("(none)"), c.lang) << c.note;
+    }
+}
+
+TEST_F(EditorTest, NewParagraphsTakeTheirStyle) {
+    const std::string centerDef = "<para style=\"center\" id=\"30\" pind=\"3\"/>";
+    struct Case {
+        const char* note;
+        std::string defs;  // defstyle content
+        bool loadDefs;     // the document's styles taken from the definitions
+        int style;
+        const char* paraLine; // the paragraph's dump line
+        const char* text;     // its text layer
+    };
+    const Case cases[] = {
+        {"no style", "", false, -1, "para", "x"},
+        {"a style without definition: its name alone", "", false, ParaStyle::Center,
+         "para style=\"center\"", "x"},
+        {"the definition differs from the built-in style", centerDef, false, ParaStyle::Center,
+         "para pind=\"3\" style=\"center\"", "x"},
+        {"the definition is the document's style", centerDef, true, ParaStyle::Center,
+         "para style=\"center\"", "x"},
+        {"a rule holds no text", "", false, ParaStyle::Hr, "para style=\"hr\"", ""},
+        {"a style number outside the named ones is none", "", false, ParaStyle::None, "para", "x"},
+    };
+    for (const Case& c : cases) {
+        std::string xml = sjisOf(std::string(kHead) + "<doc ver=\"3.0\"><info><kinfo/><hinfo/><binfo/><defstyle>" +
+                                 c.defs + "</defstyle></info><header/><footer/><body></body></doc>");
+        std::unique_ptr<DocumentModel> model = makeModel(xml);
+        ASSERT_TRUE(model) << c.note;
+        if (c.loadDefs)
+            model->loadDefStyles();
+        EditingSession s(std::move(model), translator);
+        DocumentModel& m = *s.document().model();
+        KBL::Element* p = s.document().editor(0)->appendParagraph(KBL::TString<char>("x"), c.style);
+        ASSERT_TRUE(p) << c.note;
+        // The new paragraph's number depends on the definitions; the rest is pinned.
+        std::string line = dumpTree(p);
+        line = line.substr(0, line.find('\n'));
+        size_t id = line.find(" id=\"");
+        ASSERT_NE(id, std::string::npos) << c.note;
+        line.erase(id, line.find('"', id + 5) + 1 - id);
+        EXPECT_EQ(line, c.paraLine) << c.note;
+        EXPECT_EQ(textOf(m, p, 0), c.text) << c.note;
+        EXPECT_TRUE(m.hasAttr(m.textLayerElement(p), ModelName::src)) << c.note;
+    }
+}
+
+TEST_F(EditorTest, SelectionHasSourceAttrReadsEveryLine) {
+    // Ten columns: the first and third paragraphs take two lines each.
+    const std::string body = para("ABCDEFGHIJKLMNOP", "", "", " id=\"1\"") + para("xy", "", "", " id=\"2\"") +
+                             para("abcdefghijklmnop", "", "", " id=\"3\"") + para("z", "", "", " id=\"4\"");
+    struct Case { const char* note; const char* marks; int layer; const char* select; bool has; };
+    const Case cases[] = {
+        {"a caret on a marked line", "caret 0 0\nsrc\n", 0, "caret 0 3", true},
+        {"a caret on an unmarked line", "caret 0 0\nsrc\n", 0, "caret 1 1", false},
+        {"both lines of one marked paragraph", "caret 0 0\nsrc\n", 0, "select 0 1 0 14", true},
+        {"into an unmarked paragraph", "caret 0 0\nsrc\n", 0, "select 0 1 1 1", false},
+        {"an unmarked paragraph between marked ones", "caret 0 0\nsrc\ncaret 2 0\nsrc\n", 0, "select 0 1 2 3",
+         false},
+        {"three marked paragraphs", "select 0 0 2 0\nsrc\n", 0, "select 2 12 0 2", true},
+        {"the marks of another layer do not count", "layer 1\nselect 0 0 3 0\nsrc\nlayer 0\n", 0,
+         "select 0 0 1 1", false},
+        {"the kana layer's own marks", "layer 1\nselect 0 0 3 0\nsrc\n", 1, "select 0 0 3 0", true},
+    };
+    for (const Case& c : cases) {
+        std::string xml = sjisOf(std::string(kHead) +
+                                 "<doc ver=\"3.0\"><info><kinfo pcols=\"10\" plines=\"20\"/><hinfo pcols=\"10\" "
+                                 "plines=\"20\"/><binfo pcols=\"10\" plines=\"20\"/></info><header/><footer/><body>" +
+                                 body + "</body></doc>");
+        std::unique_ptr<DocumentModel> model = makeModel(xml, &EngineModelParts::instance());
+        ASSERT_TRUE(model);
+        for (int l = 0; l < 3; ++l)
+            model->formatter(l)->loadLayerInfo();
+        EditingSession s(std::move(model), translator);
+        s.settings.autoTrans = false;
+        ASSERT_TRUE(s.run(c.marks)) << c.note << ": " << s.error();
+        DocumentModel& m = *s.document().model();
+        m.formatAllLayers();
+        ASSERT_TRUE(s.run(std::string("layer ") + std::to_string(c.layer) + "\n" + c.select)) << c.note;
+        EXPECT_EQ(s.document().editor(c.layer)->selectionHasSourceAttr(), c.has) << c.note;
     }
 }

@@ -153,14 +153,16 @@ TEST_F(EditingTest, ReplaceSessions) {
 
 TEST_F(EditingTest, ReplaceAllRecordsEachReplacementBetweenMarks) {
     // A replacement is typing over the selection: the selection's deletion
-    // and the insertion are a transaction each.
+    // and the insertion are a transaction each, and the marks around them
+    // make the whole run one undo step.
     EditingSession s(sessionDoc(sessionPara("xAyA") + sessionPara("zA")), translator);
     ASSERT_TRUE(s.run("replace-all case A B\n")) << s.error();
+    EXPECT_EQ(layerTexts(s, 0), "xByB|zB");
     EXPECT_EQ(s.undo.transactions(), 6);
+    EXPECT_EQ(s.undo.marks, 2);
     ASSERT_TRUE(s.undo.undo());
-    EXPECT_EQ(layerTexts(s, 0), "xByB|z");
-    ASSERT_TRUE(s.undo.undo());
-    EXPECT_EQ(layerTexts(s, 0), "xByB|zA");
+    EXPECT_EQ(layerTexts(s, 0), "xAyA|zA");
+    EXPECT_FALSE(s.undo.undo());
 }
 
 TEST_F(EditingTest, TheSearchForgetsAnEditorWhoseDocumentClosed) {

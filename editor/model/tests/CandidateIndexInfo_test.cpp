@@ -323,3 +323,38 @@ TEST(CandidateIndexInfo, CarryOverIgnoresAWildMap) {
     info.carryOver(S("AB"), S("A B"), nullptr, 0, S(fromHex("82 A0 82 A2")), &newKana);
     EXPECT_EQ(hexOf(newKana), "82 A0 82 A2");
 }
+
+TEST(CandidateIndexInfo, NumbersOfTheTextForms) {
+    struct Case { std::vector<int32_t> index; std::vector<unsigned char> flags; const char* hkidx; const char* ce; };
+    const Case cases[] = {
+        {{5}, {0, 0}, "5", "2"},
+        {{0}, {0}, "0", "1"},
+        {{0, 7, 10, 99, 100}, {0, 1, 0, 3, 255}, "0,7,10,99,100", "5,1:1,3:3,4:255"},
+        {{-3, 2147483647, -2147483647 - 1}, {9, 0, 10}, "-3,2147483647,-2147483648", "3,0:9,2:10"},
+    };
+    for (const Case& c : cases) {
+        CandidateIndexInfo info;
+        info.setHkidx(c.index.data(), static_cast<unsigned>(c.index.size()));
+        info.setCe(c.flags.data(), static_cast<unsigned>(c.flags.size()));
+        Forms f = formsOf(info);
+        EXPECT_EQ(f.hkidx, c.hkidx);
+        EXPECT_EQ(f.ce, c.ce);
+    }
+    // A long record, compared with the numbers printed one by one.
+    std::vector<int32_t> index;
+    std::vector<unsigned char> flags;
+    std::string hkidx, ce = "3000";
+    for (int i = 0; i < 3000; ++i) {
+        index.push_back(i * 7919 % 100003 - 50000);
+        flags.push_back(static_cast<unsigned char>(i % 5 == 0 ? i % 256 : 0));
+        hkidx += (i ? "," : "") + std::to_string(index.back());
+        if (flags.back())
+            ce += "," + std::to_string(i) + ":" + std::to_string(flags.back());
+    }
+    CandidateIndexInfo info;
+    info.setHkidx(index.data(), 3000);
+    info.setCe(flags.data(), 3000);
+    Forms f = formsOf(info);
+    EXPECT_EQ(f.hkidx, hkidx);
+    EXPECT_EQ(f.ce, ce);
+}

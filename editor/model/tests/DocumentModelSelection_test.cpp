@@ -224,4 +224,9 @@ TEST(DocumentModelSelection, RecordsAreLoadedOnlyWhenTheyFit) {
     EXPECT_EQ(docs::attr(*f.m, q, ModelName::zkce), "(absent)");
     EXPECT_EQ(docs::attr(*f.m, q, ModelName::bridx), "0,1,2,3");
     EXPECT_EQ(f.m->readCandidateAttributes(q), nullptr) << "all seven or none";
+    // Written over attributes that are there, the values are replaced and
+    // the missing ones made again: the element is as before.
+    f.m->setAttr(q, ModelName::hkidx, "9,9,9");
+    f.m->writeCandidateAttributes(q, copy);
+    EXPECT_EQ(dumpTree(q), before);
 }
