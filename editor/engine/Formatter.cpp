@@ -31,6 +31,43 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
 
+// The attributes the layout reads of a paragraph or a layer element, found
+// in one walk over the element's attributes: paragraphs carry many (their
+// id, reading-candidate records, marks), and a lookup of each name on its
+// own costs more than the walk. Names are the document's interned atoms,
+// so they compare by address.
+struct Formatter::LayoutAttrs {
+    enum { Lang, Pind, Lhind, Lbind, Tab, NewPage, Style, Id, Src, Count };
+    KBL::Node* found[Count] = {};
+
+    LayoutAttrs(const DocumentModel* m, const KBL::Node* el) {
+        static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
+                                       ModelName::lbind, ModelName::tab,    ModelName::newpage,
+                                       ModelName::style, ModelName::id,     ModelName::src};
+        if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
+            return;
+        const KBL::NamedNodeMap* attrs = el->getAttributes();
+        if (!attrs || attrs->isEmpty())
+            return;
+        const KBL::TString<char>* names[Count];
+        for (int i = 0; i < Count; ++i)
+            names[i] = m->name(ids[i]);
+        attrs->forEach([&](KBL::Node* a) {
+            const KBL::TString<char>* n = a->getNodeName();
+            for (int i = 0; i < Count; ++i)
+                if (n == names[i]) {
+                    found[i] = a;
+                    break;
+                }
+        });
+    }
+    bool has(int which) const { return found[which] != nullptr; }
+    void readInt(int which, int& out) const {
+        if (found[which])
+            out = found[which]->getNodeValueInt();
+    }
+};
+
 Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
     : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true), owner(model) {}
 
@@ -81,14 +118,21 @@ bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
 }
 
 void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
+    (void)layerEl;
+    layoutValuesOf(LayoutAttrs(owner, para), v);
+}
+
+void Formatter::layoutValuesOf(const LayoutAttrs& a, ParaLayout& v) const {
     v.lang = default_lang;
     v.pind = default_pind;
     v.lhind = default_lhind;
     v.lbind = default_lbind;
     v.tab = default_tab;
-    owner->readLangAttr(para, &v);
-    owner->readParaLayoutAttrs(para, &v);
-    (void)layerEl;
+    a.readInt(LayoutAttrs::Lang, v.lang);
+    a.readInt(LayoutAttrs::Pind, v.pind);
+    a.readInt(LayoutAttrs::Lhind, v.lhind);
+    a.readInt(LayoutAttrs::Lbind, v.lbind);
+    a.readInt(LayoutAttrs::Tab, v.tab);
     if (v.tab > page_column_num)
         v.tab = page_column_num;
 }
@@ -175,6 +219,18 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         return;
     }
     const char* text = node->getNodeValue().data() + offset;
+    // Most stretches carry one candidate value throughout: one unit.
+    const unsigned avail = candLen > candOffset ? candLen - candOffset : 0;
+    const unsigned char first = avail > 0 ? cand[candOffset] : 0;
+    const unsigned inArray = avail < static_cast<unsigned>(n) ? avail : static_cast<unsigned>(n);
+    bool uniform = inArray == static_cast<unsigned>(n) || first == 0;
+    for (unsigned k = 1; uniform && k < inArray; ++k)
+        uniform = cand[candOffset + k] == first;
+    if (uniform) {
+        line->addUnit(new LineUnit(line, node, offset, (first & 0xFu) << 16, n));
+        candOffset += static_cast<unsigned>(n);
+        return;
+    }
     int i = 0;
     while (i < n) {
         const unsigned char c = candOffset + i < candLen ? cand[candOffset + i] : 0;
@@ -198,15 +254,19 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (!layerEl)
         return 0;
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
-    ParaNodeExt* ext = owner->ensureParaExt(para);
+    const LayoutAttrs attrs(owner, para);
+    ParaNodeExt* ext = ParaNodeExt::of(para);
+    // A paragraph with its extension and its number needs neither made.
+    if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
+        ext = owner->ensureParaExt(para);
     ParaLayout v;
-    layoutValues(para, layerEl, v);
-    const bool isSource = owner->hasAttr(layerEl, ModelName::src);
+    layoutValuesOf(attrs, v);
+    const bool isSource = LayoutAttrs(owner, layerEl).has(LayoutAttrs::Src);
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
-    const bool newPage = owner->hasAttr(para, ModelName::newpage);
+            notSource[l] = !LayoutAttrs(owner, owner->layerElement(para, l)).has(LayoutAttrs::Src);
+    const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
     const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
 
@@ -217,7 +277,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     int styleType = ParaStyle::None;
     bool center = false, right = false;
     ParaStyle styleValue;
-    const ParaStyle* style = styleOf(para, &styleValue) ? &styleValue : nullptr;
+    const ParaStyle* style =
+        attrs.has(LayoutAttrs::Style) && styleOf(para, &styleValue) ? &styleValue : nullptr;
     if (!style) {
         ext->clearStyle();
     } else {
@@ -261,7 +322,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (page_column_num <= v.lbind + v.lhind + 6)
         laterWidth = 6;
 
-    std::vector<KBL::Node*> queue;
+    std::vector<KBL::Node*>& queue = node_queue;
+    queue.clear();
     if (leading)
         queue.push_back(leading);
     TextNodeIterator it(layerEl);
@@ -730,7 +792,7 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+            notSource[l] = !LayoutAttrs(owner, owner->layerElement(para, l)).has(LayoutAttrs::Src);
     Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
                           static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
                           v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
@@ -950,6 +1012,35 @@ void Formatter::repaginate(Page* from) {
     linkPhysicalLines(prevPage ? prevPage : pages.first(), stopped ? pg : nullptr);
 }
 
+void Formatter::pageSlots(const Page* pg, std::vector<Line*>& slots) const {
+    // One pass over the page, placing its lines as the page's own slot
+    // lookup does: the header in the first slot, the footer in the last,
+    // each fold line in its slot (a later one in the same slot wins), body
+    // lines into the slots left empty from the top.
+    const int count = page_line_num > 0 ? page_line_num : 0;
+    slots.assign(static_cast<size_t>(count), nullptr);
+    if (count == 0)
+        return;
+    slots[0] = pg->hf_line[0];
+    if (pg->hf_line[1])
+        slots[static_cast<size_t>(count - 1)] = pg->hf_line[1];
+    if (pg->foldApplies())
+        for (int i = 0; i < 3; ++i) {
+            const int v = foldLineNumber(i);
+            if (v < 1 || v >= count - 1)
+                break;
+            slots[static_cast<size_t>(v)] = pg->fold_lines[i];
+        }
+    size_t s = 0;
+    for (Line* body = pg->beg_line; body; body = body->nextInPage()) {
+        while (s < slots.size() && slots[s])
+            ++s;
+        if (s >= slots.size())
+            break;
+        slots[s++] = body;
+    }
+}
+
 void Formatter::linkPhysicalLines(Page* from, Page* until) {
     if (!from)
         return;
@@ -958,8 +1049,8 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     Page* pg = from;
     for (; pg; pg = pages.nextOf(pg)) {
         pg->physical_beg_line = pg->physical_end_line = nullptr;
-        for (int n = 1; n <= page_line_num; ++n) {
-            Line* l = pg->lineInSlot(n);
+        pageSlots(pg, slot_lines);
+        for (Line* l : slot_lines) {
             if (!l)
                 continue;
             l->prev_physical_line = chain;

@@ -195,6 +195,10 @@ private:
     std::string translatedNumber(const std::string& number, int lang);
     std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
     void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
+    struct LayoutAttrs;
+    void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
+    // The text nodes of the paragraph being laid out, kept to reuse.
+    std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
     std::string headingNumber(KBL::Element* para, const ParaStyle& style);
     void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
@@ -211,6 +215,8 @@ private:
     void repaginate(Page* from);
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;
     void linkPhysicalLines(Page* from, Page* until = nullptr);
+    void pageSlots(const Page* pg, std::vector<Line*>& slots) const;
+    std::vector<Line*> slot_lines;
     // The first line of a layer element, from the index of first lines.
     Line* firstLineOf(const KBL::Element* layerElement) const;
     void indexLine(Line* line);
