@@ -485,8 +485,6 @@ void Formatter::indexLine(Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
     first_lines[line->x_element] = line;
-    if (line->pst != ParaStyle::None)
-        ++styled_paragraphs;
 }
 
 void Formatter::unindexLine(const Line* line) {
@@ -495,13 +493,10 @@ void Formatter::unindexLine(const Line* line) {
     auto it = first_lines.find(line->x_element);
     if (it != first_lines.end() && it->second == line)
         first_lines.erase(it);
-    if (line->pst != ParaStyle::None)
-        --styled_paragraphs;
 }
 
 void Formatter::deleteAllLines() {
     first_lines.clear();
-    styled_paragraphs = 0;
     while (Line* l = lines.removeFirst())
         delete l;
     total_line_num = 0;
@@ -537,100 +532,155 @@ void Formatter::finishRun() {
 
 void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
 
-void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
-    if (!firstPara)
-        return;
-    ParaStyle probe;
-    // Only a layer that holds styled paragraphs has to look for them.
-    if (styled_paragraphs > 0 || styleOf(firstPara, &probe))
-        for (KBL::Element* p = firstPara; p; p = owner->nextPara(p))
-            if (styleOf(p, &probe)) {
-                lastPara = nullptr;
-                break;
-            }
-    KBL::Element* firstEl = layerElement(firstPara);
-    KBL::Element* lastEl = lastPara ? layerElement(lastPara) : nullptr;
-    Line* from = firstLineOf(firstEl);
-    if (!from) {
-        formatAll();
-        return;
-    }
-    Line* to = lines.last();
-    if (lastEl) {
-        for (Line* l = from; l; l = lines.nextOf(l)) {
-            if (l->x_element == lastEl)
-                to = l;
-            else if (to != lines.last() && to->x_element == lastEl)
-                break;
-        }
-    }
-    Line* before = lines.previousOf(from);
-    Page* startPage = from->page;
+namespace {
 
-    KBL::NDLinkList<Line> fresh(false);
-    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
-        formatParagraph(layerElement(p), fresh);
-        if (p == lastPara)
+bool isNumbered(const ParaNodeExt* ext) {
+    return ext && ext->style() && ext->style()->type <= ParaStyle::Li3;
+}
+
+bool sameCounter(const LevelCounter& a, const LevelCounter& b) {
+    for (int i = 0; i < LevelCounter::kLevels; ++i)
+        if (a.counters[i] != b.counters[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+LevelCounter Formatter::numberingAfter(KBL::Element* para) const {
+    // What the next numbered paragraph counts on: the counter of the nearest
+    // numbered paragraph up to this one, as its last layout left it.
+    LevelCounter counter;
+    for (KBL::Element* p = para; p; p = owner->prevPara(p)) {
+        const ParaNodeExt* e = ParaNodeExt::of(p);
+        if (isNumbered(e)) {
+            if (e->counter())
+                counter.assign(*e->counter());
             break;
-    }
-    for (Line* l = from;;) {
-        Line* nxt = lines.nextOf(l);
-        lines.remove(l);
-        // A page may still name the line as its begin or end line; the
-        // repagination below sets every page it reaches.
-        for (Page* pg = l->page; pg; pg = pages.nextOf(pg)) {
-            if (pg->beg_line == l)
-                pg->beg_line = nullptr;
-            if (pg->end_line == l)
-                pg->end_line = nullptr;
-            if (pg == l->page)
-                break;
         }
-        unindexLine(l);
-        delete l;
-        --total_line_num;
-        if (l == to || !nxt)
-            break;
+    }
+    return counter;
+}
+
+void Formatter::dropLine(Line* l) {
+    lines.remove(l);
+    // The page may still name the line as its begin or end line; the
+    // repagination sets every page it reaches.
+    if (Page* pg = l->page) {
+        if (pg->beg_line == l)
+            pg->beg_line = nullptr;
+        if (pg->end_line == l)
+            pg->end_line = nullptr;
+    }
+    unindexLine(l);
+    delete l;
+    --total_line_num;
+}
+
+Line* Formatter::replaceLines(Line* from, const std::unordered_set<const KBL::Element*>* elements,
+                              KBL::NDLinkList<Line>& fresh) {
+    Line* at = lines.previousOf(from);
+    // The old lines of the paragraphs stand together from the first one on;
+    // without a set of elements they run to the end.
+    for (Line* l = from; l && (!elements || elements->count(l->x_element));) {
+        Line* nxt = lines.nextOf(l);
+        dropLine(l);
         l = nxt;
     }
-    Line* at = before;
+    Line* last = nullptr;
     while (Line* l = fresh.removeFirst()) {
         if (at)
             lines.insertAfter(at, l);
         else
             lines.prepend(l);
         indexLine(l);
-        at = l;
+        at = last = l;
         ++total_line_num;
     }
-    repaginate(startPage ? startPage : pages.first());
+    return last;
+}
+
+void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (!firstPara)
+        return;
+    Line* from = firstLineOf(layerElement(firstPara));
+    if (!from) {
+        formatAll();
+        return;
+    }
+    std::vector<KBL::Element*> range;
+    std::unordered_set<const KBL::Element*> elements;
+    bool numbered = false;
+    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
+        range.push_back(p);
+        elements.insert(layerElement(p));
+        numbered = numbered || isNumbered(ParaNodeExt::of(p));
+        if (p == lastPara)
+            break;
+    }
+    KBL::Element* end = range.back();
+    // Only numbered paragraphs depend on the paragraphs before them: what
+    // the range hands on to the numbered paragraphs behind it decides how
+    // far the layout has to follow.
+    const bool numberedBefore = numbered;
+    LevelCounter handedOn = numbered ? numberingAfter(end) : LevelCounter();
+    Page* startPage = from->page;
+    if (pending_start && (!startPage || pending_start->page_num < startPage->page_num))
+        startPage = pending_start;
+    pending_start = nullptr;
+
+    KBL::NDLinkList<Line> fresh(false);
+    for (KBL::Element* p : range)
+        formatParagraph(layerElement(p), fresh);
+    Line* lastNew = replaceLines(from, lastPara ? &elements : nullptr, fresh);
+    for (KBL::Element* p : range)
+        numbered = numbered || isNumbered(ParaNodeExt::of(p));
+    // Without numbered paragraphs in the range before, what it handed on
+    // came from the paragraphs before it, which kept their layout.
+    if (numbered && !numberedBefore)
+        handedOn = numberingAfter(owner->prevPara(range.front()));
+
+    if (numbered && lastPara && !sameCounter(handedOn, numberingAfter(end))) {
+        // The numbers moved: follow them through the numbered paragraphs
+        // behind until one keeps its number.
+        for (KBL::Element* p = owner->nextPara(end); p; p = owner->nextPara(p)) {
+            ParaNodeExt* ext = ParaNodeExt::of(p);
+            if (!isNumbered(ext))
+                continue;
+            const bool hadCounter = ext->counter() != nullptr;
+            const LevelCounter old = hadCounter ? *ext->counter() : LevelCounter();
+            KBL::Element* el = layerElement(p);
+            Line* first = firstLineOf(el);
+            if (!first) {
+                formatAll();
+                return;
+            }
+            std::unordered_set<const KBL::Element*> one{el};
+            formatParagraph(el, fresh);
+            if (Line* l = replaceLines(first, &one, fresh))
+                lastNew = l;
+            if (hadCounter && ext->counter() && sameCounter(old, *ext->counter()))
+                break;
+        }
+    }
+    repaginate(startPage ? startPage : pages.first(), lastNew);
     updateSelection();
     finishRun();
 }
 
 void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
-    (void)removed;
-    // The removed element's lines go with the range up to the end when
-    // styles are present; otherwise the kept paragraph is laid out again and
-    // every line of the removed element that still stands is dropped here.
     if (!kept)
         return;
     KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
     if (removed && removed != kept) {
-        for (Line* l = lines.first(); l;) {
+        // The removed element's lines go first; repagination then starts
+        // no later than the page they stood on.
+        Line* l = firstLineOf(removed);
+        if (l && l->page)
+            pending_start = l->page;
+        while (l && l->x_element == removed) {
             Line* nxt = lines.nextOf(l);
-            if (l->x_element == removed) {
-                lines.remove(l);
-                for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
-                    if (pg->beg_line == l)
-                        pg->beg_line = nullptr;
-                    if (pg->end_line == l)
-                        pg->end_line = nullptr;
-                }
-                unindexLine(l);
-                delete l;
-                --total_line_num;
-            }
+            dropLine(l);
             l = nxt;
         }
     }
@@ -962,7 +1012,7 @@ void Formatter::paginate() {
     linkPhysicalLines(pages.first());
 }
 
-void Formatter::repaginate(Page* from) {
+void Formatter::repaginate(Page* from, const Line* mustReach) {
     if (!from) {
         paginate();
         return;
@@ -977,10 +1027,12 @@ void Formatter::repaginate(Page* from) {
     int count = 0;
     Line* prev = nullptr;
     bool stopped = false;
+    // Pages before the last new line hold lines that no page knows yet.
+    bool reached = mustReach == nullptr;
     for (; l; l = lines.nextOf(l)) {
         ++count;
         if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
-            if (pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
+            if (reached && pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
                 stopped = true;
                 break;
             }
@@ -1000,6 +1052,8 @@ void Formatter::repaginate(Page* from) {
         l->page = pg;
         pg->appendLine(l);
         prev = l;
+        if (l == mustReach)
+            reached = true;
     }
     if (!stopped) {
         while (Page* extra = pages.nextOf(pg)) {

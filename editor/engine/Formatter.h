@@ -4,6 +4,7 @@
 #include "editor/engine/Ep.h"
 #include "editor/engine/LineBreaking.h"
 #include "editor/model/LayerFormatter.h"
+#include "editor/model/LevelCounter.h"
 #include "editor/model/Line.h"
 #include "editor/model/Page.h"
 #include "editor/model/ParaLayout.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BrailleTranslator;
@@ -186,10 +188,9 @@ private:
     std::map<std::string, std::string> number_cache;
     // Headings' display page and page-number kind, for index entries.
     std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
-    // Each layer element's first line, and how many paragraphs of the
-    // layout have a style, so that an edit finds its place at once.
+    // Each layer element's first line, so that an edit finds its place at
+    // once.
     std::unordered_map<const KBL::Element*, Line*> first_lines;
-    int styled_paragraphs = 0;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
@@ -212,7 +213,13 @@ private:
     void makeFoldLines(Page* page);
     void makeCompanionHeads(Page* page);
     void paginate();
-    void repaginate(Page* from);
+    void repaginate(Page* from, const Line* mustReach = nullptr);
+    LevelCounter numberingAfter(KBL::Element* para) const;
+    void dropLine(Line* l);
+    Line* replaceLines(Line* from, const std::unordered_set<const KBL::Element*>* elements,
+                       KBL::NDLinkList<Line>& fresh);
+    // Where the next repagination starts at the latest.
+    Page* pending_start = nullptr;
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;
     void linkPhysicalLines(Page* from, Page* until = nullptr);
     void pageSlots(const Page* pg, std::vector<Line*>& slots) const;
