@@ -11,6 +11,7 @@ class EditorBeeper;
 class EditorView;
 class Ep;
 class ProgressSink;
+class SuperProfile;
 struct ReadingCandidate;
 
 // The editor settings the editing engine reads (Editor profile).
@@ -40,6 +41,8 @@ public:
         EditorView* view = nullptr;        // may be null: nothing shown
         ProgressSink* progress = nullptr;  // may be null: no progress shown
         bool* readyFlag = nullptr;         // the application's ready flag
+        // The application's App settings; may be null: the defaults hold.
+        const SuperProfile* appSettings = nullptr;
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);

@@ -1,16 +1,20 @@
 #include "editor/engine/Formatter.h"
 
 #include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/Document.h"
 #include "editor/formats/BrailleCodes.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocIterators.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileSystem.h"
+#include "editor/model/FileUtil.h"
 #include "editor/model/LevelCounter.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/PathString.h"
+#include "editor/model/Profile.h"
+#include "editor/model/SettingsTables.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/NamedNodeMap.h"
@@ -68,8 +72,21 @@ struct Formatter::LayoutAttrs {
     }
 };
 
+namespace {
+
+// The developer's switch for checking every layout run, from the App
+// settings of the document's controller; off for a model without one.
+bool diagnosticSetting(const DocumentModel* model) {
+    const Document* doc = model ? model->owner() : nullptr;
+    const SuperProfile* app = doc ? doc->services().appSettings : nullptr;
+    return app && app->getBool(AppSetting::FormatterDiagnostic);
+}
+
+} // namespace
+
 Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
-    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true), owner(model) {}
+    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true),
+      diagnostic(diagnosticSetting(model)), owner(model) {}
 
 Formatter::~Formatter() {
     deleteAllLines();
@@ -527,7 +544,7 @@ void Formatter::formatAll() {
 
 void Formatter::finishRun() {
     if (diagnostic)
-        check();
+        check(&diagnostic_report);
 }
 
 void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
@@ -1869,6 +1886,22 @@ void Formatter::dumpText(const char* title, std::string& out) const {
         }
     }
     out += eq + "\n";
+}
+
+bool Formatter::showDump(const char* title) const {
+    PathString path;
+    if (!makeTempFileName(&path))
+        return false;
+    // The document's own formatter of this layer writes it.
+    const Formatter* writer = dynamic_cast<const Formatter*>(owner->formatter(layer()));
+    if (!writer)
+        writer = this;
+    // A dump nobody can see would only litter the temporary folder.
+    if (!writer->dump(path, title) || !openInNotepad(path, true)) {
+        deleteFile(path);
+        return false;
+    }
+    return true;
 }
 
 bool Formatter::dump(const PathString& path, const char* title) const {

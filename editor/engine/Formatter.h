@@ -149,7 +149,10 @@ public:
     // ---- developer aids
     bool check(std::string* report = nullptr) const;
     void dumpText(const char* title, std::string& out) const;
-    bool dump(const PathString& path, const char* title) const;
+    virtual bool dump(const PathString& path, const char* title) const;
+    // Writes the dump to a new temporary file and shows it in the text
+    // editor, which deletes it afterwards; false when it cannot be shown.
+    virtual bool showDump(const char* title) const;
 
     // Geometry and defaults, public as the layout records read them.
     int page_column_num;
@@ -173,6 +176,8 @@ public:
     int default_lbind = 0;
     int default_tab = 8;
     bool diagnostic = false;
+    // The findings of the last check a formatting run made (diagnostic on).
+    std::string diagnostic_report;
     // Translates heading numbers outside the text layer; not owned, null
     // while no translator is installed (the number text then stays as is).
     BrailleTranslator* translator = nullptr;

@@ -829,3 +829,60 @@ TEST(Formatter, NearestBodyPositionOfHeadsAndFolds) {
 }
 
 } // namespace
+
+#include "editor/engine/Document.h"
+#include "editor/model/Profile.h"
+#include "kbl/base/CharacterData.h"
+#include "kbl/base/Document.h"
+#include "editor/model/SettingsTables.h"
+
+namespace {
+
+// App settings held in memory.
+class AppSettingsInMemory : public SuperProfile {
+public:
+    AppSettingsInMemory() : SuperProfile(kAppSettings) {}
+    void load() override {}
+    void save() override {}
+};
+
+TEST(Formatter, DiagnosticSettingChecksEveryRun) {
+    struct Case {
+        const char* name;
+        const char* value; // null: the controller has no App settings
+        bool checks;
+    } cases[] = {
+        {"on", "1", true},
+        {"off", "0", false},
+        {"no App settings", nullptr, false},
+    };
+    const std::string xml = doc("", "", para("ABC", "abc", "ABC") + para("DEF", "def", "DEF"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettingsInMemory app;
+        if (c.value)
+            app.setString(AppSetting::FormatterDiagnostic, c.value);
+        Document::Services services;
+        services.appSettings = c.value ? &app : nullptr;
+        Document controller(makeModel(xml), services);
+        DocumentModel m(&controller, false, 0, &EngineModelParts::instance());
+        m.setDom(parseXmlText(xml));
+        m.numberParas();
+        Formatter* f = fmtOf(m, 0);
+        EXPECT_EQ(c.checks, f->diagnostic);
+        // A caret in a node outside the document is a finding of every run.
+        KBL::String text("X", 1);
+        std::unique_ptr<KBL::Node> stray(m.dom()->createTextNode(&text));
+        KBL::BufferPointer bp(stray.get(), 0);
+        m.setCaret(0, Mp(PT_NORMAL, &bp, m.firstPara(), 0, 0));
+        m.formatAllLayers();
+        EXPECT_EQ(c.checks, f->diagnostic_report.find("SELECTION ERROR: mp0(PT_NORLAML)") != std::string::npos)
+            << f->diagnostic_report;
+        f->diagnostic_report.clear();
+        f->reformatParagraph(m.nextPara(m.firstPara()));
+        EXPECT_EQ(c.checks, !f->diagnostic_report.empty());
+        m.setCaret(0, Mp());
+    }
+}
+
+} // namespace
