@@ -706,10 +706,23 @@ std::string readAll(const PathString& path) {
 }
 
 TEST(Formatter, GoldenDumpsOfEachLayer) {
+    struct Case {
+        const char* document;
+        const char* dumps[3];
+    } cases[] = {
+        // Kinsoku, braille wrap, indents, newpage, h1/h2, index fill, hr,
+        // every running-head kind, startpage, folds with foldpage.
+        {"golden.vrf3", {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"}},
+        // h1, h3 and h4 numbers with a skipped level and a restart, lists
+        // li1 to li3 that go on across a plain paragraph and start again
+        // under a heading.
+        {"numbering.vrf3", {"numbering_text.dump", "numbering_kana.dump", "numbering_braille.dump"}},
+    };
+    for (const Case& c : cases) {
     DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
-    ASSERT_EQ(0, m.load(dataFile("golden.vrf3"), nullptr));
+    ASSERT_EQ(0, m.load(dataFile(c.document), nullptr));
     m.formatAllLayers(); // the index entries read the heading pages of the first run
-    const char* const names[3] = {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"};
+    const char* const* names = c.dumps;
     for (int layer = 0; layer < 3; ++layer) {
         SCOPED_TRACE(names[layer]);
         Formatter* f = fmtOf(m, layer);
@@ -725,6 +738,7 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
                 std::fclose(out);
             }
         }
+    }
     }
 }
 
