@@ -306,6 +306,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         v.lbind = style->lbind;
         if (styleType <= ParaStyle::Li3) {
             std::string number = headingNumber(para, *style);
+            laid_out_counters[para] = *ext->counter();
             if (layer() != 0)
                 number = translatedNumber(number, v.lang);
             KBL::String s(number.data(), static_cast<unsigned>(number.size()));
@@ -514,6 +515,7 @@ void Formatter::unindexLine(const Line* line) {
 
 void Formatter::deleteAllLines() {
     first_lines.clear();
+    laid_out_counters.clear();
     while (Line* l = lines.removeFirst())
         delete l;
     total_line_num = 0;
@@ -551,10 +553,6 @@ void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para
 
 namespace {
 
-bool isNumbered(const ParaNodeExt* ext) {
-    return ext && ext->style() && ext->style()->type <= ParaStyle::Li3;
-}
-
 bool sameCounter(const LevelCounter& a, const LevelCounter& b) {
     for (int i = 0; i < LevelCounter::kLevels; ++i)
         if (a.counters[i] != b.counters[i])
@@ -564,19 +562,22 @@ bool sameCounter(const LevelCounter& a, const LevelCounter& b) {
 
 } // namespace
 
+bool Formatter::numberedHere(const KBL::Element* para) const {
+    const Line* first = firstLineOf(layerElement(para));
+    return first && first->pst <= ParaStyle::Li3;
+}
+
 LevelCounter Formatter::numberingAfter(KBL::Element* para) const {
     // What the next numbered paragraph counts on: the counter of the nearest
-    // numbered paragraph up to this one, as its last layout left it.
-    LevelCounter counter;
-    for (KBL::Element* p = para; p; p = owner->prevPara(p)) {
-        const ParaNodeExt* e = ParaNodeExt::of(p);
-        if (isNumbered(e)) {
-            if (e->counter())
-                counter.assign(*e->counter());
-            break;
+    // numbered paragraph up to this one, as this layer last laid it out.
+    // Each layer keeps its own record, for the layers are laid out one
+    // after the other while the paragraphs' extensions are shared.
+    for (KBL::Element* p = para; p; p = owner->prevPara(p))
+        if (numberedHere(p)) {
+            auto it = laid_out_counters.find(p);
+            return it == laid_out_counters.end() ? LevelCounter() : it->second;
         }
-    }
-    return counter;
+    return LevelCounter();
 }
 
 void Formatter::dropLine(Line* l) {
@@ -594,14 +595,17 @@ void Formatter::dropLine(Line* l) {
     --total_line_num;
 }
 
-Line* Formatter::replaceLines(Line* from, const std::unordered_set<const KBL::Element*>* elements,
-                              KBL::NDLinkList<Line>& fresh) {
+Line* Formatter::replaceLines(Line* from, Line* to, KBL::NDLinkList<Line>& fresh,
+                              const std::unordered_set<const KBL::Element*>* kept, bool* numberedGone) {
     Line* at = lines.previousOf(from);
-    // The old lines of the paragraphs stand together from the first one on;
-    // without a set of elements they run to the end.
-    for (Line* l = from; l && (!elements || elements->count(l->x_element));) {
+    for (Line* l = from; l;) {
         Line* nxt = lines.nextOf(l);
+        if (kept && (l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::Li3 && !kept->count(l->x_element))
+            *numberedGone = true;
+        const bool end = l == to;
         dropLine(l);
+        if (end)
+            break;
         l = nxt;
     }
     Line* last = nullptr;
@@ -617,11 +621,24 @@ Line* Formatter::replaceLines(Line* from, const std::unordered_set<const KBL::El
     return last;
 }
 
+Line* Formatter::lastLineOf(const KBL::Element* layerEl) const {
+    Line* l = firstLineOf(layerEl);
+    while (l) {
+        Line* nxt = lines.nextOf(l);
+        if (!nxt || nxt->x_element != layerEl)
+            break;
+        l = nxt;
+    }
+    return l;
+}
+
 void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     if (!firstPara)
         return;
     Line* from = firstLineOf(layerElement(firstPara));
     if (!from) {
+        pending_follow = false;
+        pending_start = nullptr;
         formatAll();
         return;
     }
@@ -631,11 +648,18 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
         range.push_back(p);
         elements.insert(layerElement(p));
-        numbered = numbered || isNumbered(ParaNodeExt::of(p));
+        numbered = numbered || numberedHere(p);
         if (p == lastPara)
             break;
     }
     KBL::Element* end = range.back();
+    // The old lines run from the first paragraph's first line to the last
+    // line of the last paragraph that has lines (a paragraph split off has
+    // none yet); lines of paragraphs taken out in between go with them.
+    Line* to = nullptr;
+    if (lastPara)
+        for (auto it = range.rbegin(); it != range.rend() && !to; ++it)
+            to = lastLineOf(layerElement(*it));
     // Only numbered paragraphs depend on the paragraphs before them: what
     // the range hands on to the numbered paragraphs behind it decides how
     // far the layout has to follow.
@@ -644,39 +668,44 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
     Page* startPage = from->page;
     if (pending_start && (!startPage || pending_start->page_num < startPage->page_num))
         startPage = pending_start;
+    bool follow = pending_follow;
     pending_start = nullptr;
+    pending_follow = false;
 
     KBL::NDLinkList<Line> fresh(false);
     for (KBL::Element* p : range)
         formatParagraph(layerElement(p), fresh);
-    Line* lastNew = replaceLines(from, lastPara ? &elements : nullptr, fresh);
+    // A numbered paragraph whose lines go without being laid out again was
+    // taken out of the document: the numbers behind it move.
+    bool numberedGone = false;
+    Line* lastNew = replaceLines(from, to, fresh, &elements, &numberedGone);
     for (KBL::Element* p : range)
-        numbered = numbered || isNumbered(ParaNodeExt::of(p));
+        numbered = numbered || numberedHere(p);
     // Without numbered paragraphs in the range before, what it handed on
     // came from the paragraphs before it, which kept their layout.
     if (numbered && !numberedBefore)
         handedOn = numberingAfter(owner->prevPara(range.front()));
+    if (numberedGone)
+        follow = true;
+    if (numbered && !sameCounter(handedOn, numberingAfter(end)))
+        follow = true;
 
-    if (numbered && lastPara && !sameCounter(handedOn, numberingAfter(end))) {
+    if (follow && lastPara) {
         // The numbers moved: follow them through the numbered paragraphs
         // behind until one keeps its number.
         for (KBL::Element* p = owner->nextPara(end); p; p = owner->nextPara(p)) {
-            ParaNodeExt* ext = ParaNodeExt::of(p);
-            if (!isNumbered(ext))
+            if (!numberedHere(p))
                 continue;
-            const bool hadCounter = ext->counter() != nullptr;
-            const LevelCounter old = hadCounter ? *ext->counter() : LevelCounter();
+            auto seen = laid_out_counters.find(p);
+            const bool hadCounter = seen != laid_out_counters.end();
+            const LevelCounter old = hadCounter ? seen->second : LevelCounter();
             KBL::Element* el = layerElement(p);
             Line* first = firstLineOf(el);
-            if (!first) {
-                formatAll();
-                return;
-            }
-            std::unordered_set<const KBL::Element*> one{el};
             formatParagraph(el, fresh);
-            if (Line* l = replaceLines(first, &one, fresh))
+            if (Line* l = replaceLines(first, lastLineOf(el), fresh, nullptr, nullptr))
                 lastNew = l;
-            if (hadCounter && ext->counter() && sameCounter(old, *ext->counter()))
+            seen = laid_out_counters.find(p);
+            if (hadCounter && seen != laid_out_counters.end() && sameCounter(old, seen->second))
                 break;
         }
     }
@@ -691,12 +720,15 @@ void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
     KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
     if (removed && removed != kept) {
         // The removed element's lines go first; repagination then starts
-        // no later than the page they stood on.
+        // no later than the page they stood on, and numbers behind a
+        // numbered paragraph that went move.
         Line* l = firstLineOf(removed);
         if (l && l->page)
             pending_start = l->page;
         while (l && l->x_element == removed) {
             Line* nxt = lines.nextOf(l);
+            if ((l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::Li3)
+                pending_follow = true;
             dropLine(l);
             l = nxt;
         }

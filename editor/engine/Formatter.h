@@ -220,11 +220,20 @@ private:
     void paginate();
     void repaginate(Page* from, const Line* mustReach = nullptr);
     LevelCounter numberingAfter(KBL::Element* para) const;
+    bool numberedHere(const KBL::Element* para) const;
+    // The counter each numbered paragraph had when this layer laid it out.
+    std::unordered_map<const KBL::Element*, LevelCounter> laid_out_counters;
     void dropLine(Line* l);
-    Line* replaceLines(Line* from, const std::unordered_set<const KBL::Element*>* elements,
-                       KBL::NDLinkList<Line>& fresh);
-    // Where the next repagination starts at the latest.
+    // Replaces the lines from `from` to `to` (null: to the end) by the
+    // fresh ones; returns the last line put in. Notes a numbered paragraph
+    // among the old lines whose element is not among those laid out again.
+    Line* replaceLines(Line* from, Line* to, KBL::NDLinkList<Line>& fresh,
+                       const std::unordered_set<const KBL::Element*>* kept, bool* numberedGone);
+    Line* lastLineOf(const KBL::Element* layerElement) const;
+    // Left by a join for the relayout that follows: where repagination
+    // starts at the latest, and whether the numbers behind must be followed.
     Page* pending_start = nullptr;
+    bool pending_follow = false;
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;
     void linkPhysicalLines(Page* from, Page* until = nullptr);
     void pageSlots(const Page* pg, std::vector<Line*>& slots) const;

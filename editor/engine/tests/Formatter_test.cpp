@@ -285,13 +285,43 @@ TEST(Formatter, ColumnsAndOffsetsToPositions) {
     EXPECT_EQ(2u, out.bp->offset);
 }
 
+std::string maskedDump(const Formatter& f);
+
+// Random edits of the model, each followed by the relayout an editor asks
+// for; the layout must then be exactly what a fresh run makes. Numbered
+// paragraphs stand throughout, so edits are followed by numbering that may
+// move.
 TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
     std::mt19937 rng(17);
+    const char* const styles[] = {"h1", "h2", "h3", "h4", "li1", "li2", "li3", "center", "right", "hr", "title"};
     std::string body;
-    for (int i = 0; i < 40; ++i)
-        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH");
-    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/>", "", body));
-    for (int step = 0; step < 150; ++step) {
+    for (int i = 0; i < 40; ++i) {
+        std::string attrs;
+        if (i % 9 == 0)
+            attrs = " style=\"h1\"";
+        else if (i % 5 == 0)
+            attrs = " style=\"li1\"";
+        else if (i % 7 == 0)
+            attrs = " style=\"h2\" startnum=\"3\"";
+        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH",
+                     attrs);
+    }
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/><defstyle>"
+                         "<para style=\"h1\" pind=\"0\" lhind=\"1\" intro=\"1 \"/>"
+                         "<para style=\"h2\" pind=\"0\" lhind=\"1\" intro=\"1.2 \"/>"
+                         "<para style=\"h3\" pind=\"0\" lhind=\"1\" intro=\"1.2.3 \"/>"
+                         "<para style=\"h4\" pind=\"0\" lhind=\"1\" intro=\"4:1.2.3.4 \"/>"
+                         "<para style=\"li1\" pind=\"1\" lhind=\"2\" intro=\"1) \"/>"
+                         "<para style=\"li2\" pind=\"1\" lhind=\"2\" intro=\"1.2) \"/>"
+                         "<para style=\"li3\" pind=\"1\" lhind=\"2\" intro=\"1.2.3) \"/></defstyle>",
+                         "", body));
+    m->loadDefStyles();
+    m->formatAllLayers();
+    // The numbers show: the third h1 of the book is number 3.
+    ASSERT_NE(std::string::npos, summary(*fmtOf(*m, 0)).find("|3 P18 so|")) << summary(*fmtOf(*m, 0));
+    enum Edit { Insert, Delete, NewPage, Append, Style, Join, Split, Remove, EditKinds };
+    int done[EditKinds] = {};
+    for (int step = 0; step < 300; ++step) {
         KBL::Element* p = m->firstPara();
         for (int k = static_cast<int>(rng() % m->paraCount()); k > 0 && m->nextPara(p); --k)
             p = m->nextPara(p);
@@ -301,16 +331,18 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
         KBL::Node* text = m->layerElement(p, layer)->getFirstChild();
         std::string v(text->getNodeValue().data(), text->getNodeValue().length());
         KBL::Element* next = m->nextPara(p);
+        KBL::Element* last = p; // the last paragraph the edit touched
         bool joined = false;
-        switch (rng() % 6) {
-        case 4:
-            // A style of its own, or none again.
-            if (m->hasAttr(p, ModelName::style))
+        const int edit = static_cast<int>(rng() % EditKinds);
+        switch (edit) {
+        case Style:
+            // Another style, or none.
+            if (rng() % 4 == 0)
                 m->removeAttr(p, ModelName::style);
             else
-                m->setAttr(p, ModelName::style, (rng() % 2) ? "h1" : "center");
+                m->setAttr(p, ModelName::style, styles[rng() % (sizeof styles / sizeof styles[0])]);
             break;
-        case 5:
+        case Join:
             // Joins the next paragraph into this one.
             if (next) {
                 for (int l = 0; l < 3; ++l) {
@@ -330,14 +362,42 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
                 joined = true;
             }
             break;
-        case 0:
+        case Split: {
+            // Splits every layer's text at a random place; the new paragraph
+            // takes the rest and no attributes.
+            KBL::Element* added = m->insertNewPara(p, true);
+            for (int l = 0; l < 3; ++l) {
+                KBL::Node* a = m->layerElement(p, l)->getFirstChild();
+                std::string t(a->getNodeValue().data(), a->getNodeValue().length());
+                const size_t at = rng() % (t.size() + 1);
+                m->layerElement(added, l)->getFirstChild()->setNodeValue(t.substr(at).c_str());
+                a->setNodeValue(t.substr(0, at).c_str());
+            }
+            v.assign(text->getNodeValue().data(), text->getNodeValue().length());
+            last = added;
+            break;
+        }
+        case Remove:
+            // Takes the next paragraph out; the relayout runs over its
+            // neighbours.
+            if (next) {
+                KBL::Node* gone = next->getParentNode()->removeChild(next);
+                KBL::Element* after = m->nextPara(p);
+                // Without a paragraph behind, the range runs to the end.
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatRange(p, after);
+                delete gone;
+                joined = true;
+            }
+            break;
+        case Insert:
             v.insert(rng() % (v.size() + 1), std::string(1 + rng() % 9, layer == 2 ? 'X' : 'y'));
             break;
-        case 1:
+        case Delete:
             if (!v.empty())
                 v.erase(rng() % v.size(), 1 + rng() % 5);
             break;
-        case 2:
+        case NewPage:
             if (m->hasAttr(p, ModelName::newpage))
                 m->removeAttr(p, ModelName::newpage);
             else
@@ -346,22 +406,29 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
         default:
             v += " and more";
         }
+        ++done[edit];
         if (!joined)
             text->setNodeValue(v.c_str());
         KBL::Element* before = m->prevPara(p);
         for (int l = 0; l < 3 && !joined; ++l) {
             // A newpage change flags the line before the paragraph too.
-            fmtOf(*m, l)->reformatRange(before ? before : p, p);
+            fmtOf(*m, l)->reformatRange(before ? before : p, last);
         }
         for (int l = 0; l < 3; ++l) {
-            SCOPED_TRACE("step " + std::to_string(step) + " layer " + std::to_string(l));
-            std::string edited = summary(*fmtOf(*m, l));
+            SCOPED_TRACE("step " + std::to_string(step) + " edit " + std::to_string(edit) + " layer " +
+                         std::to_string(l));
+            const std::string edited = summary(*fmtOf(*m, l));
+            const std::string editedDump = maskedDump(*fmtOf(*m, l));
             std::string report;
             EXPECT_TRUE(fmtOf(*m, l)->check(&report)) << report;
             fmtOf(*m, l)->formatAll();
             ASSERT_EQ(summary(*fmtOf(*m, l)), edited);
+            ASSERT_EQ(maskedDump(*fmtOf(*m, l)), editedDump);
         }
     }
+    // Every kind of edit ran often enough to meet pages and numbers.
+    for (int kind = 0; kind < EditKinds; ++kind)
+        EXPECT_LE(20, done[kind]) << kind;
 }
 
 TEST(Formatter, DumpNamesEveryPageAndLine) {
