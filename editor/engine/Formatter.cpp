@@ -44,22 +44,29 @@ struct Formatter::LayoutAttrs {
     enum { Lang, Pind, Lhind, Lbind, Tab, NewPage, Style, Id, Src, Count };
     KBL::Node* found[Count] = {};
 
-    LayoutAttrs(const DocumentModel* m, const KBL::Node* el) {
-        static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
-                                       ModelName::lbind, ModelName::tab,    ModelName::newpage,
-                                       ModelName::style, ModelName::id,     ModelName::src};
+    // The names looked for, as the document's atoms.
+    struct Names {
+        const KBL::TString<char>* atom[Count];
+        explicit Names(const DocumentModel* m) {
+            static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
+                                           ModelName::lbind, ModelName::tab,    ModelName::newpage,
+                                           ModelName::style, ModelName::id,     ModelName::src};
+            for (int i = 0; i < Count; ++i)
+                atom[i] = m->name(ids[i]);
+        }
+    };
+
+    LayoutAttrs(const DocumentModel* m, const KBL::Node* el) : LayoutAttrs(Names(m), el) {}
+    LayoutAttrs(const Names& names, const KBL::Node* el) {
         if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
             return;
         const KBL::NamedNodeMap* attrs = el->getAttributes();
         if (!attrs || attrs->isEmpty())
             return;
-        const KBL::TString<char>* names[Count];
-        for (int i = 0; i < Count; ++i)
-            names[i] = m->name(ids[i]);
         attrs->forEach([&](KBL::Node* a) {
             const KBL::TString<char>* n = a->getNodeName();
             for (int i = 0; i < Count; ++i)
-                if (n == names[i]) {
+                if (n == names.atom[i]) {
                     found[i] = a;
                     break;
                 }
@@ -248,22 +255,20 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         candOffset += static_cast<unsigned>(n);
         return;
     }
-    int i = 0;
-    while (i < n) {
-        const unsigned char c = candOffset + i < candLen ? cand[candOffset + i] : 0;
-        int j = i;
-        while (j < n) {
-            const unsigned char cj = candOffset + j < candLen ? cand[candOffset + j] : 0;
-            if (cj != c)
-                break;
-            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
+    // Runs of equal candidate value, cut only at character starts: the
+    // value of a trail byte plays no part.
+    unsigned char value = first;
+    int runStart = 0;
+    for (int j = 0; j < n;) {
+        const unsigned char v = static_cast<unsigned>(j) < avail ? cand[candOffset + j] : 0;
+        if (v != value) {
+            line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
+            runStart = j;
+            value = v;
         }
-        if (j > n)
-            j = n;
-        const unsigned attr = (c & 0xFu) << 16;
-        line->addUnit(new LineUnit(line, node, offset + i, attr, j - i));
-        i = j;
+        j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
     }
+    line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
     candOffset += static_cast<unsigned>(n);
 }
 
@@ -271,21 +276,22 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (!layerEl)
         return 0;
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
-    const LayoutAttrs attrs(owner, para);
+    const LayoutAttrs::Names names(owner);
+    const LayoutAttrs attrs(names, para);
     ParaNodeExt* ext = ParaNodeExt::of(para);
     // A paragraph with its extension and its number needs neither made.
     if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
         ext = owner->ensureParaExt(para);
     ParaLayout v;
     layoutValuesOf(attrs, v);
-    const bool isSource = LayoutAttrs(owner, layerEl).has(LayoutAttrs::Src);
+    const bool isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !LayoutAttrs(owner, owner->layerElement(para, l)).has(LayoutAttrs::Src);
+            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
-    const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
+    const bool nextNewPage = next && LayoutAttrs(names, next).has(LayoutAttrs::NewPage);
 
     KBL::Node* leading = nullptr;
     KBL::Node* trailing = nullptr;
