@@ -243,30 +243,34 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         return;
     }
     const char* text = node->getNodeValue().data() + offset;
-    // Most stretches carry one candidate value throughout: one unit.
+    // The candidate values of the n bytes; past the array they count as 0.
     const unsigned avail = candLen > candOffset ? candLen - candOffset : 0;
-    const unsigned char first = avail > 0 ? cand[candOffset] : 0;
-    const unsigned inArray = avail < static_cast<unsigned>(n) ? avail : static_cast<unsigned>(n);
-    bool uniform = inArray == static_cast<unsigned>(n) || first == 0;
-    for (unsigned k = 1; uniform && k < inArray; ++k)
-        uniform = cand[candOffset + k] == first;
-    if (uniform) {
-        line->addUnit(new LineUnit(line, node, offset, (first & 0xFu) << 16, n));
-        candOffset += static_cast<unsigned>(n);
-        return;
-    }
-    // Runs of equal candidate value, cut only at character starts: the
-    // value of a trail byte plays no part.
+    const unsigned char* values = cand + candOffset;
+    const int inArray = avail < static_cast<unsigned>(n) ? static_cast<int>(avail) : n;
+    const unsigned char first = inArray > 0 ? values[0] : 0;
+    // Runs of equal value, cut only at character starts: the value of a
+    // trail byte plays no part. Most stretches are one run.
     unsigned char value = first;
     int runStart = 0;
-    for (int j = 0; j < n;) {
-        const unsigned char v = static_cast<unsigned>(j) < avail ? cand[candOffset + j] : 0;
-        if (v != value) {
+    int j = 0;
+    for (;;) {
+        // The next byte whose value differs from the run's.
+        int differs = j;
+        while (differs < inArray && values[differs] == value)
+            ++differs;
+        if (differs >= inArray)
+            differs = value == 0 ? n : (inArray < n ? inArray : n);
+        // The first character start at or after it.
+        while (j < differs)
+            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
+        if (j >= n)
+            break;
+        if (j == differs) {
             line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
             runStart = j;
-            value = v;
+            value = j < inArray ? values[j] : 0;
+            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
         }
-        j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
     }
     line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
     candOffset += static_cast<unsigned>(n);
@@ -860,7 +864,10 @@ void Formatter::releasePageNodes(const Page* pg) {
 KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
     KBL::String s(text.data(), static_cast<unsigned>(text.size()));
     KBL::Node* n = owner->dom()->createTextNode(&s);
-    page_nodes[pg].push_back(n);
+    std::vector<KBL::Node*>& shown = page_nodes[pg];
+    if (shown.empty())
+        shown.reserve(4); // two heads with their numbers, or folds
+    shown.push_back(n);
     return n;
 }
 
@@ -941,8 +948,14 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
 void Formatter::makeCompanionHeads(Page* pg) {
     // The braille page carries the same running heads of the ink layers
     // for printing beside the braille.
+    if (!companions_known) {
+        // The model's formatters stay for its life: found once.
+        for (int l = 0; l < 2; ++l)
+            companions[l] = dynamic_cast<Formatter*>(owner->formatter(l));
+        companions_known = true;
+    }
     for (int l = 0; l < 2; ++l) {
-        Formatter* other = dynamic_cast<Formatter*>(owner->formatter(l));
+        Formatter* other = companions[l];
         if (!other)
             continue;
         other->releasePageNodes(pg);

@@ -217,6 +217,8 @@ private:
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
     void makeFoldLines(Page* page);
     void makeCompanionHeads(Page* page);
+    Formatter* companions[2] = {nullptr, nullptr};
+    bool companions_known = false;
     void paginate();
     void repaginate(Page* from, const Line* mustReach = nullptr);
     LevelCounter numberingAfter(KBL::Element* para) const;

@@ -967,3 +967,59 @@ TEST(Formatter, DiagnosticSettingChecksEveryRun) {
 }
 
 } // namespace
+
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/ParaNodeExt.h"
+
+namespace {
+
+// Each line's units as text:candidate bits, lines separated by '/'.
+std::string unitRuns(const Formatter& f) {
+    std::string s;
+    for (Line* l = f.firstLine(); l; l = f.lines.nextOf(l)) {
+        if (!s.empty())
+            s += "/";
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            char bits[8];
+            std::snprintf(bits, sizeof bits, "%X", u->attr >> 16);
+            s += "[" + std::string(u->text(), static_cast<size_t>(u->len)) + ":" + bits + "]";
+        }
+    }
+    return s;
+}
+
+TEST(Formatter, CandidateMarksCutUnitsAtCharacterStarts) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<unsigned char> ce;
+        const char* units;
+    } cases[] = {
+        {"no marks", "ABCDEF", {0, 0, 0, 0, 0, 0}, "[ABCDEF:0]"},
+        {"one mark throughout", "ABCDEF", {2, 2, 2, 2, 2, 2}, "[ABCDEF:2]"},
+        {"a marked word inside", "ABCDEF", {0, 0, 1, 1, 0, 0}, "[AB:0][CD:1][EF:0]"},
+        {"only the low four bits", "ABCD", {0x13, 0x13, 0, 0}, "[AB:3][CD:0]"},
+        {"marks shorter than the text", "ABCD", {1, 1}, "[AB:1][CD:0]"},
+        {"a marked start, unmarked rest", "ABCD", {4}, "[A:4][BCD:0]"},
+        // The value of a trail byte plays no part: no cut inside a
+        // two-byte character.
+        {"two-byte characters", "\x82\xa0\x82\xa2\x82\xa4", {0, 5, 2, 2, 0, 0},
+         "[\x82\xa0:0][\x82\xa2:2][\x82\xa4:0]"},
+        {"a mark on a trail byte only", "\x82\xa0\x82\xa2", {0, 7, 0, 0}, "[\x82\xa0\x82\xa2:0]"},
+        // The marks run on across a soft line break.
+        {"across lines", "ABCDEFGHIJ", {0, 0, 0, 0, 1, 1, 1, 1, 0, 0}, "[ABCD:0][EF:1]/[GH:1][IJ:0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc("<kinfo pcols=\"6\" plines=\"60\"/>", "", para(c.text, "k", "B")));
+        ParaNodeExt* ext = m->ensureParaExt(m->firstPara());
+        std::unique_ptr<CandidateIndexInfo> info(new CandidateIndexInfo);
+        info->setCe(c.ce.data(), static_cast<unsigned>(c.ce.size()));
+        ext->takeCandidateInfo(std::move(info));
+        Formatter* f = fmtOf(*m, 0);
+        f->formatAll();
+        EXPECT_EQ(c.units, unitRuns(*f));
+    }
+}
+
+} // namespace
