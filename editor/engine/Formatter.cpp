@@ -24,6 +24,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -303,9 +304,14 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     char fillChar = '.';
     int styleType = ParaStyle::None;
     bool center = false, right = false;
-    ParaStyle styleValue;
-    const ParaStyle* style =
-        attrs.has(LayoutAttrs::Style) && styleOf(para, &styleValue) ? &styleValue : nullptr;
+    // Most paragraphs have no style: none is made for them.
+    std::optional<ParaStyle> styleValue;
+    if (attrs.has(LayoutAttrs::Style)) {
+        styleValue.emplace();
+        if (!styleOf(para, &*styleValue))
+            styleValue.reset();
+    }
+    const ParaStyle* style = styleValue ? &*styleValue : nullptr;
     if (!style) {
         ext->clearStyle();
     } else {
@@ -837,19 +843,23 @@ void Formatter::pageNumberText(int kind, int number, std::string& out) const {
     out.clear();
     if (number <= 0)
         return;
-    char buf[32];
     switch (kind) {
     case 1: case 2: case 3: case 4: case 8:
-        std::snprintf(buf, sizeof buf, "%d", number);
         break;
     case 5: case 6:
         // "moku" (the volume's own counting) in front of the number.
-        std::snprintf(buf, sizeof buf, "\x82\xe0\x82\xad%d", number);
+        out = "\x82\xe0\x82\xad";
         break;
     default:
         return;
     }
-    out = buf;
+    // Every page asks for its number: written without the printf machinery.
+    char digits[16];
+    int n = 0;
+    for (unsigned v = static_cast<unsigned>(number); v; v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0)
+        out += digits[--n];
 }
 
 void Formatter::releasePageNodes(const Page* pg) {

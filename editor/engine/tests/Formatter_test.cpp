@@ -1023,3 +1023,41 @@ TEST(Formatter, CandidateMarksCutUnitsAtCharacterStarts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Formatter, PageNumberTextsOfEachKind) {
+    auto m = laidOut(doc("", "", para("A", "a", "A")));
+    struct Case {
+        int layer;
+        int kind;
+        int number;
+        const char* text;
+    } cases[] = {
+        {0, 0, 7, ""},
+        {0, 1, 7, "7"},
+        {0, 2, 120, "120"},
+        {0, 3, 10, "10"},
+        {0, 4, 9, "9"},
+        {1, 5, 12, "\x82\xe0\x82\xad" "12"},
+        {1, 6, 3, "\x82\xe0\x82\xad" "3"},
+        {0, 7, 5, ""},
+        {0, 8, 40, "40"},
+        {0, 9, 5, ""},
+        {0, 1, 0, ""},
+        {1, 5, -4, ""},
+        {0, 8, 2147483647, "2147483647"},
+        // Braille: padded on the right, digits as the number letters.
+        {2, 1, 7, "#G   "},
+        {2, 3, 7, "#7 "},
+        {2, 5, 12, ")%#AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layer) + " kind " + std::to_string(c.kind) + " " + std::to_string(c.number));
+        std::string out = "old";
+        fmtOf(*m, c.layer)->pageNumberText(c.kind, c.number, out);
+        EXPECT_EQ(c.text, out);
+    }
+}
+
+} // namespace
