@@ -3,7 +3,8 @@
 // measures the relayout after a one-character edit in the middle of the
 // book at two book sizes. The book has numbered headings and index entries
 // throughout, so an edit is always followed by styled paragraphs. Prints the
-// ratios against the references of the same run side by side.
+// ratios of the medians against the references of the same run side by
+// side.
 
 #include "editor/engine/Formatter.h"
 #include "editor/engine/LayerFormatters.h"
@@ -107,9 +108,16 @@ void BM_EditRelayout(benchmark::State& state) {
         static_cast<Formatter*>(m.formatter(l))->reformatParagraph(p);
 }
 
-BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormatAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditRelayout)->Arg(1000)->Arg(TestSupport::BookGenerator::kStressParagraphs)->Unit(benchmark::kMicrosecond);
+// Medians of five runs each: the machine is shared, and single runs of the
+// reference and the layout may meet different loads.
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FormatAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditRelayout)
+    ->Arg(1000)
+    ->Arg(TestSupport::BookGenerator::kStressParagraphs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -120,8 +128,10 @@ int main(int argc, char** argv) {
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() *
-                                         (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3);
+                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                    ns[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                        r.GetAdjustedRealTime() *
+                                           (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3);
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
