@@ -23,12 +23,24 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
 bool isLead(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The same as a table, for the walks over every byte of a layer.
+struct LeadByteTable {
+    bool lead[256];
+    LeadByteTable() {
+        for (int c = 0; c < 256; ++c)
+            lead[c] = isLead(static_cast<unsigned char>(c));
+    }
+    bool operator[](unsigned char c) const { return lead[c]; }
+};
+const LeadByteTable kLeadByte;
 
 std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
 
@@ -255,15 +267,24 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
     int runStart = 0;
     int j = 0;
     for (;;) {
-        // The next byte whose value differs from the run's.
+        // The next byte whose value differs from the run's, eight at a
+        // time while they match.
         int differs = j;
+        const uint64_t same = 0x0101010101010101ull * value;
+        while (differs + 8 <= inArray) {
+            uint64_t eight;
+            std::memcpy(&eight, values + differs, 8);
+            if (eight != same)
+                break;
+            differs += 8;
+        }
         while (differs < inArray && values[differs] == value)
             ++differs;
         if (differs >= inArray)
             differs = value == 0 ? n : (inArray < n ? inArray : n);
         // The first character start at or after it.
         while (j < differs)
-            j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
+            j += (kLeadByte[static_cast<unsigned char>(text[j])] && j + 1 < n) ? 2 : 1;
         if (j >= n)
             break;
         if (j == differs) {
@@ -282,7 +303,9 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         return 0;
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
     const LayoutAttrs::Names names(owner);
-    const LayoutAttrs attrs(names, para);
+    // Laid out in a row, each paragraph was read once already as the one
+    // before's next.
+    const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
     ParaNodeExt* ext = ParaNodeExt::of(para);
     // A paragraph with its extension and its number needs neither made.
     if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
@@ -296,7 +319,18 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
             notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
-    const bool nextNewPage = next && LayoutAttrs(names, next).has(LayoutAttrs::NewPage);
+    bool nextNewPage = false;
+    if (next) {
+        const LayoutAttrs nextAttrs(names, next);
+        nextNewPage = nextAttrs.has(LayoutAttrs::NewPage);
+        if (in_run) {
+            if (!next_scan)
+                next_scan.reset(new LayoutAttrs(nextAttrs));
+            else
+                *next_scan = nextAttrs;
+            scanned_next = next;
+        }
+    }
 
     KBL::Node* leading = nullptr;
     KBL::Node* trailing = nullptr;
@@ -545,7 +579,20 @@ void Formatter::deleteAllPages() {
     total_page_num = 0;
 }
 
+void Formatter::beginRun() {
+    in_run = true;
+    scanned_next = nullptr;
+}
+
+void Formatter::finishRun() {
+    in_run = false;
+    scanned_next = nullptr;
+    if (diagnostic)
+        check(&diagnostic_report);
+}
+
 void Formatter::formatAll() {
+    beginRun();
     deleteHeaderFooterItems();
     deleteAllLines();
     deleteAllPages();
@@ -560,10 +607,6 @@ void Formatter::formatAll() {
     finishRun();
 }
 
-void Formatter::finishRun() {
-    if (diagnostic)
-        check(&diagnostic_report);
-}
 
 void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
 
@@ -658,6 +701,7 @@ void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
         formatAll();
         return;
     }
+    beginRun();
     std::vector<KBL::Element*> range;
     std::unordered_set<const KBL::Element*> elements;
     bool numbered = false;

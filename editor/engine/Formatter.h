@@ -246,7 +246,13 @@ private:
     void unindexLine(const Line* line);
     void recordHeadingPages();
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
+    void beginRun();
     void finishRun();
+    // Within one run, the attributes of the paragraph after the one laid
+    // out last, read for its newpage.
+    bool in_run = false;
+    const KBL::Element* scanned_next = nullptr;
+    std::unique_ptr<LayoutAttrs> next_scan;
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
     bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
     Line* neighbourLine(const Line* l, bool next) const;
