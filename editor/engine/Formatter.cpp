@@ -154,11 +154,6 @@ bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
     return owner->getParaStyle(para, style) && style->type != ParaStyle::None;
 }
 
-void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
-    (void)layerEl;
-    layoutValuesOf(LayoutAttrs(owner, para), v);
-}
-
 void Formatter::layoutValuesOf(const LayoutAttrs& a, ParaLayout& v) const {
     v.lang = default_lang;
     v.pind = default_pind;
@@ -928,8 +923,9 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
 Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
     KBL::Element* el = item->layer_element;
     KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
+    const LayoutAttrs::Names names(owner);
     ParaLayout v;
-    layoutValues(para, el, v);
+    layoutValuesOf(LayoutAttrs(names, para), v);
     int width = page_column_num - v.lbind - v.pind;
     if (page_column_num <= v.lbind + v.pind + 6)
         width = 6;
@@ -958,7 +954,7 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !LayoutAttrs(owner, owner->layerElement(para, l)).has(LayoutAttrs::Src);
+            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
     Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
                           static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
                           v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);

@@ -200,7 +200,6 @@ private:
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
     std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
-    void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
     struct LayoutAttrs;
     void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
     // The text nodes of the paragraph being laid out, kept to reuse.
