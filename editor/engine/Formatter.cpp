@@ -69,7 +69,6 @@ struct Formatter::LayoutAttrs {
         }
     };
 
-    LayoutAttrs(const DocumentModel* m, const KBL::Node* el) : LayoutAttrs(Names(m), el) {}
     LayoutAttrs(const Names& names, const KBL::Node* el) {
         if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
             return;
@@ -277,6 +276,8 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
             ++differs;
         if (differs >= inArray)
             differs = value == 0 ? n : (inArray < n ? inArray : n);
+        if (differs >= n)
+            break; // the run goes to the end
         // The first character start at or after it.
         while (j < differs)
             j += (kLeadByte[static_cast<unsigned char>(text[j])] && j + 1 < n) ? 2 : 1;
