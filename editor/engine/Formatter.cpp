@@ -589,6 +589,9 @@ void Formatter::finishRun() {
 
 void Formatter::formatAll() {
     beginRun();
+    // A whole run leaves nothing for a later relayout to pick up.
+    pending_start = nullptr;
+    pending_follow = false;
     deleteHeaderFooterItems();
     deleteAllLines();
     deleteAllPages();
@@ -688,12 +691,13 @@ Line* Formatter::lastLineOf(const KBL::Element* layerEl) const {
 }
 
 void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
-    if (!firstPara)
+    if (!firstPara) {
+        pending_start = nullptr;
+        pending_follow = false;
         return;
+    }
     Line* from = firstLineOf(layerElement(firstPara));
     if (!from) {
-        pending_follow = false;
-        pending_start = nullptr;
         formatAll();
         return;
     }
