@@ -13,6 +13,7 @@ class EditorView;
 class Ep;
 class ProgressSink;
 class SearchController;
+class SuperProfile;
 struct ReadingCandidate;
 
 // The editor settings the editing engine reads (Editor profile).
@@ -49,6 +50,8 @@ public:
         bool* readyFlag = nullptr;         // the application's ready flag
         SearchController* search = nullptr; // told when the document closes; may be null
         CoverPageDialog* coverDialog = nullptr; // may be null: cover and imprint cancelled
+        // The application's App settings; may be null: the defaults hold.
+        const SuperProfile* appSettings = nullptr;
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);

@@ -1,16 +1,20 @@
 #include "editor/engine/Formatter.h"
 
 #include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/Document.h"
 #include "editor/formats/BrailleCodes.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocIterators.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileSystem.h"
+#include "editor/model/FileUtil.h"
 #include "editor/model/LevelCounter.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/PathString.h"
+#include "editor/model/Profile.h"
+#include "editor/model/SettingsTables.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/NamedNodeMap.h"
@@ -19,11 +23,24 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 bool isLead(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The same as a table, for the walks over every byte of a layer.
+struct LeadByteTable {
+    bool lead[256];
+    LeadByteTable() {
+        for (int c = 0; c < 256; ++c)
+            lead[c] = isLead(static_cast<unsigned char>(c));
+    }
+    bool operator[](unsigned char c) const { return lead[c]; }
+};
+const LeadByteTable kLeadByte;
 
 std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
 
@@ -31,8 +48,64 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
 
+// The attributes the layout reads of a paragraph or a layer element, found
+// in one walk over the element's attributes: paragraphs carry many (their
+// id, reading-candidate records, marks), and a lookup of each name on its
+// own costs more than the walk. Names are the document's interned atoms,
+// so they compare by address.
+struct Formatter::LayoutAttrs {
+    enum { Lang, Pind, Lhind, Lbind, Tab, NewPage, Style, Id, Src, Count };
+    KBL::Node* found[Count] = {};
+
+    // The names looked for, as the document's atoms.
+    struct Names {
+        const KBL::TString<char>* atom[Count];
+        explicit Names(const DocumentModel* m) {
+            static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
+                                           ModelName::lbind, ModelName::tab,    ModelName::newpage,
+                                           ModelName::style, ModelName::id,     ModelName::src};
+            for (int i = 0; i < Count; ++i)
+                atom[i] = m->name(ids[i]);
+        }
+    };
+
+    LayoutAttrs(const Names& names, const KBL::Node* el) {
+        if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
+            return;
+        const KBL::NamedNodeMap* attrs = el->getAttributes();
+        if (!attrs || attrs->isEmpty())
+            return;
+        attrs->forEach([&](KBL::Node* a) {
+            const KBL::TString<char>* n = a->getNodeName();
+            for (int i = 0; i < Count; ++i)
+                if (n == names.atom[i]) {
+                    found[i] = a;
+                    break;
+                }
+        });
+    }
+    bool has(int which) const { return found[which] != nullptr; }
+    void readInt(int which, int& out) const {
+        if (found[which])
+            out = found[which]->getNodeValueInt();
+    }
+};
+
+namespace {
+
+// The developer's switch for checking every layout run, from the App
+// settings of the document's controller; off for a model without one.
+bool diagnosticSetting(const DocumentModel* model) {
+    const Document* doc = model ? model->owner() : nullptr;
+    const SuperProfile* app = doc ? doc->services().appSettings : nullptr;
+    return app && app->getBool(AppSetting::FormatterDiagnostic);
+}
+
+} // namespace
+
 Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
-    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true), owner(model) {}
+    : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true),
+      diagnostic(diagnosticSetting(model)), owner(model) {}
 
 Formatter::~Formatter() {
     deleteAllLines();
@@ -80,15 +153,17 @@ bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
     return owner->getParaStyle(para, style) && style->type != ParaStyle::None;
 }
 
-void Formatter::layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const {
+void Formatter::layoutValuesOf(const LayoutAttrs& a, ParaLayout& v) const {
     v.lang = default_lang;
     v.pind = default_pind;
     v.lhind = default_lhind;
     v.lbind = default_lbind;
     v.tab = default_tab;
-    owner->readLangAttr(para, &v);
-    owner->readParaLayoutAttrs(para, &v);
-    (void)layerEl;
+    a.readInt(LayoutAttrs::Lang, v.lang);
+    a.readInt(LayoutAttrs::Pind, v.pind);
+    a.readInt(LayoutAttrs::Lhind, v.lhind);
+    a.readInt(LayoutAttrs::Lbind, v.lbind);
+    a.readInt(LayoutAttrs::Tab, v.tab);
     if (v.tab > page_column_num)
         v.tab = page_column_num;
 }
@@ -175,22 +250,47 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         return;
     }
     const char* text = node->getNodeValue().data() + offset;
-    int i = 0;
-    while (i < n) {
-        const unsigned char c = candOffset + i < candLen ? cand[candOffset + i] : 0;
-        int j = i;
-        while (j < n) {
-            const unsigned char cj = candOffset + j < candLen ? cand[candOffset + j] : 0;
-            if (cj != c)
+    // The candidate values of the n bytes; past the array they count as 0.
+    const unsigned avail = candLen > candOffset ? candLen - candOffset : 0;
+    const unsigned char* values = cand + candOffset;
+    const int inArray = avail < static_cast<unsigned>(n) ? static_cast<int>(avail) : n;
+    const unsigned char first = inArray > 0 ? values[0] : 0;
+    // Runs of equal value, cut only at character starts: the value of a
+    // trail byte plays no part. Most stretches are one run.
+    unsigned char value = first;
+    int runStart = 0;
+    int j = 0;
+    for (;;) {
+        // The next byte whose value differs from the run's, eight at a
+        // time while they match.
+        int differs = j;
+        const uint64_t same = 0x0101010101010101ull * value;
+        while (differs + 8 <= inArray) {
+            uint64_t eight;
+            std::memcpy(&eight, values + differs, 8);
+            if (eight != same)
                 break;
+            differs += 8;
+        }
+        while (differs < inArray && values[differs] == value)
+            ++differs;
+        if (differs >= inArray)
+            differs = value == 0 ? n : (inArray < n ? inArray : n);
+        if (differs >= n)
+            break; // the run goes to the end
+        // The first character start at or after it.
+        while (j < differs)
+            j += (kLeadByte[static_cast<unsigned char>(text[j])] && j + 1 < n) ? 2 : 1;
+        if (j >= n)
+            break;
+        if (j == differs) {
+            line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
+            runStart = j;
+            value = j < inArray ? values[j] : 0;
             j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
         }
-        if (j > n)
-            j = n;
-        const unsigned attr = (c & 0xFu) << 16;
-        line->addUnit(new LineUnit(line, node, offset + i, attr, j - i));
-        i = j;
     }
+    line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
     candOffset += static_cast<unsigned>(n);
 }
 
@@ -198,17 +298,35 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (!layerEl)
         return 0;
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
-    ParaNodeExt* ext = owner->ensureParaExt(para);
+    const LayoutAttrs::Names names(owner);
+    // Laid out in a row, each paragraph was read once already as the one
+    // before's next.
+    const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
+    ParaNodeExt* ext = ParaNodeExt::of(para);
+    // A paragraph with its extension and its number needs neither made.
+    if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
+        ext = owner->ensureParaExt(para);
     ParaLayout v;
-    layoutValues(para, layerEl, v);
-    const bool isSource = owner->hasAttr(layerEl, ModelName::src);
+    layoutValuesOf(attrs, v);
+    const bool isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
-    const bool newPage = owner->hasAttr(para, ModelName::newpage);
+            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
+    const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
-    const bool nextNewPage = next && owner->hasAttr(next, ModelName::newpage);
+    bool nextNewPage = false;
+    if (next) {
+        const LayoutAttrs nextAttrs(names, next);
+        nextNewPage = nextAttrs.has(LayoutAttrs::NewPage);
+        if (in_run) {
+            if (!next_scan)
+                next_scan.reset(new LayoutAttrs(nextAttrs));
+            else
+                *next_scan = nextAttrs;
+            scanned_next = next;
+        }
+    }
 
     KBL::Node* leading = nullptr;
     KBL::Node* trailing = nullptr;
@@ -216,8 +334,14 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     char fillChar = '.';
     int styleType = ParaStyle::None;
     bool center = false, right = false;
-    ParaStyle styleValue;
-    const ParaStyle* style = styleOf(para, &styleValue) ? &styleValue : nullptr;
+    // Most paragraphs have no style: none is made for them.
+    std::optional<ParaStyle> styleValue;
+    if (attrs.has(LayoutAttrs::Style)) {
+        styleValue.emplace();
+        if (!styleOf(para, &*styleValue))
+            styleValue.reset();
+    }
+    const ParaStyle* style = styleValue ? &*styleValue : nullptr;
     if (!style) {
         ext->clearStyle();
     } else {
@@ -228,6 +352,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         v.lbind = style->lbind;
         if (styleType <= ParaStyle::Li3) {
             std::string number = headingNumber(para, *style);
+            laid_out_counters[para] = *ext->counter();
             if (layer() != 0)
                 number = translatedNumber(number, v.lang);
             KBL::String s(number.data(), static_cast<unsigned>(number.size()));
@@ -261,7 +386,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (page_column_num <= v.lbind + v.lhind + 6)
         laterWidth = 6;
 
-    std::vector<KBL::Node*> queue;
+    std::vector<KBL::Node*>& queue = node_queue;
+    queue.clear();
     if (leading)
         queue.push_back(leading);
     TextNodeIterator it(layerEl);
@@ -423,8 +549,6 @@ void Formatter::indexLine(Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
     first_lines[line->x_element] = line;
-    if (line->pst != ParaStyle::None)
-        ++styled_paragraphs;
 }
 
 void Formatter::unindexLine(const Line* line) {
@@ -433,13 +557,11 @@ void Formatter::unindexLine(const Line* line) {
     auto it = first_lines.find(line->x_element);
     if (it != first_lines.end() && it->second == line)
         first_lines.erase(it);
-    if (line->pst != ParaStyle::None)
-        --styled_paragraphs;
 }
 
 void Formatter::deleteAllLines() {
     first_lines.clear();
-    styled_paragraphs = 0;
+    laid_out_counters.clear();
     while (Line* l = lines.removeFirst())
         delete l;
     total_line_num = 0;
@@ -453,7 +575,23 @@ void Formatter::deleteAllPages() {
     total_page_num = 0;
 }
 
+void Formatter::beginRun() {
+    in_run = true;
+    scanned_next = nullptr;
+}
+
+void Formatter::finishRun() {
+    in_run = false;
+    scanned_next = nullptr;
+    if (diagnostic)
+        check(&diagnostic_report);
+}
+
 void Formatter::formatAll() {
+    beginRun();
+    // A whole run leaves nothing for a later relayout to pick up.
+    pending_start = nullptr;
+    pending_follow = false;
     deleteHeaderFooterItems();
     deleteAllLines();
     deleteAllPages();
@@ -468,128 +606,194 @@ void Formatter::formatAll() {
     finishRun();
 }
 
-void Formatter::finishRun() {
-    if (diagnostic)
-        check();
-}
 
 void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
 
-void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
-    if (!firstPara)
-        return;
-    KBL::Element* firstEl = layerElement(firstPara);
-    Line* from = firstLineOf(firstEl);
-    if (!from) {
-        formatAll();
-        return;
-    }
-    Line* to = lines.last();
-    if (lastPara) {
-        KBL::Element* lastEl = layerElement(lastPara);
-        for (Line* l = from; l; l = lines.nextOf(l)) {
-            if (l->x_element == lastEl)
-                to = l;
-            else if (to != lines.last() && to->x_element == lastEl)
-                break;
-        }
-        // The numbers of later headings and list items count on the styled
-        // paragraphs before them: only a range that holds one now, or held
-        // one before, can change them, and then the layout runs on to the
-        // end. Any other edit stays inside its range, whatever the length
-        // of the document.
-        ParaStyle probe;
-        bool styled = false;
-        for (Line* l = from; l && !styled; l = lines.nextOf(l)) {
-            styled = l->pst != ParaStyle::None;
-            if (l == to)
-                break;
-        }
-        if (!styled)
-            for (KBL::Element* p = firstPara; p && !styled; p = owner->nextPara(p)) {
-                styled = styleOf(p, &probe);
-                if (p == lastPara)
-                    break;
-            }
-        if (styled) {
-            lastPara = nullptr;
-            to = lines.last();
-        }
-    }
-    Line* before = lines.previousOf(from);
-    Page* startPage = from->page;
+namespace {
 
-    KBL::NDLinkList<Line> fresh(false);
-    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
-        formatParagraph(layerElement(p), fresh);
-        if (p == lastPara)
-            break;
-    }
-    for (Line* l = from;;) {
-        Line* nxt = lines.nextOf(l);
-        lines.remove(l);
-        // A page may still name the line as its begin or end line; the
-        // repagination below sets every page it reaches.
-        for (Page* pg = l->page; pg; pg = pages.nextOf(pg)) {
-            if (pg->beg_line == l)
-                pg->beg_line = nullptr;
-            if (pg->end_line == l)
-                pg->end_line = nullptr;
-            if (pg == l->page)
-                break;
+bool sameCounter(const LevelCounter& a, const LevelCounter& b) {
+    for (int i = 0; i < LevelCounter::kLevels; ++i)
+        if (a.counters[i] != b.counters[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool Formatter::numberedHere(const KBL::Element* para) const {
+    const Line* first = firstLineOf(layerElement(para));
+    return first && first->pst <= ParaStyle::Li3;
+}
+
+LevelCounter Formatter::numberingAfter(KBL::Element* para) const {
+    // What the next numbered paragraph counts on: the counter of the nearest
+    // numbered paragraph up to this one, as this layer last laid it out.
+    // Each layer keeps its own record, for the layers are laid out one
+    // after the other while the paragraphs' extensions are shared.
+    for (KBL::Element* p = para; p; p = owner->prevPara(p))
+        if (numberedHere(p)) {
+            auto it = laid_out_counters.find(p);
+            return it == laid_out_counters.end() ? LevelCounter() : it->second;
         }
-        unindexLine(l);
-        delete l;
-        --total_line_num;
-        if (l == to || !nxt)
+    return LevelCounter();
+}
+
+void Formatter::dropLine(Line* l) {
+    lines.remove(l);
+    // The page may still name the line as its begin or end line; the
+    // repagination sets every page it reaches.
+    if (Page* pg = l->page) {
+        if (pg->beg_line == l)
+            pg->beg_line = nullptr;
+        if (pg->end_line == l)
+            pg->end_line = nullptr;
+    }
+    unindexLine(l);
+    delete l;
+    --total_line_num;
+}
+
+Line* Formatter::replaceLines(Line* from, Line* to, KBL::NDLinkList<Line>& fresh,
+                              const std::unordered_set<const KBL::Element*>* kept, bool* numberedGone) {
+    Line* at = lines.previousOf(from);
+    for (Line* l = from; l;) {
+        Line* nxt = lines.nextOf(l);
+        if (kept && (l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::Li3 && !kept->count(l->x_element))
+            *numberedGone = true;
+        const bool end = l == to;
+        dropLine(l);
+        if (end)
             break;
         l = nxt;
     }
-    Line* at = before;
+    Line* last = nullptr;
     while (Line* l = fresh.removeFirst()) {
         if (at)
             lines.insertAfter(at, l);
         else
             lines.prepend(l);
         indexLine(l);
-        at = l;
+        at = last = l;
         ++total_line_num;
     }
-    repaginate(startPage ? startPage : pages.first());
+    return last;
+}
+
+Line* Formatter::lastLineOf(const KBL::Element* layerEl) const {
+    Line* l = firstLineOf(layerEl);
+    while (l) {
+        Line* nxt = lines.nextOf(l);
+        if (!nxt || nxt->x_element != layerEl)
+            break;
+        l = nxt;
+    }
+    return l;
+}
+
+void Formatter::reformatRange(KBL::Element* firstPara, KBL::Element* lastPara) {
+    if (!firstPara) {
+        pending_start = nullptr;
+        pending_follow = false;
+        return;
+    }
+    Line* from = firstLineOf(layerElement(firstPara));
+    if (!from) {
+        formatAll();
+        return;
+    }
+    beginRun();
+    std::vector<KBL::Element*> range;
+    std::unordered_set<const KBL::Element*> elements;
+    bool numbered = false;
+    for (KBL::Element* p = firstPara; p; p = owner->nextPara(p)) {
+        range.push_back(p);
+        elements.insert(layerElement(p));
+        numbered = numbered || numberedHere(p);
+        if (p == lastPara)
+            break;
+    }
+    KBL::Element* end = range.back();
+    // The old lines run from the first paragraph's first line to the last
+    // line of the last paragraph that has lines (a paragraph split off has
+    // none yet); lines of paragraphs taken out in between go with them.
+    Line* to = nullptr;
+    if (lastPara)
+        for (auto it = range.rbegin(); it != range.rend() && !to; ++it)
+            to = lastLineOf(layerElement(*it));
+    // Only numbered paragraphs depend on the paragraphs before them: what
+    // the range hands on to the numbered paragraphs behind it decides how
+    // far the layout has to follow.
+    const bool numberedBefore = numbered;
+    LevelCounter handedOn = numbered ? numberingAfter(end) : LevelCounter();
+    Page* startPage = from->page;
+    if (pending_start && (!startPage || pending_start->page_num < startPage->page_num))
+        startPage = pending_start;
+    bool follow = pending_follow;
+    pending_start = nullptr;
+    pending_follow = false;
+
+    KBL::NDLinkList<Line> fresh(false);
+    for (KBL::Element* p : range)
+        formatParagraph(layerElement(p), fresh);
+    // A numbered paragraph whose lines go without being laid out again was
+    // taken out of the document: the numbers behind it move.
+    bool numberedGone = false;
+    Line* lastNew = replaceLines(from, to, fresh, &elements, &numberedGone);
+    for (KBL::Element* p : range)
+        numbered = numbered || numberedHere(p);
+    // Without numbered paragraphs in the range before, what it handed on
+    // came from the paragraphs before it, which kept their layout.
+    if (numbered && !numberedBefore)
+        handedOn = numberingAfter(owner->prevPara(range.front()));
+    if (numberedGone)
+        follow = true;
+    if (numbered && !sameCounter(handedOn, numberingAfter(end)))
+        follow = true;
+
+    if (follow && lastPara) {
+        // The numbers moved: follow them through the numbered paragraphs
+        // behind until one keeps its number.
+        for (KBL::Element* p = owner->nextPara(end); p; p = owner->nextPara(p)) {
+            if (!numberedHere(p))
+                continue;
+            auto seen = laid_out_counters.find(p);
+            const bool hadCounter = seen != laid_out_counters.end();
+            const LevelCounter old = hadCounter ? seen->second : LevelCounter();
+            KBL::Element* el = layerElement(p);
+            Line* first = firstLineOf(el);
+            formatParagraph(el, fresh);
+            if (Line* l = replaceLines(first, lastLineOf(el), fresh, nullptr, nullptr))
+                lastNew = l;
+            seen = laid_out_counters.find(p);
+            if (hadCounter && seen != laid_out_counters.end() && sameCounter(old, seen->second))
+                break;
+        }
+    }
+    repaginate(startPage ? startPage : pages.first(), lastNew);
     updateSelection();
     finishRun();
 }
 
 void Formatter::reformatJoined(KBL::Element* kept, KBL::Element* removed) {
-    (void)removed;
-    // The removed element's lines go with the range up to the end when
-    // styles are present; otherwise the kept paragraph is laid out again and
-    // every line of the removed element that still stands is dropped here.
     if (!kept)
         return;
     KBL::Element* para = static_cast<KBL::Element*>(kept->getParentNode());
-    bool removedStyled = false;
     if (removed && removed != kept) {
-        for (Line* l = lines.first(); l;) {
+        // The removed element's lines go first; repagination then starts
+        // no later than the page they stood on, and numbers behind a
+        // numbered paragraph that went move.
+        Line* l = firstLineOf(removed);
+        if (l && l->page)
+            pending_start = l->page;
+        while (l && l->x_element == removed) {
             Line* nxt = lines.nextOf(l);
-            if (l->x_element == removed) {
-                removedStyled = removedStyled || l->pst != ParaStyle::None;
-                lines.remove(l);
-                for (Page* pg = pages.first(); pg; pg = pages.nextOf(pg)) {
-                    if (pg->beg_line == l)
-                        pg->beg_line = nullptr;
-                    if (pg->end_line == l)
-                        pg->end_line = nullptr;
-                }
-                unindexLine(l);
-                delete l;
-                --total_line_num;
-            }
+            if ((l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::Li3)
+                pending_follow = true;
+            dropLine(l);
             l = nxt;
         }
     }
-    // A styled paragraph joined away renumbers the headings after it.
-    reformatRange(para, removedStyled ? nullptr : para);
+    reformatParagraph(para);
 }
 
 // ---- running heads and folds
@@ -683,19 +887,23 @@ void Formatter::pageNumberText(int kind, int number, std::string& out) const {
     out.clear();
     if (number <= 0)
         return;
-    char buf[32];
     switch (kind) {
     case 1: case 2: case 3: case 4: case 8:
-        std::snprintf(buf, sizeof buf, "%d", number);
         break;
     case 5: case 6:
         // "moku" (the volume's own counting) in front of the number.
-        std::snprintf(buf, sizeof buf, "\x82\xe0\x82\xad%d", number);
+        out = "\x82\xe0\x82\xad";
         break;
     default:
         return;
     }
-    out = buf;
+    // Every page asks for its number: written without the printf machinery.
+    char digits[16];
+    int n = 0;
+    for (unsigned v = static_cast<unsigned>(number); v; v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0)
+        out += digits[--n];
 }
 
 void Formatter::releasePageNodes(const Page* pg) {
@@ -710,15 +918,19 @@ void Formatter::releasePageNodes(const Page* pg) {
 KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
     KBL::String s(text.data(), static_cast<unsigned>(text.size()));
     KBL::Node* n = owner->dom()->createTextNode(&s);
-    page_nodes[pg].push_back(n);
+    std::vector<KBL::Node*>& shown = page_nodes[pg];
+    if (shown.empty())
+        shown.reserve(4); // two heads with their numbers, or folds
+    shown.push_back(n);
     return n;
 }
 
 Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
     KBL::Element* el = item->layer_element;
     KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
+    const LayoutAttrs::Names names(owner);
     ParaLayout v;
-    layoutValues(para, el, v);
+    layoutValuesOf(LayoutAttrs(names, para), v);
     int width = page_column_num - v.lbind - v.pind;
     if (page_column_num <= v.lbind + v.pind + 6)
         width = 6;
@@ -747,7 +959,7 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
     bool notSource[3] = {false, false, false};
     for (int l = 0; l < 3; ++l)
         if (l != layer())
-            notSource[l] = !owner->hasAttr(owner->layerElement(para, l), ModelName::src);
+            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
     Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
                           static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
                           v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
@@ -791,8 +1003,14 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
 void Formatter::makeCompanionHeads(Page* pg) {
     // The braille page carries the same running heads of the ink layers
     // for printing beside the braille.
+    if (!companions_known) {
+        // The model's formatters stay for its life: found once.
+        for (int l = 0; l < 2; ++l)
+            companions[l] = dynamic_cast<Formatter*>(owner->formatter(l));
+        companions_known = true;
+    }
     for (int l = 0; l < 2; ++l) {
-        Formatter* other = dynamic_cast<Formatter*>(owner->formatter(l));
+        Formatter* other = companions[l];
         if (!other)
             continue;
         other->releasePageNodes(pg);
@@ -917,7 +1135,7 @@ void Formatter::paginate() {
     linkPhysicalLines(pages.first());
 }
 
-void Formatter::repaginate(Page* from) {
+void Formatter::repaginate(Page* from, const Line* mustReach) {
     if (!from) {
         paginate();
         return;
@@ -932,10 +1150,12 @@ void Formatter::repaginate(Page* from) {
     int count = 0;
     Line* prev = nullptr;
     bool stopped = false;
+    // Pages before the last new line hold lines that no page knows yet.
+    bool reached = mustReach == nullptr;
     for (; l; l = lines.nextOf(l)) {
         ++count;
         if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
-            if (pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
+            if (reached && pg->beg_line == oldBeg && pg->end_line == oldEnd && oldEnd == prev) {
                 stopped = true;
                 break;
             }
@@ -955,6 +1175,8 @@ void Formatter::repaginate(Page* from) {
         l->page = pg;
         pg->appendLine(l);
         prev = l;
+        if (l == mustReach)
+            reached = true;
     }
     if (!stopped) {
         while (Page* extra = pages.nextOf(pg)) {
@@ -967,6 +1189,35 @@ void Formatter::repaginate(Page* from) {
     linkPhysicalLines(prevPage ? prevPage : pages.first(), stopped ? pg : nullptr);
 }
 
+void Formatter::pageSlots(const Page* pg, std::vector<Line*>& slots) const {
+    // One pass over the page, placing its lines as the page's own slot
+    // lookup does: the header in the first slot, the footer in the last,
+    // each fold line in its slot (a later one in the same slot wins), body
+    // lines into the slots left empty from the top.
+    const int count = page_line_num > 0 ? page_line_num : 0;
+    slots.assign(static_cast<size_t>(count), nullptr);
+    if (count == 0)
+        return;
+    slots[0] = pg->hf_line[0];
+    if (pg->hf_line[1])
+        slots[static_cast<size_t>(count - 1)] = pg->hf_line[1];
+    if (pg->foldApplies())
+        for (int i = 0; i < 3; ++i) {
+            const int v = foldLineNumber(i);
+            if (v < 1 || v >= count - 1)
+                break;
+            slots[static_cast<size_t>(v)] = pg->fold_lines[i];
+        }
+    size_t s = 0;
+    for (Line* body = pg->beg_line; body; body = body->nextInPage()) {
+        while (s < slots.size() && slots[s])
+            ++s;
+        if (s >= slots.size())
+            break;
+        slots[s++] = body;
+    }
+}
+
 void Formatter::linkPhysicalLines(Page* from, Page* until) {
     if (!from)
         return;
@@ -975,8 +1226,8 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     Page* pg = from;
     for (; pg; pg = pages.nextOf(pg)) {
         pg->physical_beg_line = pg->physical_end_line = nullptr;
-        for (int n = 1; n <= page_line_num; ++n) {
-            Line* l = pg->lineInSlot(n);
+        pageSlots(pg, slot_lines);
+        for (Line* l : slot_lines) {
             if (!l)
                 continue;
             l->prev_physical_line = chain;
@@ -1744,6 +1995,22 @@ void Formatter::dumpText(const char* title, std::string& out) const {
         }
     }
     out += eq + "\n";
+}
+
+bool Formatter::showDump(const char* title) const {
+    PathString path;
+    if (!makeTempFileName(&path))
+        return false;
+    // The document's own formatter of this layer writes it.
+    const Formatter* writer = dynamic_cast<const Formatter*>(owner->formatter(layer()));
+    if (!writer)
+        writer = this;
+    // A dump nobody can see would only litter the temporary folder.
+    if (!writer->dump(path, title) || !openInNotepad(path, true)) {
+        deleteFile(path);
+        return false;
+    }
+    return true;
 }
 
 bool Formatter::dump(const PathString& path, const char* title) const {

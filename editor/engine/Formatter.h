@@ -4,6 +4,7 @@
 #include "editor/engine/Ep.h"
 #include "editor/engine/LineBreaking.h"
 #include "editor/model/LayerFormatter.h"
+#include "editor/model/LevelCounter.h"
 #include "editor/model/Line.h"
 #include "editor/model/Page.h"
 #include "editor/model/ParaLayout.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BrailleTranslator;
@@ -166,7 +168,10 @@ public:
     // ---- developer aids
     bool check(std::string* report = nullptr) const;
     void dumpText(const char* title, std::string& out) const;
-    bool dump(const PathString& path, const char* title) const;
+    virtual bool dump(const PathString& path, const char* title) const;
+    // Writes the dump to a new temporary file and shows it in the text
+    // editor, which deletes it afterwards; false when it cannot be shown.
+    virtual bool showDump(const char* title) const;
 
     // Geometry and defaults, public as the layout records read them.
     int page_column_num;
@@ -190,6 +195,8 @@ public:
     int default_lbind = 0;
     int default_tab = 8;
     bool diagnostic = false;
+    // The findings of the last check a formatting run made (diagnostic on).
+    std::string diagnostic_report;
     // Translates heading numbers outside the text layer; not owned, null
     // while no translator is installed (the number text then stays as is).
     BrailleTranslator* translator = nullptr;
@@ -205,15 +212,17 @@ private:
     std::map<std::string, std::string> number_cache;
     // Headings' display page and page-number kind, for index entries.
     std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
-    // Each layer element's first line, and how many paragraphs of the
-    // layout have a style, so that an edit finds its place at once.
+    // Each layer element's first line, so that an edit finds its place at
+    // once.
     std::unordered_map<const KBL::Element*, Line*> first_lines;
-    int styled_paragraphs = 0;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
     std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
-    void layoutValues(KBL::Element* para, KBL::Element* layerEl, ParaLayout& v) const;
+    struct LayoutAttrs;
+    void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
+    // The text nodes of the paragraph being laid out, kept to reuse.
+    std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
     std::string headingNumber(KBL::Element* para, const ParaStyle& style);
     void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
@@ -226,10 +235,29 @@ private:
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
     void makeFoldLines(Page* page);
     void makeCompanionHeads(Page* page);
+    Formatter* companions[2] = {nullptr, nullptr};
+    bool companions_known = false;
     void paginate();
-    void repaginate(Page* from);
+    void repaginate(Page* from, const Line* mustReach = nullptr);
+    LevelCounter numberingAfter(KBL::Element* para) const;
+    bool numberedHere(const KBL::Element* para) const;
+    // The counter each numbered paragraph had when this layer laid it out.
+    std::unordered_map<const KBL::Element*, LevelCounter> laid_out_counters;
+    void dropLine(Line* l);
+    // Replaces the lines from `from` to `to` (null: to the end) by the
+    // fresh ones; returns the last line put in. Notes a numbered paragraph
+    // among the old lines whose element is not among those laid out again.
+    Line* replaceLines(Line* from, Line* to, KBL::NDLinkList<Line>& fresh,
+                       const std::unordered_set<const KBL::Element*>* kept, bool* numberedGone);
+    Line* lastLineOf(const KBL::Element* layerElement) const;
+    // Left by a join for the relayout that follows: where repagination
+    // starts at the latest, and whether the numbers behind must be followed.
+    Page* pending_start = nullptr;
+    bool pending_follow = false;
     bool breaksBefore(const Line* prev, int count, int bodyLines) const;
     void linkPhysicalLines(Page* from, Page* until = nullptr);
+    void pageSlots(const Page* pg, std::vector<Line*>& slots) const;
+    std::vector<Line*> slot_lines;
     // The first line of a layer element, from the index of first lines.
     Line* firstLineOf(const KBL::Element* layerElement) const;
     void indexLine(Line* line);
@@ -242,7 +270,13 @@ private:
     // page shows none there.
     Line* pageLineOf(const Mp& mp) const;
     bool repairPosition(Mp& mp) const;
+    void beginRun();
     void finishRun();
+    // Within one run, the attributes of the paragraph after the one laid
+    // out last, read for its newpage.
+    bool in_run = false;
+    const KBL::Element* scanned_next = nullptr;
+    std::unique_ptr<LayoutAttrs> next_scan;
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
     bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
     Line* neighbourLine(const Line* l, bool next) const;

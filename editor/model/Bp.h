@@ -1,7 +1,11 @@
 #ifndef EDITOR_MODEL_BP_H
 #define EDITOR_MODEL_BP_H
 
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/BufferPointer.h"
+
+#include <cstddef>
+#include <new>
 
 class LineUnit;
 
@@ -12,6 +16,16 @@ class Bp : public KBL::BufferPointer {
 public:
     Bp(KBL::Node* n, unsigned off, LineUnit* unit) : KBL::BufferPointer(n, off), lu(unit) {}
     ~Bp() override;
+    // Every laid-out line makes one: small blocks.
+    static void* operator new(std::size_t bytes) { return KBL::BlockPool::take(bytes); }
+    static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+        try {
+            return KBL::BlockPool::take(bytes);
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    static void operator delete(void* block, std::size_t bytes) { KBL::BlockPool::give(block, bytes); }
 
     LineUnit* lu;
 };

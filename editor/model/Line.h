@@ -2,8 +2,11 @@
 #define EDITOR_MODEL_LINE_H
 
 #include "editor/model/Bp.h"
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/TString.h"
+
+#include <cstddef>
 
 class BrailleSpeech;
 class LayerFormatter;
@@ -24,6 +27,9 @@ public:
     static constexpr unsigned kCandidateMask = 0xF0000;  // reading-candidate bits of its characters
 
     LineUnit(Line* owner, KBL::Node* node, unsigned offset, unsigned attributes, int length);
+    // A layout makes and drops units by the hundred thousand: small blocks.
+    static void* operator new(std::size_t bytes) { return KBL::BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { KBL::BlockPool::give(block, bytes); }
     // The same run of the same line, with further attribute bits.
     LineUnit(const LineUnit& unit, unsigned extraAttributes);
     ~LineUnit() override;
@@ -91,6 +97,9 @@ public:
          bool nextNewPage, bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent,
          int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType);
     ~Line() override;
+    // A layout makes and drops lines by the ten thousand: small blocks.
+    static void* operator new(std::size_t bytes) { return KBL::BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { KBL::BlockPool::give(block, bytes); }
 
     // ---- filling, by the formatter
     void addUnit(LineUnit* unit);

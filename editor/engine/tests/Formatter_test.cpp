@@ -1,14 +1,22 @@
+#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/Document.h"
 #include "editor/engine/Formatter.h"
 #include "editor/engine/LayerFormatters.h"
-
+#include "editor/engine/tests/EngineTestSupport.h"
+#include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileSystem.h"
 #include "editor/model/ModelNames.h"
+#include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
+#include "editor/model/PathString.h"
+#include "editor/model/Profile.h"
+#include "editor/model/SettingsTables.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "kbl/base/CharacterData.h"
+#include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -285,13 +293,43 @@ TEST(Formatter, ColumnsAndOffsetsToPositions) {
     EXPECT_EQ(2u, out.bp->offset);
 }
 
+std::string maskedDump(const Formatter& f);
+
+// Random edits of the model, each followed by the relayout an editor asks
+// for; the layout must then be exactly what a fresh run makes. Numbered
+// paragraphs stand throughout, so edits are followed by numbering that may
+// move.
 TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
     std::mt19937 rng(17);
+    const char* const styles[] = {"h1", "h2", "h3", "h4", "li1", "li2", "li3", "center", "right", "hr", "title"};
     std::string body;
-    for (int i = 0; i < 40; ++i)
-        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH");
-    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/>", "", body));
-    for (int step = 0; step < 150; ++step) {
+    for (int i = 0; i < 40; ++i) {
+        std::string attrs;
+        if (i % 9 == 0)
+            attrs = " style=\"h1\"";
+        else if (i % 5 == 0)
+            attrs = " style=\"li1\"";
+        else if (i % 7 == 0)
+            attrs = " style=\"h2\" startnum=\"3\"";
+        body += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF GH",
+                     attrs);
+    }
+    auto m = laidOut(doc("<kinfo pcols=\"8\" plines=\"5\"/><binfo pcols=\"6\" plines=\"4\"/><defstyle>"
+                         "<para style=\"h1\" pind=\"0\" lhind=\"1\" intro=\"1 \"/>"
+                         "<para style=\"h2\" pind=\"0\" lhind=\"1\" intro=\"1.2 \"/>"
+                         "<para style=\"h3\" pind=\"0\" lhind=\"1\" intro=\"1.2.3 \"/>"
+                         "<para style=\"h4\" pind=\"0\" lhind=\"1\" intro=\"4:1.2.3.4 \"/>"
+                         "<para style=\"li1\" pind=\"1\" lhind=\"2\" intro=\"1) \"/>"
+                         "<para style=\"li2\" pind=\"1\" lhind=\"2\" intro=\"1.2) \"/>"
+                         "<para style=\"li3\" pind=\"1\" lhind=\"2\" intro=\"1.2.3) \"/></defstyle>",
+                         "", body));
+    m->loadDefStyles();
+    m->formatAllLayers();
+    // The numbers show: the third h1 of the book is number 3.
+    ASSERT_NE(std::string::npos, summary(*fmtOf(*m, 0)).find("|3 P18 so|")) << summary(*fmtOf(*m, 0));
+    enum Edit { Insert, Delete, NewPage, Append, Style, Join, Split, Remove, EditKinds };
+    int done[EditKinds] = {};
+    for (int step = 0; step < 300; ++step) {
         KBL::Element* p = m->firstPara();
         for (int k = static_cast<int>(rng() % m->paraCount()); k > 0 && m->nextPara(p); --k)
             p = m->nextPara(p);
@@ -301,16 +339,18 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
         KBL::Node* text = m->layerElement(p, layer)->getFirstChild();
         std::string v(text->getNodeValue().data(), text->getNodeValue().length());
         KBL::Element* next = m->nextPara(p);
+        KBL::Element* last = p; // the last paragraph the edit touched
         bool joined = false;
-        switch (rng() % 6) {
-        case 4:
-            // A style of its own, or none again.
-            if (m->hasAttr(p, ModelName::style))
+        const int edit = static_cast<int>(rng() % EditKinds);
+        switch (edit) {
+        case Style:
+            // Another style, or none.
+            if (rng() % 4 == 0)
                 m->removeAttr(p, ModelName::style);
             else
-                m->setAttr(p, ModelName::style, (rng() % 2) ? "h1" : "center");
+                m->setAttr(p, ModelName::style, styles[rng() % (sizeof styles / sizeof styles[0])]);
             break;
-        case 5:
+        case Join:
             // Joins the next paragraph into this one.
             if (next) {
                 for (int l = 0; l < 3; ++l) {
@@ -330,14 +370,42 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
                 joined = true;
             }
             break;
-        case 0:
+        case Split: {
+            // Splits every layer's text at a random place; the new paragraph
+            // takes the rest and no attributes.
+            KBL::Element* added = m->insertNewPara(p, true);
+            for (int l = 0; l < 3; ++l) {
+                KBL::Node* a = m->layerElement(p, l)->getFirstChild();
+                std::string t(a->getNodeValue().data(), a->getNodeValue().length());
+                const size_t at = rng() % (t.size() + 1);
+                m->layerElement(added, l)->getFirstChild()->setNodeValue(t.substr(at).c_str());
+                a->setNodeValue(t.substr(0, at).c_str());
+            }
+            v.assign(text->getNodeValue().data(), text->getNodeValue().length());
+            last = added;
+            break;
+        }
+        case Remove:
+            // Takes the next paragraph out; the relayout runs over its
+            // neighbours.
+            if (next) {
+                KBL::Node* gone = next->getParentNode()->removeChild(next);
+                KBL::Element* after = m->nextPara(p);
+                // Without a paragraph behind, the range runs to the end.
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatRange(p, after);
+                delete gone;
+                joined = true;
+            }
+            break;
+        case Insert:
             v.insert(rng() % (v.size() + 1), std::string(1 + rng() % 9, layer == 2 ? 'X' : 'y'));
             break;
-        case 1:
+        case Delete:
             if (!v.empty())
                 v.erase(rng() % v.size(), 1 + rng() % 5);
             break;
-        case 2:
+        case NewPage:
             if (m->hasAttr(p, ModelName::newpage))
                 m->removeAttr(p, ModelName::newpage);
             else
@@ -346,22 +414,29 @@ TEST(Formatter, ReformatLeavesTheLayoutOfAFreshRun) {
         default:
             v += " and more";
         }
+        ++done[edit];
         if (!joined)
             text->setNodeValue(v.c_str());
         KBL::Element* before = m->prevPara(p);
         for (int l = 0; l < 3 && !joined; ++l) {
             // A newpage change flags the line before the paragraph too.
-            fmtOf(*m, l)->reformatRange(before ? before : p, p);
+            fmtOf(*m, l)->reformatRange(before ? before : p, last);
         }
         for (int l = 0; l < 3; ++l) {
-            SCOPED_TRACE("step " + std::to_string(step) + " layer " + std::to_string(l));
-            std::string edited = summary(*fmtOf(*m, l));
+            SCOPED_TRACE("step " + std::to_string(step) + " edit " + std::to_string(edit) + " layer " +
+                         std::to_string(l));
+            const std::string edited = summary(*fmtOf(*m, l));
+            const std::string editedDump = maskedDump(*fmtOf(*m, l));
             std::string report;
             EXPECT_TRUE(fmtOf(*m, l)->check(&report)) << report;
             fmtOf(*m, l)->formatAll();
             ASSERT_EQ(summary(*fmtOf(*m, l)), edited);
+            ASSERT_EQ(maskedDump(*fmtOf(*m, l)), editedDump);
         }
     }
+    // Every kind of edit ran often enough to meet pages and numbers.
+    for (int kind = 0; kind < EditKinds; ++kind)
+        EXPECT_LE(20, done[kind]) << kind;
 }
 
 TEST(Formatter, DumpNamesEveryPageAndLine) {
@@ -479,10 +554,6 @@ TEST(Formatter, SelectionIsMarkedAndChecked) {
 }
 
 } // namespace
-
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/tests/EngineTestSupport.h"
-#include "editor/model/PathString.h"
 
 namespace {
 
@@ -706,10 +777,23 @@ std::string readAll(const PathString& path) {
 }
 
 TEST(Formatter, GoldenDumpsOfEachLayer) {
+    struct Case {
+        const char* document;
+        const char* dumps[3];
+    } cases[] = {
+        // Kinsoku, braille wrap, indents, newpage, h1/h2, index fill, hr,
+        // every running-head kind, startpage, folds with foldpage.
+        {"golden.vrf3", {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"}},
+        // h1, h3 and h4 numbers with a skipped level and a restart, lists
+        // li1 to li3 that go on across a plain paragraph and start again
+        // under a heading.
+        {"numbering.vrf3", {"numbering_text.dump", "numbering_kana.dump", "numbering_braille.dump"}},
+    };
+    for (const Case& c : cases) {
     DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
-    ASSERT_EQ(0, m.load(dataFile("golden.vrf3"), nullptr));
+    ASSERT_EQ(0, m.load(dataFile(c.document), nullptr));
     m.formatAllLayers(); // the index entries read the heading pages of the first run
-    const char* const names[3] = {"golden_text.dump", "golden_kana.dump", "golden_braille.dump"};
+    const char* const* names = c.dumps;
     for (int layer = 0; layer < 3; ++layer) {
         SCOPED_TRACE(names[layer]);
         Formatter* f = fmtOf(m, layer);
@@ -725,6 +809,7 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
                 std::fclose(out);
             }
         }
+    }
     }
 }
 
@@ -884,6 +969,148 @@ TEST(Formatter, JoiningAwayAHeadingRenumbersTheLaterOnes) {
     delete gone;
     const LineUnit* number = fmtOf(*m, 0)->lines.last()->firstUnit();
     EXPECT_EQ(std::string(number->text(), static_cast<size_t>(number->len)), "1. ");
+}
+
+} // namespace
+
+namespace {
+
+// App settings held in memory.
+class AppSettingsInMemory : public SuperProfile {
+public:
+    AppSettingsInMemory() : SuperProfile(kAppSettings) {}
+    void load() override {}
+    void save() override {}
+};
+
+TEST(Formatter, DiagnosticSettingChecksEveryRun) {
+    struct Case {
+        const char* name;
+        const char* value; // null: the controller has no App settings
+        bool checks;
+    } cases[] = {
+        {"on", "1", true},
+        {"off", "0", false},
+        {"no App settings", nullptr, false},
+    };
+    const std::string xml = doc("", "", para("ABC", "abc", "ABC") + para("DEF", "def", "DEF"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettingsInMemory app;
+        if (c.value)
+            app.setString(AppSetting::FormatterDiagnostic, c.value);
+        Document::Services services;
+        services.appSettings = c.value ? &app : nullptr;
+        Document controller(makeModel(xml), services);
+        DocumentModel m(&controller, false, 0, &EngineModelParts::instance());
+        m.setDom(parseXmlText(xml));
+        m.numberParas();
+        Formatter* f = fmtOf(m, 0);
+        EXPECT_EQ(c.checks, f->diagnostic);
+        // A caret in a node outside the document is a finding of every run.
+        KBL::String text("X", 1);
+        std::unique_ptr<KBL::Node> stray(m.dom()->createTextNode(&text));
+        KBL::BufferPointer bp(stray.get(), 0);
+        m.setCaret(0, Mp(PT_NORMAL, &bp, m.firstPara(), 0, 0));
+        m.formatAllLayers();
+        EXPECT_EQ(c.checks, f->diagnostic_report.find("SELECTION ERROR: mp0(PT_NORLAML)") != std::string::npos)
+            << f->diagnostic_report;
+        f->diagnostic_report.clear();
+        f->reformatParagraph(m.nextPara(m.firstPara()));
+        EXPECT_EQ(c.checks, !f->diagnostic_report.empty());
+        m.setCaret(0, Mp());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each line's units as text:candidate bits, lines separated by '/'.
+std::string unitRuns(const Formatter& f) {
+    std::string s;
+    for (Line* l = f.firstLine(); l; l = f.lines.nextOf(l)) {
+        if (!s.empty())
+            s += "/";
+        for (LineUnit* u = l->firstUnit(); u; u = l->units.nextOf(u)) {
+            char bits[8];
+            std::snprintf(bits, sizeof bits, "%X", u->attr >> 16);
+            s += "[" + std::string(u->text(), static_cast<size_t>(u->len)) + ":" + bits + "]";
+        }
+    }
+    return s;
+}
+
+TEST(Formatter, CandidateMarksCutUnitsAtCharacterStarts) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<unsigned char> ce;
+        const char* units;
+    } cases[] = {
+        {"no marks", "ABCDEF", {0, 0, 0, 0, 0, 0}, "[ABCDEF:0]"},
+        {"one mark throughout", "ABCDEF", {2, 2, 2, 2, 2, 2}, "[ABCDEF:2]"},
+        {"a marked word inside", "ABCDEF", {0, 0, 1, 1, 0, 0}, "[AB:0][CD:1][EF:0]"},
+        {"only the low four bits", "ABCD", {0x13, 0x13, 0, 0}, "[AB:3][CD:0]"},
+        {"marks shorter than the text", "ABCD", {1, 1}, "[AB:1][CD:0]"},
+        {"a marked start, unmarked rest", "ABCD", {4}, "[A:4][BCD:0]"},
+        // The value of a trail byte plays no part: no cut inside a
+        // two-byte character.
+        {"two-byte characters", "\x82\xa0\x82\xa2\x82\xa4", {0, 5, 2, 2, 0, 0},
+         "[\x82\xa0:0][\x82\xa2:2][\x82\xa4:0]"},
+        {"a mark on a trail byte only", "\x82\xa0\x82\xa2", {0, 7, 0, 0}, "[\x82\xa0\x82\xa2:0]"},
+        // The marks run on across a soft line break.
+        {"across lines", "ABCDEFGHIJ", {0, 0, 0, 0, 1, 1, 1, 1, 0, 0}, "[ABCD:0][EF:1]/[GH:1][IJ:0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = laidOut(doc("<kinfo pcols=\"6\" plines=\"60\"/>", "", para(c.text, "k", "B")));
+        ParaNodeExt* ext = m->ensureParaExt(m->firstPara());
+        std::unique_ptr<CandidateIndexInfo> info(new CandidateIndexInfo);
+        info->setCe(c.ce.data(), static_cast<unsigned>(c.ce.size()));
+        ext->takeCandidateInfo(std::move(info));
+        Formatter* f = fmtOf(*m, 0);
+        f->formatAll();
+        EXPECT_EQ(c.units, unitRuns(*f));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formatter, PageNumberTextsOfEachKind) {
+    auto m = laidOut(doc("", "", para("A", "a", "A")));
+    struct Case {
+        int layer;
+        int kind;
+        int number;
+        const char* text;
+    } cases[] = {
+        {0, 0, 7, ""},
+        {0, 1, 7, "7"},
+        {0, 2, 120, "120"},
+        {0, 3, 10, "10"},
+        {0, 4, 9, "9"},
+        {1, 5, 12, "\x82\xe0\x82\xad" "12"},
+        {1, 6, 3, "\x82\xe0\x82\xad" "3"},
+        {0, 7, 5, ""},
+        {0, 8, 40, "40"},
+        {0, 9, 5, ""},
+        {0, 1, 0, ""},
+        {1, 5, -4, ""},
+        {0, 8, 2147483647, "2147483647"},
+        // Braille: padded on the right, digits as the number letters.
+        {2, 1, 7, "#G   "},
+        {2, 3, 7, "#7 "},
+        {2, 5, 12, ")%#AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layer) + " kind " + std::to_string(c.kind) + " " + std::to_string(c.number));
+        std::string out = "old";
+        fmtOf(*m, c.layer)->pageNumberText(c.kind, c.number, out);
+        EXPECT_EQ(c.text, out);
+    }
 }
 
 } // namespace

@@ -1,62 +1,63 @@
-// Lays out a generated book in all three layers beside a plain walk over
+// Lays out the generated book in all three layers beside a plain walk over
 // every layer text of the same book (the memory-bound reference), and
-// measures the relayout after a one-character edit at two book sizes.
-// Prints the ratios against the references of the same run.
+// measures the relayout after a one-character edit in the middle of the
+// book at two book sizes. The book has numbered headings and index entries
+// throughout, so an edit is always followed by styled paragraphs. Prints the
+// ratios of the medians against the references of the same run side by
+// side.
 
 #include "editor/engine/Formatter.h"
 #include "editor/engine/LayerFormatters.h"
 #include "editor/model/DocIterators.h"
 #include "editor/model/DocumentModel.h"
-#include "editor/testsupport/ModelFixture.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/PathString.h"
+#include "editor/testsupport/BookGenerator.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
-std::string bookXml(int paragraphs) {
-    const char* words[] = {"\x8d\xa1\x93\xfa", "\x82\xcd", "\x89\x4a", "\x82\xc5\x82\xb7", "\x81\x41", "\x81\x42",
-                           "\x96\xbe\x93\xfa", "\x90\xb0\x82\xea"};
-    std::mt19937 rng(20261217);
-    std::string xml = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><doc ver=\"3.0\"><info><kinfo pcols=\"40\" "
-                      "plines=\"30\"/><hinfo pcols=\"40\" plines=\"30\"/><binfo pcols=\"32\" plines=\"22\"/></info>"
-                      "<header><para page=\"global\"><k show=\"1\">H</k><h show=\"1\">H</h><b show=\"1\">H</b>"
-                      "</para></header><footer/><body>";
-    for (int p = 0; p < paragraphs; ++p) {
-        std::string k, h, b;
-        const int n = 20 + static_cast<int>(rng() % 60);
-        for (int i = 0; i < n; ++i) {
-            k += words[rng() % 8];
-            h += "\x82\xa0\x82\xa2";
-            b += (i % 4 == 3) ? " " : "AB";
-        }
-        xml += "<para><k>" + k + "</k><h>" + h + "</h><b>" + b + "</b></para>";
-    }
-    return xml + "</body></doc>";
+PathString windowsShaped(const std::string& s) {
+    PathString p;
+    for (char c : s)
+        p.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return p;
 }
 
-DocumentModel& book(int paragraphs) {
-    static std::map<int, std::unique_ptr<DocumentModel>> books;
+// The generated book of that size, loaded the way the editor opens a file
+// (which lays it out once).
+DocumentModel& book(unsigned paragraphs) {
+    static std::map<unsigned, std::unique_ptr<DocumentModel>> books;
     std::unique_ptr<DocumentModel>& m = books[paragraphs];
     if (!m) {
-        m = makeModel(bookXml(paragraphs), &EngineModelParts::instance());
-        m->loadLayerGeometry();
-        for (int l = 0; l < 3; ++l)
-            m->formatter(l)->loadDocDefaults();
-        m->formatAllLayers();
+        const std::string file = "layout_bench_book_" + std::to_string(paragraphs) + ".vrf3";
+        const std::string bytes = TestSupport::BookGenerator(1, paragraphs).generate();
+        if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        m.reset(new DocumentModel(nullptr, false, 0, &EngineModelParts::instance()));
+        const int rc = m->load(windowsShaped(file), nullptr);
+        std::remove(file.c_str());
+        if (rc != 0) {
+            std::fprintf(stderr, "the generated book did not load (%d)\n", rc);
+            std::exit(1);
+        }
     }
     return *m;
 }
 
 void BM_PlainWalk(benchmark::State& state) {
-    DocumentModel& m = book(4000);
+    DocumentModel& m = book(TestSupport::BookGenerator::kBookParagraphs);
     for (auto _ : state) {
         size_t sum = 0;
         for (KBL::Element* p = m.firstPara(); p; p = m.nextPara(p))
@@ -73,16 +74,25 @@ void BM_PlainWalk(benchmark::State& state) {
 }
 
 void BM_FormatAll(benchmark::State& state) {
-    DocumentModel& m = book(4000);
+    DocumentModel& m = book(TestSupport::BookGenerator::kBookParagraphs);
     for (auto _ : state)
         m.formatAllLayers();
 }
 
+// Types one character into the text of a plain paragraph in the middle of
+// the book and takes it out again, each followed by the relayout of every
+// layer, as the editor does after an edit.
 void BM_EditRelayout(benchmark::State& state) {
-    DocumentModel& m = book(static_cast<int>(state.range(0)));
+    DocumentModel& m = book(static_cast<unsigned>(state.range(0)));
     KBL::Element* p = m.firstPara();
     for (int i = 0; i < state.range(0) / 2; ++i)
         p = m.nextPara(p);
+    while (p && (m.hasAttr(p, ModelName::style) || !m.textLayerElement(p)->getFirstChild()))
+        p = m.nextPara(p);
+    if (!p) {
+        state.SkipWithError("no plain paragraph in the second half");
+        return;
+    }
     KBL::Node* text = m.textLayerElement(p)->getFirstChild();
     const std::string original(text->getNodeValue().data(), text->getNodeValue().length());
     const std::string edited = "A" + original;
@@ -94,11 +104,20 @@ void BM_EditRelayout(benchmark::State& state) {
             static_cast<Formatter*>(m.formatter(l))->reformatParagraph(p);
     }
     text->setNodeValue(original.c_str());
+    for (int l = 0; l < 3; ++l)
+        static_cast<Formatter*>(m.formatter(l))->reformatParagraph(p);
 }
 
-BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormatAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditRelayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Medians of five runs each: the machine is shared, and single runs of the
+// reference and the layout may meet different loads.
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FormatAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditRelayout)
+    ->Arg(1000)
+    ->Arg(TestSupport::BookGenerator::kStressParagraphs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -109,16 +128,18 @@ int main(int argc, char** argv) {
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() *
-                                         (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3);
+                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                    ns[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                        r.GetAdjustedRealTime() *
+                                           (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3);
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double walk = reporter.ns["BM_PlainWalk"], all = reporter.ns["BM_FormatAll"];
     const double e1 = reporter.ns["BM_EditRelayout/1000"], e10 = reporter.ns["BM_EditRelayout/10000"];
-    if (walk > 0 && all > 0 && e1 > 0)
-        std::printf("formatAll / plain walk %.2f (goal <= 3); edit / formatAll %.4f (goal <= 0.02); "
-                    "edit at 10000 / at 1000 paragraphs %.2f (goal: flat)\n",
-                    all / walk, e10 / all, e10 / e1);
+    if (walk > 0 && all > 0 && e1 > 0 && e10 > 0)
+        std::printf("formatAll / plain walk %.2f (goal <= 3) | edit at 10000 / at 1000 paragraphs %.2f (goal: flat) | "
+                    "edit at 10000 / formatAll of 4000 %.4f (goal <= 0.02)\n",
+                    all / walk, e10 / e1, e10 / all);
     return 0;
 }
