@@ -69,6 +69,9 @@ public:
     int foldLineNumber(int i) const override;
     int foldPage() const override { return fold_page; }
     Line* firstLine() const override { return lines.first(); }
+    // The undo history keeps selections as places in the layout.
+    bool selectionPlace(bool end, LayoutPlace* place) const override;
+    bool positionAtColumn(int page, int pageLine, int column, Mp* out) const override;
 
     // ---- layer behaviour
     virtual KBL::Element* layerElement(const KBL::Node* para) const = 0;

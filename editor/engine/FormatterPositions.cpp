@@ -163,3 +163,22 @@ bool Formatter::repairSelection() {
     owner->setSelection(layer(), beg, end);
     return true;
 }
+
+bool Formatter::selectionPlace(bool end, LayoutPlace* place) const {
+    const Ep& at = end ? sel_end : sel_beg;
+    if (at.ptype == PT_NONE)
+        return false;
+    place->page = at.page_num;
+    place->pageLine = at.page_line_num;
+    place->column = at.column_pos;
+    return true;
+}
+
+bool Formatter::positionAtColumn(int pageNum, int pageLine, int column, Mp* out) const {
+    Page* pg = pageNum < 1 ? nullptr : page(pageNum - 1);
+    Line* l = pg && pageLine >= 1 && pageLine <= page_line_num ? pg->lineInSlot(pageLine) : nullptr;
+    if (!l)
+        return false;
+    positionAtColumn(pg, l, column, *out);
+    return out->ptype != PT_NONE;
+}

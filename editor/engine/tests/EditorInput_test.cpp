@@ -226,3 +226,21 @@ TEST_F(EditorInputTest, MenuDeletionAndInsertionUnlessReadOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The undo history keeps the selection as a place in the layout (page, line
+// on the page, column); stepping back puts the caret or selection there.
+TEST_F(EditorInputTest, UndoPutsTheSelectionBackAtItsLayoutPlace) {
+    const InputCase cases[] = {
+        {"typing undone: the caret returns to where the typing began", wide(kTwo),
+         "caret 1 1\ntype X\ncaret 0 0\nundo\n", "AB|ab|AB; CD|cd|CD", "B1:1", 0},
+        {"a deleted selection comes back selected", wide(kTwo), "select 0 1 1 1\nkey Delete\nundo\n",
+         "AB|ab|AB; CD|cd|CD", "B0:1>B1:1", 0},
+        {"a split undone: the caret is back before the split", wide(kTwo), "caret 0 1\nkey Enter\nundo\n",
+         "AB|ab|AB; CD|cd|CD", "B0:1", 0},
+    };
+    runCases(cases, sizeof cases / sizeof cases[0], false);
+}
+
+} // namespace
