@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 inline PathString widePath(const char16_t* s) {
@@ -135,5 +136,24 @@ inline std::vector<std::string> bodyParas(const DocumentModel& m) {
     }
     return out;
 }
+
+// A slash-separated path of the build or the sources as our path.
+inline PathString pathOf(const std::string& s) {
+    PathString out;
+    for (char c : s)
+        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A fixture file of tests/data as our path.
+inline PathString dataPathOf(const char* file) {
+    const char* root = std::getenv("VOREL_TEST_DATA");
+    return pathOf(std::string(root != nullptr ? root : ".") + "/tests/data/" + file);
+}
+
+#ifdef VOREL_STANDIN_ROOT
+// The stand-in installation: engines, dictionary and vrnconv in its Vorel folder.
+inline PathString standinInstallation() { return pathOf(std::string(VOREL_STANDIN_ROOT) + "/standin"); }
+#endif
 
 #endif
