@@ -137,16 +137,23 @@ void readTextFileWithEncoding(const PathString& path, int choice, KBL::TString<c
     std::string bytes;
     if (readAllBytes(path, &bytes) != ReadResult::Done)
         raiseImportError(106, kFileCannotOpen, path);
-    assignSanitized(toShiftJis(encodingIdOfChoice(choice), bytes), text);
+    textFromBytes(bytes, choice, text);
 }
 
 void readTextFileDetected(const PathString& path, KBL::TString<char>* text) {
     std::string bytes;
     if (readAllBytes(path, &bytes) != ReadResult::Done)
         raiseImportError(195, kFileCannotOpen, path);
-    int id = detect(KBL::ENC_JA_DETECTOR, bytes);
-    if (id == 0)
-        id = KBL::ENC_US_ASCII;
+    textFromBytes(bytes, 0, text);
+}
+
+void textFromBytes(const std::string& bytes, int choice, KBL::TString<char>* text) {
+    int id = encodingIdOfChoice(choice);
+    if (choice == 0) {
+        id = detect(KBL::ENC_JA_DETECTOR, bytes);
+        if (id == 0)
+            id = KBL::ENC_US_ASCII;
+    }
     assignSanitized(toShiftJis(id, bytes), text);
 }
 
@@ -160,6 +167,10 @@ void readHtmlFileDetected(const PathString& path, const DocFileSpec&, KBL::TStri
     case ReadResult::Done:
         break;
     }
+    htmlTextFromBytes(bytes, text);
+}
+
+void htmlTextFromBytes(const std::string& bytes, KBL::TString<char>* text) {
     int id = detectHtmlByXmlRules(bytes);
     if (id == KBL::ENC_US_ASCII)
         id = detect(KBL::ENC_JA_DETECTOR, bytes);

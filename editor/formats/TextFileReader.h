@@ -7,6 +7,7 @@
 #include "kbl/base/TString.h"
 
 #include <cstddef>
+#include <string>
 
 // Reading outside files into one Shift-JIS (code page 932) text before it
 // is inserted into a document or opened as a new one. Every failure raises
@@ -35,6 +36,11 @@ void readHtmlFileDetected(const PathString& path, const DocFileSpec& request, KB
 // Every text node's value followed by a line feed, in document order.
 void readXmlText(const PathString& path, KBL::TString<char>* text);
 void readTextThroughPlugin(const PathString& path, const DocFileSpec& request, KBL::TString<char>* text);
+
+// The readers' conversions of bytes already in memory: a text by its
+// encoding choice (0: detected), not yet normalised; an HTML text.
+void textFromBytes(const std::string& bytes, int choice, KBL::TString<char>* text);
+void htmlTextFromBytes(const std::string& bytes, KBL::TString<char>* text);
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
 void normalizeLineEnds(KBL::TString<char>* text);

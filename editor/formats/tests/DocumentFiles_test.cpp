@@ -164,8 +164,9 @@ TEST_F(DocumentFilesTest, OpensEachKindIntoParagraphs) {
         EXPECT_EQ(texts(*doc), c.paras) << c.note;
         EXPECT_FALSE(doc->model()->isModified()) << c.note;
         EXPECT_EQ(doc->model()->hasFile(), c.hasFile) << c.note;
-        if (c.hasFile)
+        if (c.hasFile) {
             EXPECT_EQ(narrow(doc->model()->filePath()), narrow(at(c.name))) << c.note;
+        }
     }
 }
 
@@ -239,8 +240,9 @@ TEST_F(DocumentFilesTest, OpenFailuresRaiseTheirCodes) {
     for (const auto& c : cases) {
         PathString p = at(c.name);
         deleteFile(p);
-        if (c.bytes)
+        if (c.bytes) {
             ASSERT_TRUE(putFile(p, c.bytes));
+        }
         DocFileSpec r = openRequest(c.id);
         if (c.category >= 0)
             r.category = c.category;
@@ -394,7 +396,9 @@ TEST_F(DocumentFilesTest, SaveAsOffersTheFiltersAndRefusesAnotherOpenDocumentsNa
     ASSERT_EQ(files.messages.size(), 1u);
     EXPECT_EQ(files.messages[0], std::string(kSameNameOpen) + "|" + kSaveAsTitle);
     EXPECT_EQ(files.lastStyle, 0x42010u);
-    EXPECT_EQ(getFile(at(u"OTHER.txt")), "(cannot open)");
+    // Nothing was written, whether the file system tells the case or not.
+    EXPECT_EQ(getFile(at(u"other.txt")), "X");
+    EXPECT_NE(getFile(at(u"OTHER.txt")), "A\r\nB\r\n");
 
     // Its own name proceeds, through the text export dialog.
     files.other = nullptr;

@@ -142,8 +142,9 @@ TEST_F(SbtifReaderFiles, StatusOfEachShape) {
     for (const auto& c : cases) {
         PathString p = at(u"in.sbtif");
         deleteFile(p);
-        if (c.bytes)
+        if (c.bytes) {
             ASSERT_TRUE(putFile(p, c.bytes));
+        }
         SbtifReader reader;
         EXPECT_EQ(reader.read(p), c.status) << c.note;
         EXPECT_EQ(reader.body != nullptr, c.status == SbtifReader::Read) << c.note;
