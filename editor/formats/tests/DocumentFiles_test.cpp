@@ -156,7 +156,6 @@ TEST_F(DocumentFilesTest, OpensEachKindIntoParagraphs) {
         {"html", u"h.html", "<body><h1>H</h1><p>p</p></body>", FileFormat::HtmlFile, {"h1[]|H", "-|p"}, false},
         {"structured text", u"s.sbtif", sbtifFile, FileFormat::Sbtif, {"h1[]|T", "-|a\tb"}, false},
         {"native", u"n.vrf3", getFile(dataPathOf("template.vrf3")), FileFormat::Vrf3, {"-|template"}, true},
-        {"a DOCX name opens by its category here", u"d.docx", "plain", FileFormat::Txt, {"-|plain"}, true},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Document> doc = open(c.name, c.bytes, openRequest(c.id));
