@@ -5,7 +5,10 @@
 
 class BrailleTranslator;
 class CoverPageDialog;
+class DocFileSpec;
+class DocumentFileServices;
 class DocumentModel;
+class PathString;
 class EditUndo;
 class Editor;
 class EditorBeeper;
@@ -15,6 +18,11 @@ class ProgressSink;
 class SearchController;
 class SuperProfile;
 struct ReadingCandidate;
+
+namespace KBL {
+class Element;
+template <class T> class TSubString;
+} // namespace KBL
 
 // The editor settings the editing engine reads (Editor profile).
 struct EditorSettings {
@@ -52,6 +60,7 @@ public:
         CoverPageDialog* coverDialog = nullptr; // may be null: cover and imprint cancelled
         // The application's App settings; may be null: the defaults hold.
         const SuperProfile* appSettings = nullptr;
+        DocumentFileServices* files = nullptr; // may be null: no dialogs, no settings
     };
 
     Document(std::unique_ptr<DocumentModel> model, const Services& services);
@@ -91,6 +100,50 @@ public:
     // the query flag only whether the command is offered)
     bool makeCover(bool query);
     bool makeImprint(bool query);
+
+    // ---- opening, inserting and saving by file type. Failures throw an
+    // ErrorMsg (a pointer; the catcher shows and deletes it). An open makes
+    // a new document with the given services.
+    static std::unique_ptr<Document> openByType(const PathString& path, const DocFileSpec& request, bool show,
+                                                const Services& services);
+    static std::unique_ptr<Document> createWindow(const PathString& path, const PathString& displayPath,
+                                                  const DocFileSpec& request, bool show, const Services& services);
+    static std::unique_ptr<Document> createWindowForImport(const DocFileSpec& request, bool show,
+                                                           const Services& services);
+    static std::unique_ptr<Document> openOldFormat(const PathString& path, const PathString& displayPath,
+                                                   const DocFileSpec& request, bool show, const Services& services);
+    static std::unique_ptr<Document> openBes(const PathString& path, const PathString& displayPath,
+                                             const DocFileSpec& request, bool show, const Services& services);
+    static std::unique_ptr<Document> openText(const PathString& path, const DocFileSpec& request, bool show,
+                                              const Services& services);
+    static std::unique_ptr<Document> openHtml(const PathString& path, const DocFileSpec& request, bool show,
+                                              const Services& services);
+    static std::unique_ptr<Document> openXml(const PathString& path, const PathString& displayPath,
+                                             const DocFileSpec& request, bool show, const Services& services);
+    static std::unique_ptr<Document> openDocx(const PathString& path, const DocFileSpec& request, bool show,
+                                              const Services& services);
+    void finishImport(bool show, bool translate);
+    void appendTextLines(const KBL::TSubString<char>& text);
+    void insertTextLinesAt(KBL::Element* before, const KBL::TSubString<char>& text);
+    void insertFile(const PathString& path, const DocFileSpec& request, bool show, KBL::Element* before);
+    void insertXml(const PathString& path, KBL::Element* before, bool show);
+    void insertDocx(const PathString& path, KBL::Element* before, bool show);
+
+    void saveByFormat(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveBrailleFile(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsText(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsVrf3(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsVrf2(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsVrf(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsBrl(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsBes(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveAsDyx(const PathString& path, const DocFileSpec& request, bool backup);
+    void saveThroughConverter(const PathString& path, const DocFileSpec& request);
+    // "名前を付けて保存"; true for a query unless the document is read-only.
+    bool saveAs(bool query);
+    // The candidate index record of the text layer's paragraph at the
+    // selection start, shown in Notepad.
+    bool dumpCandidateIndex(bool query);
 
 private:
     std::unique_ptr<DocumentModel> model_;

@@ -10,6 +10,7 @@
 #include "kbl/base/Document.h"
 #include "kbl/base/Exception.h"
 #include "kbl/base/FileFlow.h"
+#include "kbl/base/MarkingConversion.h"
 #include "kbl/base/MemFlow.h"
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/StandardStreams.h"
@@ -106,129 +107,6 @@ void readAll(IFlow* in, Buffer* raw) {
     }
 }
 
-// The reader's own forms of the steps that lose characters on the way to
-// code page 932. A character without a code there comes out as the geta
-// mark, so that the loss shows in the document instead of leaving an
-// element or a comment silently empty. The converters themselves keep
-// dropping such characters.
-const unsigned kGeta1 = 0x81;
-const unsigned kGeta2 = 0xAC;
-// Stands in for a character beyond the 16-bit range on the way through
-// UCS-2; it has no code in code page 932 and ends as the geta mark.
-const unsigned short kNoUcs2Form = 0xFFFD;
-
-// UTF-8 to UCS-2 as the converter decodes it, a four-byte sequence giving
-// the stand-in instead of nothing.
-void utf8ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
-    utf8ToUcs2Block(in, out, kNoUcs2Form);
-}
-
-void ucs4ToUcs2Marking(const UnitBlock& in, UnitBlock& out) {
-    const unsigned* p = in.units<unsigned>();
-    const unsigned* e = p + in.size();
-    out.reset(2, in.size() + 1);
-    unsigned short* o = out.units<unsigned short>();
-    for (; p < e; ++p)
-        *o++ = static_cast<unsigned short>(*p > 0xFFFF ? kNoUcs2Form : *p);
-    out.setSize(in.size());
-}
-
-// A byte order mark at the very start is no character of the text and goes.
-void ucs2ToCp932Marking(const UnitBlock& in, UnitBlock& out) {
-    const unsigned short* d = denseTableOf<ucs2ToCp932Table, true>();
-    const unsigned short* p = in.units<unsigned short>();
-    const unsigned short* e = p + in.size();
-    out.reset(1, in.size() * 2 + 1);
-    unsigned char* o = out.units<unsigned char>();
-    unsigned char* const start = o;
-    if (p < e && *p == 0xFEFF)
-        ++p;
-    for (; p < e; ++p) {
-        unsigned r = d[*p];
-        if (r == SPARSE_ABSENT) {
-            *o++ = kGeta1;
-            *o++ = kGeta2;
-            continue;
-        }
-        if (r > 0xFF)
-            *o++ = static_cast<unsigned char>(r >> 8);
-        *o++ = static_cast<unsigned char>(r);
-    }
-    out.setSize(static_cast<size_t>(o - start));
-}
-
-const RouteStepOverride kMarkingSteps[] = {
-    {ENC_UTF8N, ENC_UCS2, &utf8ToUcs2Marking},
-    {ENC_UCS4, ENC_UCS2, &ucs4ToUcs2Marking},
-    {ENC_UCS2, ENC_CP932, &ucs2ToCp932Marking},
-    {0, 0, nullptr},
-};
-
-// UTF-8 straight to code page 932 in one pass, the busiest route of the
-// reader: the same text as the steps of the route with the marking forms
-// above (the mark EF BB BF stripped from UTF-8 proper, a leading U+FEFF
-// dropped). No byte gives more than two.
-void utf8ToText(bool stripMark, const Buffer& raw, Buffer* out) {
-    const unsigned short* d = denseTableOf<ucs2ToCp932Table, true>();
-    const unsigned char* p = raw.block;
-    const unsigned char* e = p + raw.used;
-    if (stripMark && e - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        p += 3;
-    if (raw.used > 0x7FFFFFFEu)
-        throw std::bad_alloc();
-    out->reserve(2 * raw.used + 1);
-    unsigned char* o = out->block;
-    bool first = true;
-    while (p < e) {
-        unsigned b0 = *p;
-        unsigned v;
-        if (!decodeUtf8Bmp(p, e, kNoUcs2Form, &v))
-            break;
-        // An overlong sequence for U+0000 would cut the text short.
-        if (v == 0 && b0 != 0)
-            continue;
-        bool mark = first && v == 0xFEFF;
-        first = false;
-        if (mark)
-            continue;
-        unsigned r = d[v];
-        if (r == SPARSE_ABSENT) {
-            *o++ = kGeta1;
-            *o++ = kGeta2;
-        } else {
-            if (r > 0xFF)
-                *o++ = static_cast<unsigned char>(r >> 8);
-            *o++ = static_cast<unsigned char>(r);
-        }
-    }
-    out->used = static_cast<unsigned>(o - out->block);
-}
-
-// The bytes of `raw` along the route to code page 932 into `out`.
-bool convertToText(int from, const Buffer& raw, Buffer* out) {
-    if (from == ENC_UTF8 || from == ENC_UTF8N) {
-        utf8ToText(from == ENC_UTF8, raw, out);
-        return true;
-    }
-    if (!filterRoutes)
-        return false;
-    int key = (from << 16) + XMLReader::TEXT_ENCODING;
-    const IFilterDictionaryEntry* route = filterRoutes->find(&key);
-    if (!route || countRouteSteps(route->steps) == 0)
-        return false;
-    unsigned width = static_cast<unsigned>(converterTable[route->steps[0]].inWidth);
-    UnitBlock in, converted;
-    // A last unit cut short is dropped, as a flow read by units drops it.
-    in.borrow(raw.block, raw.used / width, width);
-    runRouteBlock(route->steps, in, converted, kMarkingSteps);
-    unsigned n = static_cast<unsigned>(converted.size());
-    out->reserve(n);
-    if (n != 0)
-        std::memcpy(out->block, converted.data(), n);
-    out->used = n;
-    return true;
-}
-
 // Text that is already in the encoding of the tree goes in unchanged.
 bool passesThrough(int id) { return id == kShiftJis || id == XMLReader::TEXT_ENCODING; }
 
@@ -297,7 +175,7 @@ bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
         *text = raw;
     } else {
         try {
-            if (!convertToText(id, *raw, converted))
+            if (!convertToCp932Marking(id, *raw, converted))
                 return false;
         } catch (const IOException&) {
             return false;

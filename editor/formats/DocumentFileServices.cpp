@@ -1,0 +1,15 @@
+#include "editor/engine/DocumentFiles.h"
+
+#include "editor/model/FileUtil.h"
+
+bool DocumentFileServices::chooseSavePath(const SaveDialog&, PathString*) { return false; }
+
+bool DocumentFileServices::chooseTextExport(bool, int*, int*, int*) { return false; }
+
+void DocumentFileServices::messageBox(const char*, const char*, unsigned) {}
+
+void DocumentFileServices::showError(const ErrorMsg&) {}
+
+Document* DocumentFileServices::findDocumentByPath(const PathString&, const Document*) { return nullptr; }
+
+bool DocumentFileServices::showInNotepad(const PathString& path) { return openInNotepad(path, true); }
