@@ -45,11 +45,6 @@ unsigned besDigitValue(unsigned char cell) {
     return 10;
 }
 
-bool isBesControlByte(unsigned char byte) {
-    return byte == BesByte::kLineText || byte == BesByte::kHeadIndent || byte == BesByte::kBottomIndent ||
-           byte == BesByte::kHeading || byte == BesByte::kEndMark;
-}
-
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
     : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
@@ -60,17 +55,30 @@ bool BesLine::endsParagraph() const { return !text.empty() && byteAt(text, text.
 bool BesLine::endsPage() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kPageEnd; }
 
 std::string BesLine::toNabcc() const {
-    const char* chars = cellTable().chars;
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        unsigned char b = static_cast<unsigned char>(c);
+    appendNabcc(&out);
+    return out;
+}
+
+size_t BesLine::appendNabcc(std::string* out) const {
+    const char* chars = cellTable().chars;
+    // Written in place: a line has no more characters than cells.
+    const size_t from = out->size();
+    const size_t length = text.size();
+    const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
+    out->resize(from + length);
+    char* to = &(*out)[from];
+    size_t n = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char b = cells[i];
         if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd)
             break;
-        if (chars[b] != 0)
-            out += chars[b];
+        const char c = chars[b];
+        to[n] = c;
+        n += c != 0;
     }
-    return out;
+    out->resize(from + n);
+    return n;
 }
 
 unsigned BesLine::firstWordLength() const {

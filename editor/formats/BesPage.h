@@ -16,9 +16,6 @@ unsigned char nabccToBesCell(char c);
 std::string nabccToBesCells(const std::string& text);
 // 0-9 for the digit cells of page numbers, 10 for every other byte.
 unsigned besDigitValue(unsigned char cell);
-// The bytes that end a head line or a line's text inside a page record.
-bool isBesControlByte(unsigned char byte);
-
 namespace BesByte {
 const unsigned char kEndMark = 0xFF;
 const unsigned char kPrologueStart = 0xF7;
@@ -36,6 +33,15 @@ const unsigned char kNumberSign = 0xDC;
 const unsigned char kMaxIndent = 0xC5;
 } // namespace BesByte
 
+// The bytes that end a head line or a line's text inside a page record.
+// Asked of every byte a reader scans, so it stays inline; all of them lie
+// at or above the heading mark.
+inline bool isBesControlByte(unsigned char byte) {
+    return byte >= BesByte::kHeading &&
+           (byte == BesByte::kLineText || byte == BesByte::kHeadIndent || byte == BesByte::kBottomIndent ||
+            byte == BesByte::kHeading || byte == BesByte::kEndMark);
+}
+
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
@@ -46,6 +52,9 @@ public:
     void appendBlank() { text += static_cast<char>(BesByte::kBlank); }
     // Braille ASCII up to the paragraph or page end, cells only.
     std::string toNabcc() const;
+    // The same appended to out, without a string of its own; the number
+    // of characters appended.
+    size_t appendNabcc(std::string* out) const;
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
