@@ -2,6 +2,8 @@
 
 #include "editor/formats/BrailleCodes.h"
 
+#include <cstring>
+
 namespace {
 
 // Digit cells by value: the letters a-j of the page number after the number sign.
@@ -45,14 +47,36 @@ unsigned besDigitValue(unsigned char cell) {
     return 10;
 }
 
+BesCells::BesCells(const unsigned char* bytes, size_t n) : length(n) {
+    if (n == 0)
+        return;
+    if (n > kInPlace)
+        heap.assign(reinterpret_cast<const char*>(bytes), n);
+    else
+        std::memcpy(inPlace, bytes, n);
+}
+
+void BesCells::push_back(char c) {
+    if (length < kInPlace) {
+        inPlace[length++] = c;
+        return;
+    }
+    if (length == kInPlace)
+        heap.assign(inPlace, length);
+    heap += c;
+    ++length;
+}
+
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
     : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
-      text(reinterpret_cast<const char*>(bytes), length) {}
+      text(bytes, length) {}
 
-bool BesLine::endsParagraph() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kParagraphEnd; }
+bool BesLine::endsParagraph() const {
+    return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
+}
 
-bool BesLine::endsPage() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kPageEnd; }
+bool BesLine::endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
 
 std::string BesLine::toNabcc() const {
     std::string out;
@@ -156,6 +180,6 @@ void BesPage::serialize(std::string* out) const {
         if (line.heading)
             *out += static_cast<char>(BesByte::kHeading);
         *out += static_cast<char>(BesByte::kLineText);
-        *out += line.text;
+        out->append(line.text.data(), line.text.size());
     }
 }
