@@ -2,6 +2,8 @@
 
 #include "editor/formats/FileBytes.h"
 
+#include <algorithm>
+
 namespace {
 
 unsigned readWord(const unsigned char* p) { return p[0] | (p[1] << 8u); }
@@ -74,6 +76,9 @@ bool BesFile::readAll(const unsigned char* bytes, size_t size) {
         return false;
     }
     ++pos;
+    // Room for the pages announced, but never for more than the records
+    // the rest of the file could hold (three bytes at the least each).
+    pages.reserve(std::min<size_t>(pageCount, (size - pos) / 3 + 1));
     for (unsigned i = 0; i < pageCount; ++i)
         if (!readPage(bytes, size, &pos))
             return false;
@@ -135,6 +140,8 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
     while (i < length && !isBesControlByte(body[i]))
         ++i;
     page->setHeadLine(body + start, static_cast<unsigned>(i - start));
+    if (linesPerPage > 1)
+        page->lines.reserve(linesPerPage - 1);
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (unsigned n = 0; n + 1 < linesPerPage; ++n) {

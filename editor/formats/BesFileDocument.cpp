@@ -236,15 +236,15 @@ class ParagraphBuilder {
 public:
     ParagraphBuilder(DocumentModel& model, Editor& editor) : model(model), editor(editor), after(model.firstPara()) {}
 
-    void emit(const std::string& text, const BesLine& indents, bool heading) {
+    void emit(const char* text, size_t length, const BesLine& indents, bool heading) {
         if (!after)
             return;
-        KBL::TString<char> value = textOf(text);
+        KBL::TString<char> value(text, static_cast<unsigned>(length));
         KBL::Element* para = editor.insertParagraph(after, true, value);
         if (!para)
             return;
         applyStyle(para, indents, heading);
-        if (text.empty())
+        if (length == 0)
             editor.clearSourceAttr(model.brailleLayerElement(para));
         if (newPage) {
             model.setNewPage(para, true);
@@ -295,6 +295,8 @@ bool sameIndents(const BesLine& a, const BesLine& b) {
 
 void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) const {
     ParagraphBuilder out(model, brailleEditor);
+    // Each line's characters go straight onto the paragraph being
+    // collected; mark is where the line's own characters begin.
     std::string acc;
     const BesLine* prev = nullptr;
     bool heading = false;
@@ -302,16 +304,17 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
         const std::vector<BesLine>& lines = pages[p].lines;
         for (size_t l = 0; l < lines.size(); ++l) {
             const BesLine& line = lines[l];
-            const std::string t = line.toNabcc();
-            if (!line.endsParagraph() && !line.endsPage() && !t.empty()) {
+            size_t mark = acc.size();
+            const size_t n = line.appendNabcc(&acc);
+            if (!line.endsParagraph() && !line.endsPage() && n != 0) {
                 if (prev && !sameIndents(line, *prev)) {
-                    out.emit(acc, *prev, heading);
-                    acc.clear();
+                    out.emit(acc.data(), mark, *prev, heading);
+                    acc.erase(0, mark);
+                    mark = 0;
                     heading = false;
                 }
-                acc += t;
                 const long room = static_cast<long>(cellsPerLine) - static_cast<long>(line.headIndent) -
-                                  static_cast<long>(line.bottomIndent) - static_cast<long>(t.size());
+                                  static_cast<long>(line.bottomIndent) - static_cast<long>(n);
                 if (room > 0) {
                     // A line that stops short of its width was broken on
                     // purpose when the next word would have fitted, or
@@ -323,7 +326,7 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                         next = &pages[p + 1].lines[0];
                     if (next) {
                         const unsigned w = next->firstWordLength();
-                        const bool blankEnd = t.back() == ' ';
+                        const bool blankEnd = acc.back() == ' ';
                         if ((blankEnd && static_cast<long>(w) <= room) || (!blankEnd && w > 0))
                             acc += kForcedBreak;
                     }
@@ -334,11 +337,10 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                 continue;
             }
             if (prev && !sameIndents(line, *prev)) {
-                out.emit(acc, *prev, heading);
-                out.emit(t, line, line.heading);
+                out.emit(acc.data(), mark, *prev, heading);
+                out.emit(acc.data() + mark, n, line, line.heading);
             } else {
-                acc += t;
-                out.emit(acc, line, line.heading || heading);
+                out.emit(acc.data(), acc.size(), line, line.heading || heading);
             }
             acc.clear();
             heading = false;
@@ -348,7 +350,7 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
         }
     }
     if (prev)
-        out.emit(acc, *prev, heading);
+        out.emit(acc.data(), acc.size(), *prev, heading);
     if (model.paraCount() > 1)
         model.removePara();
 }

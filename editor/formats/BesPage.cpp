@@ -2,6 +2,8 @@
 
 #include "editor/formats/BrailleCodes.h"
 
+#include <cstring>
+
 namespace {
 
 // Digit cells by value: the letters a-j of the page number after the number sign.
@@ -45,32 +47,62 @@ unsigned besDigitValue(unsigned char cell) {
     return 10;
 }
 
-bool isBesControlByte(unsigned char byte) {
-    return byte == BesByte::kLineText || byte == BesByte::kHeadIndent || byte == BesByte::kBottomIndent ||
-           byte == BesByte::kHeading || byte == BesByte::kEndMark;
+BesCells::BesCells(const unsigned char* bytes, size_t n) : length(n) {
+    if (n == 0)
+        return;
+    if (n > kInPlace)
+        heap.assign(reinterpret_cast<const char*>(bytes), n);
+    else
+        std::memcpy(inPlace, bytes, n);
+}
+
+void BesCells::push_back(char c) {
+    if (length < kInPlace) {
+        inPlace[length++] = c;
+        return;
+    }
+    if (length == kInPlace)
+        heap.assign(inPlace, length);
+    heap += c;
+    ++length;
 }
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
     : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
-      text(reinterpret_cast<const char*>(bytes), length) {}
+      text(bytes, length) {}
 
-bool BesLine::endsParagraph() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kParagraphEnd; }
+bool BesLine::endsParagraph() const {
+    return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
+}
 
-bool BesLine::endsPage() const { return !text.empty() && byteAt(text, text.size() - 1) == BesByte::kPageEnd; }
+bool BesLine::endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
 
 std::string BesLine::toNabcc() const {
-    const char* chars = cellTable().chars;
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        unsigned char b = static_cast<unsigned char>(c);
+    appendNabcc(&out);
+    return out;
+}
+
+size_t BesLine::appendNabcc(std::string* out) const {
+    const char* chars = cellTable().chars;
+    // Written in place: a line has no more characters than cells.
+    const size_t from = out->size();
+    const size_t length = text.size();
+    const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
+    out->resize(from + length);
+    char* to = &(*out)[from];
+    size_t n = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char b = cells[i];
         if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd)
             break;
-        if (chars[b] != 0)
-            out += chars[b];
+        const char c = chars[b];
+        to[n] = c;
+        n += c != 0;
     }
-    return out;
+    out->resize(from + n);
+    return n;
 }
 
 unsigned BesLine::firstWordLength() const {
@@ -148,6 +180,6 @@ void BesPage::serialize(std::string* out) const {
         if (line.heading)
             *out += static_cast<char>(BesByte::kHeading);
         *out += static_cast<char>(BesByte::kLineText);
-        *out += line.text;
+        out->append(line.text.data(), line.text.size());
     }
 }

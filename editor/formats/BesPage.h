@@ -1,6 +1,7 @@
 #ifndef EDITOR_FORMATS_BESPAGE_H
 #define EDITOR_FORMATS_BESPAGE_H
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,6 @@ unsigned char nabccToBesCell(char c);
 std::string nabccToBesCells(const std::string& text);
 // 0-9 for the digit cells of page numbers, 10 for every other byte.
 unsigned besDigitValue(unsigned char cell);
-// The bytes that end a head line or a line's text inside a page record.
-bool isBesControlByte(unsigned char byte);
-
 namespace BesByte {
 const unsigned char kEndMark = 0xFF;
 const unsigned char kPrologueStart = 0xF7;
@@ -36,6 +34,45 @@ const unsigned char kNumberSign = 0xDC;
 const unsigned char kMaxIndent = 0xC5;
 } // namespace BesByte
 
+// The bytes that end a head line or a line's text inside a page record.
+// Asked of every byte a reader scans, so it stays inline; all of them lie
+// at or above the heading mark.
+inline bool isBesControlByte(unsigned char byte) {
+    return byte >= BesByte::kHeading &&
+           (byte == BesByte::kLineText || byte == BesByte::kHeadIndent || byte == BesByte::kBottomIndent ||
+            byte == BesByte::kHeading || byte == BesByte::kEndMark);
+}
+
+// The cells of one line as stored. A file holds tens of thousands of
+// lines of a few dozen bytes each, so a line of ordinary width keeps its
+// bytes in place, and only a longer one takes them from the heap.
+class BesCells {
+public:
+    BesCells() : length(0) {}
+    BesCells(const unsigned char* bytes, size_t n);
+
+    size_t size() const { return length; }
+    bool empty() const { return length == 0; }
+    const char* data() const { return length > kInPlace ? heap.data() : inPlace; }
+    char back() const { return data()[length - 1]; }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + length; }
+    void push_back(char c);
+    std::string str() const { return std::string(data(), length); }
+
+    friend bool operator==(const BesCells& a, const BesCells& b) { return a.str() == b.str(); }
+    friend bool operator==(const BesCells& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const std::string& a, const BesCells& b) { return a == b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const BesCells& cells) { return out << cells.str(); }
+
+private:
+    // Room for the widest line a file allows, its added blank and its end.
+    static const size_t kInPlace = 48;
+    size_t length;
+    char inPlace[kInPlace] = {};
+    std::string heap;
+};
+
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
@@ -43,9 +80,12 @@ public:
     bool isEmpty() const { return text.empty(); }
     bool endsParagraph() const;
     bool endsPage() const;
-    void appendBlank() { text += static_cast<char>(BesByte::kBlank); }
+    void appendBlank() { text.push_back(static_cast<char>(BesByte::kBlank)); }
     // Braille ASCII up to the paragraph or page end, cells only.
     std::string toNabcc() const;
+    // The same appended to out, without a string of its own; the number
+    // of characters appended.
+    size_t appendNabcc(std::string* out) const;
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
@@ -53,7 +93,7 @@ public:
     unsigned bottomIndent;
     bool heading;
     // The cells as stored, a final 0x0D or 0x0C included.
-    std::string text;
+    BesCells text;
 };
 
 class BesPage {

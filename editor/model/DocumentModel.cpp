@@ -279,7 +279,9 @@ ParaNodeExt* DocumentModel::ensureParaExt(KBL::Element* para) {
 KBL::Element* DocumentModel::newParaElement() {
     if (!dom_)
         return nullptr;
-    KBL::Element* para = dom_->createElement(*name(ModelName::para));
+    // The names are the document's own atoms: making a paragraph looks
+    // nothing up, which counts when a file brings thousands of them.
+    KBL::Element* para = dom_->createElementNamed(name(ModelName::para));
     ensureParaExt(para);
     return para;
 }
@@ -289,7 +291,7 @@ KBL::Element* DocumentModel::newEmptyPara() {
     if (!para)
         return nullptr;
     for (int layer = 0; layer < 3; ++layer) {
-        KBL::Element* e = dom_->createElement(*layerNameId(layer));
+        KBL::Element* e = dom_->createElementNamed(layerNameId(layer));
         e->appendChild(dom_->createTextNode(nullptr));
         para->appendChild(e);
     }
@@ -354,9 +356,14 @@ unsigned DocumentModel::ensureParaId(KBL::Element* para) {
 }
 
 void DocumentModel::setIdAttr(KBL::Element* element, unsigned n) {
+    // Every new paragraph gets one, so the digits are made by hand.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%u", n);
-    setAttr(element, ModelName::id, buf);
+    unsigned at = sizeof buf;
+    do {
+        buf[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    setAttr(element, ModelName::id, KBL::TString<char>(buf + at, static_cast<unsigned>(sizeof buf - at)));
 }
 
 void DocumentModel::setRefIdAttr(KBL::Element* element, unsigned n) {
@@ -426,7 +433,7 @@ KBL::Attr* DocumentModel::createAttribute(int nameId, const char* value) {
     const KBL::TString<char>* n = name(nameId);
     if (!dom_ || !n)
         return nullptr;
-    KBL::Attr* a = dom_->createAttribute(*n);
+    KBL::Attr* a = dom_->createAttributeNamed(n);
     if (value)
         a->setNodeValue(value);
     return a;

@@ -121,6 +121,19 @@ Attr* Document::createAttribute(const char* name) {
     return createAttribute(s);
 }
 
+Element* Document::createElementNamed(const TString<char>* atom) {
+    Element* e = new Element(this);
+    e->nodeName = atom;
+    return e;
+}
+
+Attr* Document::createAttributeNamed(const TString<char>* atom) {
+    Attr* a = new Attr(this);
+    a->nodeName = atom;
+    a->specified = 1;
+    return a;
+}
+
 const TString<char>* Document::internName(const char* name) { return names.intern(name); }
 const TString<char>* Document::internName(const TSubString<char>& name) {
     return names.intern(name);

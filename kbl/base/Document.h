@@ -49,6 +49,11 @@ public:
     Comment* createComment(const TSubString<char>* text);
     Attr* createAttribute(const TSubString<char>& name);
     Attr* createAttribute(const char* name);
+    // The same for a name this document has already interned (an atom that
+    // internName returned): nothing is looked up, which counts when a
+    // program makes many nodes of a few known names.
+    Element* createElementNamed(const TString<char>* atom);
+    Attr* createAttributeNamed(const TString<char>* atom);
 
     const TString<char>* internName(const char* name);
     const TString<char>* internName(const TSubString<char>& name);

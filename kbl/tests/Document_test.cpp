@@ -111,6 +111,38 @@ TEST(Document, FactoriesMakeFreeNodesOfTheDocument) {
     EXPECT_EQ(doc.getChildNodes()->size(), 1u) << "nothing is inserted";
 }
 
+TEST(Document, NodesOfAnInternedNameMatchThoseMadeByText) {
+    Document doc;
+    const TString<char>* atoms[] = {doc.internName("para"), doc.internName("x:y"), doc.internName("")};
+    for (const TString<char>* atom : atoms) {
+        std::unique_ptr<Element> byText(doc.createElement(*atom));
+        std::unique_ptr<Element> byAtom(doc.createElementNamed(atom));
+        EXPECT_EQ(byAtom->getNodeType(), Node::ELEMENT_NODE);
+        EXPECT_EQ(byAtom->getNodeName(), byText->getNodeName()) << atom->data();
+        EXPECT_EQ(byAtom->getPrefix(), byText->getPrefix());
+        EXPECT_EQ(byAtom->getLocalName(), byText->getLocalName());
+        EXPECT_EQ(byAtom->getNamespaceURI(), byText->getNamespaceURI());
+        EXPECT_EQ(byAtom->getOwnerDocument(), &doc);
+
+        std::unique_ptr<Attr> a(doc.createAttributeNamed(atom));
+        EXPECT_EQ(a->getNodeType(), Node::ATTRIBUTE_NODE);
+        EXPECT_EQ(a->specified, 1);
+        EXPECT_EQ(a->getOwnerElement(), nullptr);
+        EXPECT_EQ(a->getNodeName(), doc.internName(*atom));
+    }
+    // An attribute made from the atom takes the place of one made by text.
+    std::unique_ptr<Element> e(doc.createElementNamed(doc.internName("e")));
+    Attr* first = doc.createAttribute("id");
+    first->setNodeValue("1");
+    EXPECT_EQ(e->setAttributeNode(first), nullptr);
+    Attr* second = doc.createAttributeNamed(doc.internName("id"));
+    second->setNodeValue("2");
+    std::unique_ptr<Node> replaced(e->setAttributeNode(second));
+    EXPECT_EQ(replaced.get(), first);
+    EXPECT_EQ(e->getAttributes()->getNamedItem("id"), second);
+    EXPECT_EQ(e->getAttributes()->size(), 1u);
+}
+
 TEST(Document, HasFeature) {
     struct Case { const char* feature; const char* version; bool expected; };
     const Case cases[] = {

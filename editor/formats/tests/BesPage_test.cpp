@@ -91,6 +91,10 @@ TEST(BesLine, Ends) {
         EXPECT_EQ(line.endsParagraph(), c.paragraph) << c.bytes;
         EXPECT_EQ(line.endsPage(), c.page) << c.bytes;
         EXPECT_EQ(line.toNabcc(), c.nabcc) << c.bytes;
+        // Appended after what is there, which stays untouched.
+        std::string joined = "XY";
+        EXPECT_EQ(line.appendNabcc(&joined), std::string(c.nabcc).size()) << c.bytes;
+        EXPECT_EQ(joined, std::string("XY") + c.nabcc) << c.bytes;
     }
     BesLine line(0, 0, false, nullptr, 0);
     line.appendBlank();
