@@ -737,24 +737,32 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         if (hSrc && bSrc)
             return false;
         owner_->setModified(true);
-        KBL::TString<char> text, kana, braille;
-        getNodeText(k, &text);
+        KBL::TString<char> joined, kana, braille;
+        // A layer of one text node (no ruby in it) is read where it stands;
+        // any other is joined first.
+        KBL::Node* sole = k->getFirstChild();
+        if (sole && (sole->getNodeType() != KBL::Node::TEXT_NODE || sole->getNextSibling()))
+            sole = nullptr;
+        if (!sole)
+            getNodeText(k, &joined);
+        const KBL::TSubString<char> text = sole ? view(sole->getNodeValue()) : view(joined);
         // Made on the heap so that the paragraph takes it over without a copy.
         std::unique_ptr<CandidateIndexInfo> made(new CandidateIndexInfo);
         CandidateIndexInfo& info = *made;
-        tr->translateWithCandidates(view(text), r, &kana, &braille, info);
+        tr->translateWithCandidates(text, r, &kana, &braille, info);
         // Fixed readings replace the engine's reading of their base text.
         std::vector<KBL::Node*> texts;
-        textNodesUnder(k, &texts);
+        if (!sole)
+            textNodesUnder(k, &texts);
         unsigned o = 0;
         for (KBL::Node* t : texts) {
             KBL::Element* ruby = rubyOf(m, t);
             if (ruby && t == ruby->getFirstChild() && m.hasAttr(ruby, ModelName::read)) {
                 unsigned w = t->getNodeValue().length();
-                realignRubyCandidates(o, *tr, view(text), info, r, &kana, &braille);
+                realignRubyCandidates(o, *tr, text, info, r, &kana, &braille);
                 const KBL::TString<char>* value = m.attrValue(ruby, ModelName::read);
                 std::string read(value->data(), value->length()); // the engine reads it 0-terminated
-                tr->applyReading(view(text), o, read.c_str(), w, r, &kana, &braille, info);
+                tr->applyReading(text, o, read.c_str(), w, r, &kana, &braille, info);
             }
             o += t->getNodeValue().length();
         }

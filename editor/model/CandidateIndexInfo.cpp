@@ -129,6 +129,25 @@ public:
         std::memcpy(block + used, p, n);
         used += n;
     }
+    // The numbers separated by commas. Index texts are the bulk of what a
+    // translated paragraph writes, so the common small number stays a single
+    // copy with no call or branch on the separator.
+    void putList(const int32_t* items, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (used > sizeof block - 32)
+                flush();
+            block[used] = ',';
+            used += i != 0;
+            const int32_t v = items[i];
+            if (v >= 0 && v < 1000) {
+                const char* t = kSmallNumbers.text[v];
+                std::memcpy(block + used, t, 4);
+                used += static_cast<unsigned char>(t[3]);
+            } else {
+                put(0, v);
+            }
+        }
+    }
     void flush() {
         if (used)
             out->append(block, used);
@@ -468,8 +487,7 @@ bool indexText(bool present, const std::vector<int32_t>& items, KBL::TString<cha
     if (!present)
         return false;
     NumberWriter w(out);
-    for (size_t i = 0; i < items.size(); ++i)
-        w.put(i ? ',' : 0, items[i]);
+    w.putList(items.data(), items.size());
     return true;
 }
 
@@ -479,11 +497,22 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
         return false;
     NumberWriter w(out);
     w.put(0, static_cast<long long>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]) {
-            w.put(',', static_cast<long long>(i));
-            w.put(':', items[i]);
+    // Most bytes carry no flag: runs of them are passed over eight at a time.
+    const unsigned char* d = items.data();
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, d + i, 8);
+            if (eight)
+                break;
+            i += 8;
         }
+        if (i < n && d[i]) {
+            w.put(',', static_cast<long long>(i));
+            w.put(':', d[i]);
+        }
+    }
     return true;
 }
 
