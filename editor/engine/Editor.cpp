@@ -607,12 +607,22 @@ int Editor::ruleOf(const KBL::Element* para) const {
     return layout.lang;
 }
 
-void Editor::setLayerText(KBL::Element* layerElement, const KBL::TSubString<char>& bytes) {
+namespace {
+
+// Every child of the layer element removed and deleted, the text node put
+// in their place.
+void replaceLayerContent(KBL::Element* layerElement, KBL::Node* text) {
     while (KBL::Node* c = layerElement->getFirstChild()) {
         layerElement->removeChild(c);
         delete c;
     }
-    layerElement->appendChild(layerElement->getOwnerDocument()->createTextNode(&bytes));
+    layerElement->appendChild(text);
+}
+
+} // namespace
+
+void Editor::setLayerText(KBL::Element* layerElement, const KBL::TSubString<char>& bytes) {
+    replaceLayerContent(layerElement, layerElement->getOwnerDocument()->createTextNode(&bytes));
 }
 
 void Editor::readCarriedBrailleState(KBL::Element* para, unsigned short state[3]) {
@@ -737,7 +747,13 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         if (hSrc && bSrc)
             return false;
         owner_->setModified(true);
-        KBL::TString<char> joined, kana, braille;
+        KBL::TString<char> joined, kanaUnused, brailleUnused;
+        // The results are written straight into the text nodes that take the
+        // target layers' place, not copied there from a string of their own.
+        std::unique_ptr<KBL::Node> kanaNode(hSrc ? nullptr : h->getOwnerDocument()->createTextNode(nullptr));
+        std::unique_ptr<KBL::Node> brailleNode(bSrc ? nullptr : b->getOwnerDocument()->createTextNode(nullptr));
+        KBL::TString<char>& kana = kanaNode ? *kanaNode->nodeValueString() : kanaUnused;
+        KBL::TString<char>& braille = brailleNode ? *brailleNode->nodeValueString() : brailleUnused;
         // A layer of one text node (no ruby in it) is read where it stands;
         // any other is joined first.
         KBL::Node* sole = k->getFirstChild();
@@ -767,11 +783,11 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
             o += t->getNodeValue().length();
         }
         if (!hSrc)
-            setLayerText(h, view(kana));
+            replaceLayerContent(h, kanaNode.release());
         else
             info.clearKana();
         if (!bSrc) {
-            setLayerText(b, view(braille));
+            replaceLayerContent(b, brailleNode.release());
             flag = updateBrailleState(b);
         } else {
             info.clearBraille();

@@ -310,24 +310,25 @@ bool CandidateIndexInfo::hasCandidates() const {
     return false;
 }
 
-std::vector<unsigned char> CandidateIndexInfo::flagsPerHk(const unsigned short* codes) const {
-    std::vector<unsigned char> tmp(hk.length(), 0);
+void CandidateIndexInfo::flagsPerHk(const unsigned short* codes, std::vector<unsigned char>* out) const {
+    std::vector<unsigned char>& tmp = *out;
+    tmp.assign(hk.length(), 0);
     for (unsigned i = 0; i < count_ && i < hkidx.size(); ++i) {
         unsigned char flag = codes ? flagOfEngineCode(codes[i]) : (i < ce.size() ? ce.items[i] : 0);
         int32_t p = hkidx.items[i];
         if (flag && p >= 0 && static_cast<unsigned>(p) < tmp.size())
             tmp[p] = flag;
     }
-    return tmp;
 }
 
-std::vector<int32_t> CandidateIndexInfo::kanaOffsetsOfHk() const {
+void CandidateIndexInfo::kanaOffsetsOfHk(std::vector<int32_t>* out) const {
     // One half-width kana becomes one two-byte kana, except that a letter
     // with its voiced mark becomes one two-byte kana together; a two-byte
     // character stays as it is, its trail byte never taken for a kana.
     const unsigned char* s = reinterpret_cast<const unsigned char*>(hk.data());
     unsigned n = hk.length();
-    std::vector<int32_t> at(n + 1, 0);
+    std::vector<int32_t>& at = *out;
+    at.assign(n + 1, 0);
     int32_t shift = 0;
     unsigned p = 0;
     while (p < n) {
@@ -349,12 +350,30 @@ std::vector<int32_t> CandidateIndexInfo::kanaOffsetsOfHk() const {
         }
     }
     at[n] = static_cast<int32_t>(n) + shift;
-    return at;
 }
 
+namespace {
+
+// Work arrays of the record builders, kept per thread from call to call:
+// every translated paragraph builds its record, and a fresh array each
+// time would go through the general heap four times a paragraph.
+std::vector<unsigned char>& flagScratch() {
+    thread_local std::vector<unsigned char> v;
+    return v;
+}
+
+std::vector<int32_t>& offsetScratch() {
+    thread_local std::vector<int32_t> v;
+    return v;
+}
+
+} // namespace
+
 void CandidateIndexInfo::buildZkce(const unsigned short* codes, unsigned kanaLength) {
-    std::vector<unsigned char> tmp = flagsPerHk(codes);
-    std::vector<int32_t> at = kanaOffsetsOfHk();
+    std::vector<unsigned char>& tmp = flagScratch();
+    flagsPerHk(codes, &tmp);
+    std::vector<int32_t>& at = offsetScratch();
+    kanaOffsetsOfHk(&at);
     zkce.reset();
     zkce.present = true;
     zkce.items.assign(kanaLength, 0);
@@ -367,7 +386,8 @@ void CandidateIndexInfo::buildZkce(const unsigned short* codes, unsigned kanaLen
 
 void CandidateIndexInfo::buildBrce(const unsigned short* hkToBraille, unsigned n, unsigned brailleLength,
                                    const unsigned short* codes) {
-    std::vector<unsigned char> tmp = flagsPerHk(codes);
+    std::vector<unsigned char>& tmp = flagScratch();
+    flagsPerHk(codes, &tmp);
     brce.reset();
     brce.present = true;
     brce.items.assign(brailleLength, 0);
@@ -391,7 +411,8 @@ void CandidateIndexInfo::appendBridx(const unsigned short* hkToBraille, unsigned
 }
 
 void CandidateIndexInfo::appendZkidx(unsigned kanaLength) {
-    std::vector<int32_t> at = kanaOffsetsOfHk();
+    std::vector<int32_t>& at = offsetScratch();
+    kanaOffsetsOfHk(&at);
     zkidx.reset();
     zkidx.present = true;
     zkidx.items.assign(count_ + 1, 0);
