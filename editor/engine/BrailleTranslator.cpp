@@ -384,10 +384,11 @@ void BrailleTranslator::brailleToKana(const KBL::TSubString<char>& braille, int 
     }
     int mainKind, subKind;
     translationRuleKinds(rule, mainKind, subKind);
-    std::string b = terminated(braille);
+    // The binding hands the engine each piece with its own terminator, so
+    // the view goes as it is.
     KBL::Buffer& half = workHalf;
     half.reserve(n + n / 2 + 1);
-    unsigned k = engine_.brToKana(b.c_str(), n, half, mainKind, subKind, state, flag);
+    unsigned k = engine_.brToKana(braille.data(), n, half, mainKind, subKind, state, flag);
     if (k == 0)
         half.block[0] = 0;
     // A caller after the closing state alone (every translated paragraph

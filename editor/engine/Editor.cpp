@@ -607,12 +607,22 @@ int Editor::ruleOf(const KBL::Element* para) const {
     return layout.lang;
 }
 
-void Editor::setLayerText(KBL::Element* layerElement, const KBL::TSubString<char>& bytes) {
+namespace {
+
+// Every child of the layer element removed and deleted, the text node put
+// in their place.
+void replaceLayerContent(KBL::Element* layerElement, KBL::Node* text) {
     while (KBL::Node* c = layerElement->getFirstChild()) {
         layerElement->removeChild(c);
         delete c;
     }
-    layerElement->appendChild(layerElement->getOwnerDocument()->createTextNode(&bytes));
+    layerElement->appendChild(text);
+}
+
+} // namespace
+
+void Editor::setLayerText(KBL::Element* layerElement, const KBL::TSubString<char>& bytes) {
+    replaceLayerContent(layerElement, layerElement->getOwnerDocument()->createTextNode(&bytes));
 }
 
 void Editor::readCarriedBrailleState(KBL::Element* para, unsigned short state[3]) {
@@ -737,33 +747,47 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         if (hSrc && bSrc)
             return false;
         owner_->setModified(true);
-        KBL::TString<char> text, kana, braille;
-        getNodeText(k, &text);
+        KBL::TString<char> joined, kanaUnused, brailleUnused;
+        // The results are written straight into the text nodes that take the
+        // target layers' place, not copied there from a string of their own.
+        std::unique_ptr<KBL::Node> kanaNode(hSrc ? nullptr : h->getOwnerDocument()->createTextNode(nullptr));
+        std::unique_ptr<KBL::Node> brailleNode(bSrc ? nullptr : b->getOwnerDocument()->createTextNode(nullptr));
+        KBL::TString<char>& kana = kanaNode ? *kanaNode->nodeValueString() : kanaUnused;
+        KBL::TString<char>& braille = brailleNode ? *brailleNode->nodeValueString() : brailleUnused;
+        // A layer of one text node (no ruby in it) is read where it stands;
+        // any other is joined first.
+        KBL::Node* sole = k->getFirstChild();
+        if (sole && (sole->getNodeType() != KBL::Node::TEXT_NODE || sole->getNextSibling()))
+            sole = nullptr;
+        if (!sole)
+            getNodeText(k, &joined);
+        const KBL::TSubString<char> text = sole ? view(sole->getNodeValue()) : view(joined);
         // Made on the heap so that the paragraph takes it over without a copy.
         std::unique_ptr<CandidateIndexInfo> made(new CandidateIndexInfo);
         CandidateIndexInfo& info = *made;
-        tr->translateWithCandidates(view(text), r, &kana, &braille, info);
+        tr->translateWithCandidates(text, r, &kana, &braille, info);
         // Fixed readings replace the engine's reading of their base text.
         std::vector<KBL::Node*> texts;
-        textNodesUnder(k, &texts);
+        if (!sole)
+            textNodesUnder(k, &texts);
         unsigned o = 0;
         for (KBL::Node* t : texts) {
             KBL::Element* ruby = rubyOf(m, t);
             if (ruby && t == ruby->getFirstChild() && m.hasAttr(ruby, ModelName::read)) {
                 unsigned w = t->getNodeValue().length();
-                realignRubyCandidates(o, *tr, view(text), info, r, &kana, &braille);
+                realignRubyCandidates(o, *tr, text, info, r, &kana, &braille);
                 const KBL::TString<char>* value = m.attrValue(ruby, ModelName::read);
                 std::string read(value->data(), value->length()); // the engine reads it 0-terminated
-                tr->applyReading(view(text), o, read.c_str(), w, r, &kana, &braille, info);
+                tr->applyReading(text, o, read.c_str(), w, r, &kana, &braille, info);
             }
             o += t->getNodeValue().length();
         }
         if (!hSrc)
-            setLayerText(h, view(kana));
+            replaceLayerContent(h, kanaNode.release());
         else
             info.clearKana();
         if (!bSrc) {
-            setLayerText(b, view(braille));
+            replaceLayerContent(b, brailleNode.release());
             flag = updateBrailleState(b);
         } else {
             info.clearBraille();

@@ -233,8 +233,11 @@ unsigned TranslationEngine::brToKana(const char* braille, unsigned length, KBL::
 
     // Long braille goes in pieces that end after a blank, so that no word is
     // split; the state words carry the reading from one piece to the next.
-    std::vector<char> piece;
-    std::vector<char> result;
+    // Kept from call to call: every translated paragraph comes here for its
+    // closing state.
+    std::vector<char>& piece = backPiece;
+    std::vector<char>& result = backResult;
+    result.clear();
     bool ok = true;
     unsigned at = 0;
     do {
@@ -250,7 +253,8 @@ unsigned TranslationEngine::brToKana(const char* braille, unsigned length, KBL::
         piece.assign(braille + at, braille + at + n);
         piece.push_back(0);
         unsigned capacity = 5 * n;
-        std::vector<char> kana(capacity + 64, 0);
+        std::vector<char>& kana = backKana;
+        kana.assign(capacity + 64, 0);
         int r = entry.BrToKana(piece.data(), kana.data(), c[0], c[1], c[2], c[3], static_cast<int>(capacity), &s[0],
                                &s[1], &s[2], flag ? 1 : 0);
         kana.back() = 0;

@@ -5,6 +5,7 @@
 #include "kbl/base/Buffer.h"
 
 #include <functional>
+#include <vector>
 
 // The editor's only contact with the two outside engine libraries: vorkan
 // (text to kana, text or kana to braille, reading candidates) and rtdll
@@ -86,6 +87,8 @@ private:
     const PathString* dictionaryFolder;
     const PathString* userDictionaryFolder;
     EntryPoints entry;
+    // The back-translation's piece, output and joined result buffers.
+    std::vector<char> backPiece, backKana, backResult;
 };
 
 // The smallest power of two that is at least x, and at least 2.

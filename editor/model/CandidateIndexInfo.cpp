@@ -129,6 +129,25 @@ public:
         std::memcpy(block + used, p, n);
         used += n;
     }
+    // The numbers separated by commas. Index texts are the bulk of what a
+    // translated paragraph writes, so the common small number stays a single
+    // copy with no call or branch on the separator.
+    void putList(const int32_t* items, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (used > sizeof block - 32)
+                flush();
+            block[used] = ',';
+            used += i != 0;
+            const int32_t v = items[i];
+            if (v >= 0 && v < 1000) {
+                const char* t = kSmallNumbers.text[v];
+                std::memcpy(block + used, t, 4);
+                used += static_cast<unsigned char>(t[3]);
+            } else {
+                put(0, v);
+            }
+        }
+    }
     void flush() {
         if (used)
             out->append(block, used);
@@ -291,24 +310,25 @@ bool CandidateIndexInfo::hasCandidates() const {
     return false;
 }
 
-std::vector<unsigned char> CandidateIndexInfo::flagsPerHk(const unsigned short* codes) const {
-    std::vector<unsigned char> tmp(hk.length(), 0);
+void CandidateIndexInfo::flagsPerHk(const unsigned short* codes, std::vector<unsigned char>* out) const {
+    std::vector<unsigned char>& tmp = *out;
+    tmp.assign(hk.length(), 0);
     for (unsigned i = 0; i < count_ && i < hkidx.size(); ++i) {
         unsigned char flag = codes ? flagOfEngineCode(codes[i]) : (i < ce.size() ? ce.items[i] : 0);
         int32_t p = hkidx.items[i];
         if (flag && p >= 0 && static_cast<unsigned>(p) < tmp.size())
             tmp[p] = flag;
     }
-    return tmp;
 }
 
-std::vector<int32_t> CandidateIndexInfo::kanaOffsetsOfHk() const {
+void CandidateIndexInfo::kanaOffsetsOfHk(std::vector<int32_t>* out) const {
     // One half-width kana becomes one two-byte kana, except that a letter
     // with its voiced mark becomes one two-byte kana together; a two-byte
     // character stays as it is, its trail byte never taken for a kana.
     const unsigned char* s = reinterpret_cast<const unsigned char*>(hk.data());
     unsigned n = hk.length();
-    std::vector<int32_t> at(n + 1, 0);
+    std::vector<int32_t>& at = *out;
+    at.assign(n + 1, 0);
     int32_t shift = 0;
     unsigned p = 0;
     while (p < n) {
@@ -330,12 +350,30 @@ std::vector<int32_t> CandidateIndexInfo::kanaOffsetsOfHk() const {
         }
     }
     at[n] = static_cast<int32_t>(n) + shift;
-    return at;
 }
 
+namespace {
+
+// Work arrays of the record builders, kept per thread from call to call:
+// every translated paragraph builds its record, and a fresh array each
+// time would go through the general heap four times a paragraph.
+std::vector<unsigned char>& flagScratch() {
+    thread_local std::vector<unsigned char> v;
+    return v;
+}
+
+std::vector<int32_t>& offsetScratch() {
+    thread_local std::vector<int32_t> v;
+    return v;
+}
+
+} // namespace
+
 void CandidateIndexInfo::buildZkce(const unsigned short* codes, unsigned kanaLength) {
-    std::vector<unsigned char> tmp = flagsPerHk(codes);
-    std::vector<int32_t> at = kanaOffsetsOfHk();
+    std::vector<unsigned char>& tmp = flagScratch();
+    flagsPerHk(codes, &tmp);
+    std::vector<int32_t>& at = offsetScratch();
+    kanaOffsetsOfHk(&at);
     zkce.reset();
     zkce.present = true;
     zkce.items.assign(kanaLength, 0);
@@ -348,7 +386,8 @@ void CandidateIndexInfo::buildZkce(const unsigned short* codes, unsigned kanaLen
 
 void CandidateIndexInfo::buildBrce(const unsigned short* hkToBraille, unsigned n, unsigned brailleLength,
                                    const unsigned short* codes) {
-    std::vector<unsigned char> tmp = flagsPerHk(codes);
+    std::vector<unsigned char>& tmp = flagScratch();
+    flagsPerHk(codes, &tmp);
     brce.reset();
     brce.present = true;
     brce.items.assign(brailleLength, 0);
@@ -372,7 +411,8 @@ void CandidateIndexInfo::appendBridx(const unsigned short* hkToBraille, unsigned
 }
 
 void CandidateIndexInfo::appendZkidx(unsigned kanaLength) {
-    std::vector<int32_t> at = kanaOffsetsOfHk();
+    std::vector<int32_t>& at = offsetScratch();
+    kanaOffsetsOfHk(&at);
     zkidx.reset();
     zkidx.present = true;
     zkidx.items.assign(count_ + 1, 0);
@@ -468,8 +508,7 @@ bool indexText(bool present, const std::vector<int32_t>& items, KBL::TString<cha
     if (!present)
         return false;
     NumberWriter w(out);
-    for (size_t i = 0; i < items.size(); ++i)
-        w.put(i ? ',' : 0, items[i]);
+    w.putList(items.data(), items.size());
     return true;
 }
 
@@ -479,11 +518,22 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
         return false;
     NumberWriter w(out);
     w.put(0, static_cast<long long>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]) {
-            w.put(',', static_cast<long long>(i));
-            w.put(':', items[i]);
+    // Most bytes carry no flag: runs of them are passed over eight at a time.
+    const unsigned char* d = items.data();
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, d + i, 8);
+            if (eight)
+                break;
+            i += 8;
         }
+        if (i < n && d[i]) {
+            w.put(',', static_cast<long long>(i));
+            w.put(':', d[i]);
+        }
+    }
     return true;
 }
 

@@ -160,10 +160,10 @@ private:
     static void setFlags(Flags* slot, const unsigned char* bytes, unsigned n);
     int32_t entryAt(const Index& a, unsigned t) const;
     unsigned firstAtLeast(const Index& a, int32_t offset) const;
-    // One flag per hk byte from the text's flags.
-    std::vector<unsigned char> flagsPerHk(const unsigned short* codes) const;
-    // The kana offset of each hk offset 0 .. hk length.
-    std::vector<int32_t> kanaOffsetsOfHk() const;
+    // One flag per hk byte from the text's flags, into *out.
+    void flagsPerHk(const unsigned short* codes, std::vector<unsigned char>* out) const;
+    // The kana offset of each hk offset 0 .. hk length, into *out.
+    void kanaOffsetsOfHk(std::vector<int32_t>* out) const;
 
     Index hkidx;
     Index zkidx;
