@@ -52,6 +52,8 @@ bool Document::redoOrUndo(bool undo) {
     if (!services_.undo || !services_.undo->stepBack(undo))
         return false;
     model_->formatAllLayers();
+    // The step may have brought back or taken away bookmarked paragraphs.
+    rebuildMarkerMenu();
     return true;
 }
 
@@ -59,4 +61,14 @@ void Document::setReadingCandidates(ReadingCandidate* list, const Ep* position) 
     freeCandidateList(candidates);
     candidates = list;
     candidateEp.reset(position ? new Ep(*position) : nullptr);
+}
+
+void Document::setActiveLayer(int layer) {
+    if (layer >= 0 && layer < 3)
+        activeLayer_ = layer;
+}
+
+void Document::relocateCursor() {
+    if (Editor* e = activeEditor())
+        e->relocateCursor();
 }

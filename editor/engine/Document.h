@@ -2,6 +2,8 @@
 #define EDITOR_ENGINE_DOCUMENT_H
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class BrailleTranslator;
 class CoverPageDialog;
@@ -145,6 +147,23 @@ public:
     // selection start, shown in Notepad.
     bool dumpCandidateIndex(bool query);
 
+    // ---- bookmarks
+    // The marker menu holds the first ten bookmarks of the document.
+    static const unsigned kMarkerMenuSize = 10;
+    // Marks the document modified, collects the bookmarks of the body's
+    // paragraphs again and hands them to the view.
+    void rebuildMarkerMenu();
+    // The bookmark texts of the menu as last rebuilt.
+    const std::vector<std::string>& markerMenu() const { return markerMenu_; }
+
+    // ---- the active layer: the one whose window has the focus
+    void setActiveLayer(int layer);
+    int activeLayer() const { return activeLayer_; }
+    Editor* activeEditor() const { return editor(activeLayer_); }
+    // Lets the active editor place its cursor again from its page and line
+    // after the layout changed under it.
+    void relocateCursor();
+
 private:
     std::unique_ptr<DocumentModel> model_;
     Services services_;
@@ -152,6 +171,8 @@ private:
     ReadingCandidate* candidates = nullptr;
     std::unique_ptr<Ep> candidateEp;
     int longOperations = 0;
+    std::vector<std::string> markerMenu_;
+    int activeLayer_ = 0;
 };
 
 #endif

@@ -191,6 +191,9 @@ bool Document::makeCover(bool query) {
     EditUndo* undo = services_.undo;
     if (undo)
         undo->addMark();
+    // A cursor standing on a running head comes into the body first, so
+    // that the step records a place the undo can find again.
+    relocateCursor();
     KBL::Element* follower = oldLast ? m.nextPara(oldLast) : m.firstPara();
     if (!answer.remove) {
         if (undo)

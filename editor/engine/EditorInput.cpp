@@ -138,6 +138,8 @@ bool Editor::deleteSelectedText() {
     }
     clearAllSelectionMarks();
     beginParaUndo(ptype, p, q);
+    // Only paragraphs that go can take bookmarks with them.
+    const bool parasRemoved = p != q;
     if (unwrapRubyAtSelectionEnds())
         m.getOrderedSelection(layer(), &first, &last);
     KBL::Node* a = first.bp->node;
@@ -214,6 +216,8 @@ bool Editor::deleteSelectedText() {
         at = f->normalizedPosition(at);
     m.setCaret(layer(), Mp(ptype, &at, p, first.page_num, first.page_line_num));
     owner_->setModified(true);
+    if (parasRemoved)
+        owner_->rebuildMarkerMenu();
     syncSelections();
     if (ptype == PT_NORMAL) {
         for (int l = 0; l < 3; ++l) {

@@ -1,6 +1,9 @@
 #ifndef EDITOR_ENGINE_EDITORSERVICES_H
 #define EDITOR_ENGINE_EDITORSERVICES_H
 
+#include <string>
+#include <vector>
+
 namespace KBL {
 class Element;
 }
@@ -35,6 +38,10 @@ public:
     // The cue for screen-reader users: the caret stands on a word with
     // several readings.
     virtual void playMultiCandidateSound(int layer);
+    // The bookmarks of the window's marker menu, anew: the bookmark texts
+    // (Shift_JIS) of the marked paragraphs in document order, as many as
+    // the menu holds; empty when there is none.
+    virtual void markerMenuChanged(const std::vector<std::string>& bookmarks);
 };
 
 // The progress of a long translation or correction run. Stepping pumps the

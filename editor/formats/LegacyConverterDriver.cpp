@@ -166,6 +166,10 @@ int LegacyConverter::convertFile(const PathString& source, const PathString& out
     std::string out, eil;
     if (!convertBytes(input, inputType, outputType, linesPerPage, cellsPerLine, pageNumbers, &out, &eil))
         return 0;
+    // NAB files are often handed out read-only; saving over one replaces it
+    // as the user asked instead of failing on the mark.
+    if (outputType == NabBrailleFile && FileSystem::status(output).readOnly)
+        FileSystem::setReadOnly(output, false);
     if (writeFileBytes(output, out) != FileBytesResult::Done || writeFileBytes(eilPath, eil) != FileBytesResult::Done) {
         failure = ConvertFailure::CannotWrite;
         return 0;

@@ -32,6 +32,10 @@ Probe openReadWrite(const PathString& path);
 enum class NewFile { Created, Exists, Failed };
 NewFile createNew(const PathString& path);
 
+// Sets or clears the read-only mark of an existing file, keeping its other
+// attributes; false when the file is missing or the mark cannot change.
+bool setReadOnly(const PathString& path, bool readOnly);
+
 bool createDirectory(const PathString& path);
 bool removeDirectory(const PathString& path);
 bool deleteFile(const PathString& path);

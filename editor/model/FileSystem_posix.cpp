@@ -72,6 +72,16 @@ Status status(const PathString& path) {
     return {true, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) == 0};
 }
 
+bool setReadOnly(const PathString& path, bool readOnly) {
+    std::string n = native(path);
+    struct stat st;
+    if (stat(n.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    mode_t mode = st.st_mode & 07777;
+    mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    return chmod(n.c_str(), mode) == 0;
+}
+
 bool openExisting(const PathString& path) {
     struct stat st;
     return stat(native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

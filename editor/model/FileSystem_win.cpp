@@ -28,6 +28,21 @@ Status status(const PathString& path) {
     return {true, (a & FILE_ATTRIBUTE_DIRECTORY) != 0, (a & FILE_ATTRIBUTE_READONLY) != 0};
 }
 
+bool setReadOnly(const PathString& path, bool readOnly) {
+    std::wstring w = wide(path);
+    DWORD a = GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    DWORD wanted = readOnly ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    if (wanted == a)
+        return true;
+    // A file whose only attribute went is a normal file, which
+    // SetFileAttributesW wants said as such.
+    if (wanted == 0)
+        wanted = FILE_ATTRIBUTE_NORMAL;
+    return SetFileAttributesW(w.c_str(), wanted) != 0;
+}
+
 bool openExisting(const PathString& path) {
     HANDLE h = CreateFileW(wide(path).c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)

@@ -38,6 +38,7 @@ void UndoHistory::detach() {
     depth_ = 0;
     replaying = false;
     index.clear();
+    forgetParaIndex();
 }
 
 void UndoHistory::attach() {
@@ -132,6 +133,9 @@ void UndoHistory::begin(int kind, int layer, int ptype, KBL::Element* first, KBL
         return;
     // Binding first: binding to a new tree starts the nesting afresh.
     ensureBound();
+    // Paragraphs may come or go anywhere in an edit whose range is unknown.
+    if (kind == KindParaEdit && !first)
+        forgetParaIndex();
     if (depth_++ > 0)
         return;
     depth_ = 1;
@@ -294,7 +298,7 @@ void UndoHistory::saveRange(KBL::Element* part, int kind, int layer, int ptype, 
     // The container the paragraph really lies in decides, so that replay
     // finds the same place again.
     int actual = ptypeOfContainer(container);
-    owner->setIntAttr(part, ModelName::para_pos, static_cast<int>(siblingIndex(first)));
+    owner->setIntAttr(part, ModelName::para_pos, static_cast<int>(paraIndex(first)));
     owner->setIntAttr(part, ModelName::ptype, actual != PT_NONE ? actual : ptype);
     for (KBL::Element* p = first; p; p = owner->nextPara(p)) {
         if (kind == KindParaEdit) {
@@ -364,6 +368,7 @@ void UndoHistory::clear() {
     currentKind = 0;
     depth_ = 0;
     index.clear();
+    forgetParaIndex();
     if (!ensureBound())
         return;
     while (KBL::Node* child = undobody->getFirstChild())
@@ -397,6 +402,20 @@ unsigned UndoHistory::siblingIndex(const KBL::Node* para) const {
         if (owner->isElementNamed(p, ModelName::para))
             ++n;
     return n;
+}
+
+unsigned UndoHistory::paraIndex(const KBL::Element* para) {
+    const KBL::Node* parent = para->getParentNode();
+    const KBL::Node* previous = para->getPreviousSibling();
+    while (previous && !owner->isElementNamed(previous, ModelName::para))
+        previous = previous->getPreviousSibling();
+    if (parent && para == indexed.para && parent == indexed.parent && previous == indexed.previous)
+        return indexed.index;
+    indexed.para = para;
+    indexed.parent = parent;
+    indexed.previous = previous;
+    indexed.index = siblingIndex(para);
+    return indexed.index;
 }
 
 KBL::Element* UndoHistory::elementAt(int ptype, unsigned index) const {

@@ -95,7 +95,10 @@ public:
     void setCurrentIndex(int n);
     KBL::Element* undoTarget() { return transactionAt(indexOrZero(currentIndex())); }
     KBL::Element* redoTarget() { return transactionAt(indexOrZero(currentIndex()) + 1); }
-    void beginReplay() { replaying = true; }
+    void beginReplay() {
+        replaying = true;
+        forgetParaIndex();
+    }
     // Moves ptr one step back (undo) or forward (redo), within the history.
     void endReplay(bool undo);
     // Replayed steps are recorded untrimmed so that ptr keeps its meaning
@@ -147,6 +150,17 @@ private:
     int ptypeOfContainer(const KBL::Node* container) const;
     void saveRange(KBL::Element* part, int kind, int layer, int ptype, KBL::Element* first, KBL::Element* last);
     void setTime(KBL::Element* transaction);
+    // The index of a transaction's first paragraph among its siblings. An
+    // edit run (typing into one paragraph) saves the same paragraph at both
+    // ends of every transaction, and walking the paragraphs before it each
+    // time would make an edit dearer the longer the document; so the last
+    // answer is kept. It stays right because the paragraphs before a
+    // transaction's first one do not change while it runs, and nothing
+    // changes the tree between transactions; the paragraph's parent and
+    // previous paragraph are checked as well. A transaction of unknown
+    // range, a replay and a new tree drop it.
+    unsigned paraIndex(const KBL::Element* para);
+    void forgetParaIndex() { indexed = IndexedPara(); }
 
     bool enabled;
     unsigned maximum;
@@ -166,6 +180,13 @@ private:
     // transactionAt cost nothing per step; checked against the first and
     // last child before use.
     std::deque<KBL::Element*> index;
+    struct IndexedPara {
+        const KBL::Node* para = nullptr;
+        const KBL::Node* parent = nullptr;
+        const KBL::Node* previous = nullptr; // its previous `para` sibling
+        unsigned index = 0;
+    };
+    IndexedPara indexed;
 };
 
 // Brackets one command's change: begins on construction; end() records the

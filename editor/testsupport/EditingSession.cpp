@@ -193,7 +193,10 @@ bool EditingSession::step(const std::string& line) {
     Editor* e = doc->editor(active);
     if (verb == "layer") {
         words >> active;
-        return active >= 0 && active < 3;
+        if (active < 0 || active >= 3)
+            return false;
+        doc->setActiveLayer(active);
+        return true;
     }
     if (verb == "caret" || verb == "select") {
         int p = 0, o = 0;

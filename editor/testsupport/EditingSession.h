@@ -39,11 +39,17 @@ public:
     void waitCursor(bool on) override { waitDepth += on ? 1 : -1; ++waitChanges; }
     bool convertEndNotice(bool) override { ++notices; return dontShowAgain; }
     void playMultiCandidateSound(int) override { ++cues; }
+    void markerMenuChanged(const std::vector<std::string>& bookmarks) override {
+        ++markerMenus;
+        markers = bookmarks;
+    }
 
     int refreshes = 0, caretsDestroyed = 0, waitDepth = 0, waitChanges = 0, notices = 0, cues = 0;
     bool dontShowAgain = false;
     std::vector<int> selectionEvents;
     std::string status;
+    int markerMenus = 0;
+    std::vector<std::string> markers; // as the view was last told
 };
 
 // A progress sink whose run a script can cancel after some steps, and
@@ -112,6 +118,7 @@ public:
 // against the editor of the active layer through the stand-in engines.
 //
 //   layer N                 make layer N (0 text, 1 kana, 2 braille) active
+//                           (the document's active layer too)
 //   caret P O               caret in paragraph P (0-based) at layer offset O
 //   select P O P O          selection between two such places
 //   type TEXT               type the UTF-8 text (as Shift_JIS) at the caret

@@ -8,12 +8,15 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/model/UndoHistory.h"
+#include "editor/model/UndoRecord.h"
 #include "editor/testsupport/EditingSession.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/Element.h"
 
+#include "EditorSessionTestSupport.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -418,5 +421,43 @@ TEST_F(DocumentCoverTest, PropertyValuesAtTheEdges) {
         expectLine(m, cover[3], want, "cover", 3);
         if (c.title.size() > 100)
             EXPECT_GT(layerText(m, cover[3], 2).size(), 32u) << "longer than a braille line";
+    }
+}
+
+TEST_F(DocumentCoverTest, TheActiveEditorComesOffTheRunningHeadFirst) {
+    // With cursor moves recorded, the history shows where the run moved the
+    // active editor's cursor: "1xL" a cursor move of layer L, "2" a
+    // paragraph edit, "7" a mark.
+    struct Case {
+        const char* note;
+        int layer;
+        const char* where;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"the text cursor on a head", 0, "key Ctrl+0\n", "7 1x0 2 2 1x0 2 2 7"},
+        {"the braille cursor on a head", 2, "key Ctrl+0\n", "7 1x2 2 2 1x0 2 2 7"},
+        {"the kana cursor on a head", 1, "key Ctrl+0\n", "7 1x1 2 2 1x0 2 2 7"},
+        {"a cursor in the body stays", 2, "", "7 2 2 1x0 2 2 7"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(coverDoc(kFull), translator, true);
+        ASSERT_TRUE(s.run("layer " + std::to_string(c.layer) + "\ncaret 0 0\n" + c.where)) << c.note << s.error();
+        EXPECT_EQ(s.document().activeLayer(), c.layer) << c.note;
+        EXPECT_EQ(selectionOf(s, c.layer)[0], *c.where ? 'H' : 'B') << c.note;
+        s.settings.undoCursorSelect = true;
+        DocumentModel& m = *s.document().model();
+        UndoHistory* h = m.undoHistory();
+        const unsigned before = h->count();
+        ASSERT_TRUE(s.document().makeCover(false)) << c.note;
+        std::string steps;
+        for (unsigned i = before + 1; i <= h->count(); ++i) {
+            UndoRecord r(&m, h->transactionAt(i));
+            steps += (steps.empty() ? "" : " ") + std::to_string(r.kind());
+            if (r.kind() == UndoHistory::KindSelection)
+                steps += "x" + std::to_string(r.selectionLayer(false));
+        }
+        EXPECT_EQ(steps, c.steps) << c.note;
+        EXPECT_EQ(selectionOf(s, c.layer), "B0:0") << c.note << ": at the top of the cover at last";
     }
 }

@@ -248,6 +248,40 @@ TEST(LegacyConverterDriver, CopiesAndMovesFiles) {
         FileSystem::deleteFile(*p);
 }
 
+TEST(LegacyConverterDriver, SavesOverAReadOnlyNabTarget) {
+    PathString bes = tempName("BES");
+    PathString eil = tempName("EIL");
+    std::string source = besOf(kDyx);
+    ASSERT_EQ(writeFileBytes(bes, source), FileBytesResult::Done);
+    struct Case {
+        int type;
+        const char* extension;
+        bool cleared;
+        const char* note;
+    };
+    const Case kCases[] = {
+        {NabBrailleFile, "NAB", true, "a NAB target loses its read-only mark and is written"},
+        {BetBrailleFile, "BET", false, "other targets keep the mark"},
+    };
+    for (const Case& c : kCases) {
+        PathString out = tempName(c.extension);
+        ASSERT_EQ(writeFileBytes(out, "old"), FileBytesResult::Done);
+        ASSERT_TRUE(FileSystem::setReadOnly(out, true));
+        LegacyConverter converter(nullptr, fixedDate);
+        int result = converter.convertFile(bes, out, eil, c.type, BesBrailleFile, 22, 32, true, true);
+        EXPECT_EQ(FileSystem::status(out).readOnly, !c.cleared) << c.note;
+        if (c.cleared) {
+            EXPECT_EQ(result, 1) << c.note;
+            EXPECT_EQ(fileBytes(out), convert(source, BesBrailleFile, c.type)) << c.note;
+        }
+        FileSystem::setReadOnly(out, false);
+        FileSystem::deleteFile(out);
+    }
+    EXPECT_EQ(fileBytes(bes), source) << "the source is read, never moved, for another type";
+    FileSystem::deleteFile(bes);
+    FileSystem::deleteFile(eil);
+}
+
 } // namespace
 
 #include "editor/engine/BrailleTranslator.h"

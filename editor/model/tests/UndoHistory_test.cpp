@@ -1,5 +1,8 @@
 #include "editor/model/UndoHistory.h"
 
+#include "editor/model/UndoRecord.h"
+#include "editor/model/UndoReplay.h"
+
 #include "editor/model/tests/UndoTestSupport.h"
 
 #include "kbl/base/Element.h"
@@ -455,4 +458,92 @@ TEST(UndoHistory, HelpersAndBinding) {
     edit(*m);
     EXPECT_EQ(h.count(), 1u);
     EXPECT_EQ(h.currentIndex(), 1);
+}
+
+namespace {
+
+// One typed character in the n-th body paragraph, as a paragraph-edit
+// transaction; the places it recorded on its two sides.
+std::string typeAt(DocumentModel& m, int n) {
+    UndoHistory& h = *m.undoHistory();
+    KBL::Element* p = para(m, n);
+    h.beginParaEdit(0, PT_NORMAL, p, p);
+    setLayerText(m, p, 0, layerText(m, p, 0) + "x");
+    h.endParaEdit(0, PT_NORMAL, p, p);
+    UndoRecord r(&m, h.transactionAt(h.count()));
+    return std::to_string(r.paraPos(true)) + "/" + std::to_string(r.paraPos(false));
+}
+
+} // namespace
+
+TEST(UndoHistory, AnEditRunRecordsTheParagraphsPlaceAfterEveryChange) {
+    // Between two characters typed into the same paragraph the tree changes
+    // before it in ways the history must notice; the second character must
+    // record the paragraph where it now stands.
+    struct Case {
+        const char* note;
+        std::function<void(DocumentModel&)> between;
+        int before; // the paragraph's index before and after the change
+        int after;
+    };
+    const Case cases[] = {
+        {"nothing in between", [](DocumentModel&) {}, 3, 3},
+        {"an edit of unknown range puts a paragraph at the top",
+         [](DocumentModel& m) {
+             UndoHistory& h = *m.undoHistory();
+             h.beginParaEdit(0, PT_NORMAL, nullptr, nullptr);
+             KBL::Element* n = m.insertNewPara(m.firstPara(), false);
+             h.endParaEdit(0, PT_NORMAL, n, n);
+         },
+         3, 4},
+        {"an edit of unknown range takes the first paragraph away",
+         [](DocumentModel& m) {
+             UndoHistory& h = *m.undoHistory();
+             h.beginParaEdit(0, PT_NORMAL, nullptr, nullptr);
+             m.removePara();
+             h.endParaEdit(0, PT_NORMAL, nullptr, nullptr);
+         },
+         3, 2},
+        {"an edit of the paragraph before splits it",
+         [](DocumentModel& m) {
+             UndoHistory& h = *m.undoHistory();
+             KBL::Element* p = para(m, 2);
+             h.beginParaEdit(0, PT_NORMAL, p, p);
+             KBL::Element* n = m.insertNewPara(p, true);
+             h.endParaEdit(0, PT_NORMAL, p, n);
+         },
+         3, 4},
+        {"undoing a split before it",
+         [](DocumentModel& m) {
+             UndoHistory& h = *m.undoHistory();
+             KBL::Element* p = para(m, 1);
+             h.beginParaEdit(0, PT_NORMAL, p, p);
+             KBL::Element* n = m.insertNewPara(p, true);
+             h.endParaEdit(0, PT_NORMAL, p, n);
+             const int split = static_cast<int>(h.count());
+             EXPECT_EQ(typeAt(m, 4), "4/4");
+             // The split alone is taken back; the paragraph typed into
+             // stays the same element.
+             KBL::Element* typed = para(m, 4);
+             h.setCurrentIndex(split);
+             EXPECT_EQ(UndoReplay(&m).undo(), UndoReplay::Applied);
+             EXPECT_EQ(para(m, 3), typed);
+         },
+         3, 3},
+        {"a paragraph put straight before it without any record",
+         [](DocumentModel& m) { m.insertNewPara(para(m, 3), false); }, 3, 4},
+        {"the history cleared and a paragraph taken away",
+         [](DocumentModel& m) {
+             m.undoHistory()->clear();
+             m.removePara();
+         },
+         3, 2},
+    };
+    for (const Case& c : cases) {
+        auto m = bookModel(6);
+        EXPECT_EQ(typeAt(*m, c.before), std::to_string(c.before) + "/" + std::to_string(c.before)) << c.note;
+        EXPECT_EQ(typeAt(*m, c.before), std::to_string(c.before) + "/" + std::to_string(c.before)) << c.note;
+        c.between(*m);
+        EXPECT_EQ(typeAt(*m, c.after), std::to_string(c.after) + "/" + std::to_string(c.after)) << c.note;
+    }
 }

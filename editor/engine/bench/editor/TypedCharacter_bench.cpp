@@ -1,5 +1,5 @@
-// Types one character into the same paragraph of a generated book of 1,000
-// and of 10,000 paragraphs, through the whole editing frame (input, translation of
+// Types one character into the middle paragraph of a generated book of
+// 1,000 and of 10,000 paragraphs, through the whole editing frame (input, translation of
 // the paragraph, relayout of the three layers, the undo record), and
 // reports the two times beside each other with their ratio (goal: flat, a
 // ratio under 1.5): an edit must not cost more in a longer document.
@@ -67,12 +67,13 @@ struct OpenBook {
         for (int l = 0; l < 3; ++l)
             model.formatter(l)->loadDocDefaults();
         model.formatAllLayers();
-        // The same place in both books, the first plain body paragraph from
-        // the 500th on: the undo record names a paragraph by its place, which
-        // costs a walk over the paragraphs before it, and a heading renumbers
-        // what follows it, so it is laid out to the end on purpose.
+        // The middle of each book, the first plain body paragraph from
+        // there on: the undo record names a paragraph by its place among
+        // those before it, so the longer book must not make that dearer;
+        // a heading renumbers what follows it and is laid out to the end on
+        // purpose, so it is passed over.
         KBL::Element* p = model.firstPara();
-        for (unsigned i = 0; p && i < 500; ++i)
+        for (unsigned i = 0; p && i < paragraphs / 2; ++i)
             p = model.nextPara(p);
         while (p && model.hasAttr(p, ModelName::style))
             p = model.nextPara(p);

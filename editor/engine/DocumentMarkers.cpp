@@ -1,0 +1,27 @@
+#include "editor/engine/Document.h"
+
+#include "editor/engine/Editor.h"
+#include "editor/engine/EditorServices.h"
+#include "editor/model/DocIterators.h"
+#include "editor/model/DocumentModel.h"
+#include "editor/model/ModelNames.h"
+
+#include "kbl/base/Element.h"
+
+void EditorView::markerMenuChanged(const std::vector<std::string>&) {}
+
+void Document::rebuildMarkerMenu() {
+    setModified(true);
+    std::vector<std::string> bookmarks;
+    MarkerIterator it(model_.get());
+    while (bookmarks.size() < kMarkerMenuSize) {
+        KBL::Element* p = it.next();
+        if (!p)
+            break;
+        const KBL::TString<char>* text = model_->attrValue(p, ModelName::marker);
+        bookmarks.push_back(text ? std::string(text->data(), text->length()) : std::string());
+    }
+    markerMenu_.swap(bookmarks);
+    if (services_.view)
+        services_.view->markerMenuChanged(markerMenu_);
+}
