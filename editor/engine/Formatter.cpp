@@ -48,6 +48,20 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
 
+// The names the layout looks for, as the document's atoms, in the order
+// of the layout attributes below.
+struct Formatter::AttrNames {
+    enum { Count = 9 };
+    const KBL::TString<char>* atom[Count];
+    explicit AttrNames(const DocumentModel* m) {
+        static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
+                                       ModelName::lbind, ModelName::tab,    ModelName::newpage,
+                                       ModelName::style, ModelName::id,     ModelName::src};
+        for (int i = 0; i < Count; ++i)
+            atom[i] = m->name(ids[i]);
+    }
+};
+
 // The attributes the layout reads of a paragraph or a layer element, found
 // in one walk over the element's attributes: paragraphs carry many (their
 // id, reading-candidate records, marks), and a lookup of each name on its
@@ -55,19 +69,10 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 // so they compare by address.
 struct Formatter::LayoutAttrs {
     enum { Lang, Pind, Lhind, Lbind, Tab, NewPage, Style, Id, Src, Count };
+    static_assert(static_cast<int>(Count) == static_cast<int>(AttrNames::Count), "one name for each attribute");
     KBL::Node* found[Count] = {};
 
-    // The names looked for, as the document's atoms.
-    struct Names {
-        const KBL::TString<char>* atom[Count];
-        explicit Names(const DocumentModel* m) {
-            static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
-                                           ModelName::lbind, ModelName::tab,    ModelName::newpage,
-                                           ModelName::style, ModelName::id,     ModelName::src};
-            for (int i = 0; i < Count; ++i)
-                atom[i] = m->name(ids[i]);
-        }
-    };
+    using Names = AttrNames;
 
     LayoutAttrs(const Names& names, const KBL::Node* el) {
         if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
@@ -150,6 +155,17 @@ void Formatter::loadDocumentDefaults() {
 // ---- paragraphs
 
 namespace {
+
+// The text nodes under the node in document order, as a text node
+// iterator gives them, without the iterator's bookkeeping.
+void collectTextNodes(const KBL::Node* root, std::vector<KBL::Node*>& out) {
+    for (KBL::Node* c = root->getFirstChild(); c; c = c->getNextSibling()) {
+        if (c->getNodeType() == KBL::Node::TEXT_NODE)
+            out.push_back(c);
+        else
+            collectTextNodes(c, out);
+    }
+}
 
 // Whether each layer element of the paragraph other than `own`'s layer
 // is not a translation source: its element missing counts as not a
@@ -352,7 +368,11 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         return 0;
     }
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
-    const LayoutAttrs::Names names(owner);
+    // Within a run the names are looked up once.
+    std::optional<LayoutAttrs::Names> ownNames;
+    if (!in_run || !run_names)
+        ownNames.emplace(owner);
+    const LayoutAttrs::Names& names = ownNames ? *ownNames : *run_names;
     // Laid out in a row, each paragraph was read once already as the one
     // before's next.
     const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
@@ -442,9 +462,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     queue.clear();
     if (leading)
         queue.push_back(leading);
-    TextNodeIterator it(layerEl);
-    for (KBL::Node* n = it.first(); n; it.next(), n = it.current())
-        queue.push_back(n);
+    collectTextNodes(layerEl, queue);
     if (trailing)
         queue.push_back(trailing);
     if (queue.empty())
@@ -630,11 +648,13 @@ void Formatter::deleteAllPages() {
 void Formatter::beginRun() {
     in_run = true;
     scanned_next = nullptr;
+    run_names.reset(new LayoutAttrs::Names(owner));
 }
 
 void Formatter::finishRun() {
     in_run = false;
     scanned_next = nullptr;
+    run_names.reset();
     if (diagnostic)
         check(&diagnostic_report);
 }

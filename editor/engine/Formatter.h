@@ -219,6 +219,7 @@ private:
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
     std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
+    struct AttrNames;
     struct LayoutAttrs;
     void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
     // The text nodes of the paragraph being laid out, kept to reuse.
@@ -312,6 +313,8 @@ private:
     bool in_run = false;
     const KBL::Element* scanned_next = nullptr;
     std::unique_ptr<LayoutAttrs> next_scan;
+    // The attribute names of the run's document, found once per run.
+    std::unique_ptr<AttrNames> run_names;
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
     bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
     Line* neighbourLine(const Line* l, bool next) const;
