@@ -119,6 +119,7 @@ Formatter::~Formatter() {
     for (auto& entry : page_nodes)
         for (KBL::Node* n : entry.second)
             delete n;
+    deleteSpareNodes();
 }
 
 int Formatter::foldLineNumber(int i) const {
@@ -986,14 +987,38 @@ void Formatter::releasePageNodes(const Page* pg) {
     auto it = page_nodes.find(pg);
     if (it == page_nodes.end())
         return;
-    for (KBL::Node* n : it->second)
-        delete n;
+    // Every pagination drops and makes the heads' nodes of thousands of
+    // pages: the nodes are kept for the next ones, as long as they belong
+    // to the document the model holds.
+    if (spare_nodes_dom != owner->dom())
+        deleteSpareNodes();
+    spare_nodes_dom = owner->dom();
+    for (KBL::Node* n : it->second) {
+        // Positions kept in a node have to learn that it is gone.
+        if (n->bufferPointers.isEmpty() && !n->extension && !n->getParentNode())
+            spare_nodes.push_back(n);
+        else
+            delete n;
+    }
     page_nodes.erase(it);
 }
 
+void Formatter::deleteSpareNodes() {
+    for (KBL::Node* n : spare_nodes)
+        delete n;
+    spare_nodes.clear();
+}
+
 KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
-    KBL::String s(text.data(), static_cast<unsigned>(text.size()));
-    KBL::Node* n = owner->dom()->createTextNode(&s);
+    KBL::Node* n = nullptr;
+    if (!spare_nodes.empty() && spare_nodes_dom == owner->dom()) {
+        n = spare_nodes.back();
+        spare_nodes.pop_back();
+        n->setNodeValue(text.data(), static_cast<unsigned>(text.size()));
+    } else {
+        KBL::String s(text.data(), static_cast<unsigned>(text.size()));
+        n = owner->dom()->createTextNode(&s);
+    }
     std::vector<KBL::Node*>& shown = page_nodes[pg];
     if (shown.empty())
         shown.reserve(4); // two heads with their numbers, or folds

@@ -238,6 +238,11 @@ private:
     void preparePage(Page* page);
     void releasePageNodes(const Page* page);
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
+    // Generated nodes no page shows any more, to be shown again, and the
+    // document they were made for.
+    std::vector<KBL::Node*> spare_nodes;
+    const void* spare_nodes_dom = nullptr;
+    void deleteSpareNodes();
     void makeFoldLines(Page* page);
     // Each fold pattern repeated over the width it was made for (-1: not
     // made since the patterns were read).
