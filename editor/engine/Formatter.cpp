@@ -48,6 +48,20 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
 
+// The names the layout looks for, as the document's atoms, in the order
+// of the layout attributes below.
+struct Formatter::AttrNames {
+    enum { Count = 9 };
+    const KBL::TString<char>* atom[Count];
+    explicit AttrNames(const DocumentModel* m) {
+        static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
+                                       ModelName::lbind, ModelName::tab,    ModelName::newpage,
+                                       ModelName::style, ModelName::id,     ModelName::src};
+        for (int i = 0; i < Count; ++i)
+            atom[i] = m->name(ids[i]);
+    }
+};
+
 // The attributes the layout reads of a paragraph or a layer element, found
 // in one walk over the element's attributes: paragraphs carry many (their
 // id, reading-candidate records, marks), and a lookup of each name on its
@@ -55,19 +69,10 @@ const char* const kPageTypes[3] = {"global", "even", "uniq"};
 // so they compare by address.
 struct Formatter::LayoutAttrs {
     enum { Lang, Pind, Lhind, Lbind, Tab, NewPage, Style, Id, Src, Count };
+    static_assert(static_cast<int>(Count) == static_cast<int>(AttrNames::Count), "one name for each attribute");
     KBL::Node* found[Count] = {};
 
-    // The names looked for, as the document's atoms.
-    struct Names {
-        const KBL::TString<char>* atom[Count];
-        explicit Names(const DocumentModel* m) {
-            static const int ids[Count] = {ModelName::lang, ModelName::pind,    ModelName::lhind,
-                                           ModelName::lbind, ModelName::tab,    ModelName::newpage,
-                                           ModelName::style, ModelName::id,     ModelName::src};
-            for (int i = 0; i < Count; ++i)
-                atom[i] = m->name(ids[i]);
-        }
-    };
+    using Names = AttrNames;
 
     LayoutAttrs(const Names& names, const KBL::Node* el) {
         if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
@@ -114,6 +119,7 @@ Formatter::~Formatter() {
     for (auto& entry : page_nodes)
         for (KBL::Node* n : entry.second)
             delete n;
+    deleteSpareNodes();
 }
 
 int Formatter::foldLineNumber(int i) const {
@@ -148,6 +154,55 @@ void Formatter::loadDocumentDefaults() {
 }
 
 // ---- paragraphs
+
+namespace {
+
+// The text nodes under the node in document order, as a text node
+// iterator gives them, without the iterator's bookkeeping.
+void collectTextNodes(const KBL::Node* root, std::vector<KBL::Node*>& out) {
+    for (KBL::Node* c = root->getFirstChild(); c; c = c->getNextSibling()) {
+        if (c->getNodeType() == KBL::Node::TEXT_NODE)
+            out.push_back(c);
+        else
+            collectTextNodes(c, out);
+    }
+}
+
+// Whether each layer element of the paragraph other than `own`'s layer
+// is not a translation source: its element missing counts as not a
+// source. One walk over the paragraph's children finds all three.
+void notSourceFlags(const DocumentModel* m, const KBL::Node* para, int own,
+                    const KBL::TString<char>* srcName, bool out[3]) {
+    const KBL::TString<char>* names[3] = {m->layerNameId(0), m->layerNameId(1), m->layerNameId(2)};
+    const KBL::Node* found[3] = {nullptr, nullptr, nullptr};
+    int missing = 3;
+    for (KBL::Node* c = para ? para->getFirstChild() : nullptr; c && missing > 0; c = c->getNextSibling()) {
+        if (c->getNodeType() != KBL::Node::ELEMENT_NODE)
+            continue;
+        const KBL::TString<char>* n = c->getNodeName();
+        for (int l = 0; l < 3; ++l)
+            if (n == names[l] && names[l] && !found[l]) {
+                found[l] = c;
+                --missing;
+                break;
+            }
+    }
+    for (int l = 0; l < 3; ++l) {
+        out[l] = false;
+        if (l == own)
+            continue;
+        bool source = false;
+        const KBL::NamedNodeMap* attrs = found[l] ? found[l]->getAttributes() : nullptr;
+        if (attrs && !attrs->isEmpty() && srcName)
+            attrs->forEach([&](KBL::Node* a) {
+                if (a->getNodeName() == srcName)
+                    source = true;
+            });
+        out[l] = !source;
+    }
+}
+
+} // namespace
 
 bool Formatter::styleOf(const KBL::Element* para, ParaStyle* style) const {
     return owner->getParaStyle(para, style) && style->type != ParaStyle::None;
@@ -187,12 +242,19 @@ void Formatter::fitIndents(ParaLayout& v) const {
 std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style) {
     ParaNodeExt* ext = owner->ensureParaExt(para);
     LevelCounter counter;
-    for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
-        ParaNodeExt* e = ParaNodeExt::of(p);
-        if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
-            if (e->counter())
-                counter.assign(*e->counter());
-            break;
+    if (numbering_in_order) {
+        // Every paragraph before this one was laid out in this run, so the
+        // numbered one nearest before it is the last one numbered.
+        if (last_numbered && last_numbered->counter())
+            counter.assign(*last_numbered->counter());
+    } else {
+        for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
+            ParaNodeExt* e = ParaNodeExt::of(p);
+            if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
+                if (e->counter())
+                    counter.assign(*e->counter());
+                break;
+            }
         }
     }
     const int level = style.type;
@@ -201,6 +263,7 @@ std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style)
     else
         counter.increment(level);
     ext->setCounter(counter);
+    last_numbered = ext;
     const bool heading = level <= ParaStyle::H4;
     const int depth = heading ? level + 1 : level - ParaStyle::Li1 + 1;
     std::string out;
@@ -278,9 +341,13 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
             differs = value == 0 ? n : (inArray < n ? inArray : n);
         if (differs >= n)
             break; // the run goes to the end
-        // The first character start at or after it.
-        while (j < differs)
-            j += (kLeadByte[static_cast<unsigned char>(text[j])] && j + 1 < n) ? 2 : 1;
+        // The first character start at or after it, found from behind: a
+        // byte outside the lead byte range ends a character, and from there
+        // (or from j, a character start) the lead bytes go in pairs.
+        int q = differs;
+        while (q > j && kLeadByte[static_cast<unsigned char>(text[q - 1])])
+            --q;
+        j = (differs - q) % 2 != 0 ? differs + 1 : differs;
         if (j >= n)
             break;
         if (j == differs) {
@@ -295,10 +362,18 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
 }
 
 int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out) {
-    if (!layerEl)
+    if (!layerEl) {
+        // Its paragraph keeps whatever style it had: the nearest numbered
+        // one has to be looked for again.
+        numbering_in_order = false;
         return 0;
+    }
     KBL::Element* para = static_cast<KBL::Element*>(layerEl->getParentNode());
-    const LayoutAttrs::Names names(owner);
+    // Within a run the names are looked up once.
+    std::optional<LayoutAttrs::Names> ownNames;
+    if (!in_run || !run_names)
+        ownNames.emplace(owner);
+    const LayoutAttrs::Names& names = ownNames ? *ownNames : *run_names;
     // Laid out in a row, each paragraph was read once already as the one
     // before's next.
     const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
@@ -309,10 +384,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     ParaLayout v;
     layoutValuesOf(attrs, v);
     const bool isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
-    bool notSource[3] = {false, false, false};
-    for (int l = 0; l < 3; ++l)
-        if (l != layer())
-            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
+    bool notSource[3];
+    notSourceFlags(owner, para, layer(), names.atom[LayoutAttrs::Src], notSource);
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
     bool nextNewPage = false;
@@ -390,9 +463,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     queue.clear();
     if (leading)
         queue.push_back(leading);
-    TextNodeIterator it(layerEl);
-    for (KBL::Node* n = it.first(); n; it.next(), n = it.current())
-        queue.push_back(n);
+    collectTextNodes(layerEl, queue);
     if (trailing)
         queue.push_back(trailing);
     if (queue.empty())
@@ -578,11 +649,13 @@ void Formatter::deleteAllPages() {
 void Formatter::beginRun() {
     in_run = true;
     scanned_next = nullptr;
+    run_names.reset(new LayoutAttrs::Names(owner));
 }
 
 void Formatter::finishRun() {
     in_run = false;
     scanned_next = nullptr;
+    run_names.reset();
     if (diagnostic)
         check(&diagnostic_report);
 }
@@ -595,8 +668,11 @@ void Formatter::formatAll() {
     deleteHeaderFooterItems();
     deleteAllLines();
     deleteAllPages();
+    numbering_in_order = true;
+    last_numbered = nullptr;
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
         total_line_num += formatParagraph(layerElement(p), lines);
+    numbering_in_order = false;
     for (Line* l = lines.first(); l; l = lines.nextOf(l))
         indexLine(l);
     paginate();
@@ -864,6 +940,7 @@ void Formatter::loadFoldSettings() {
     fold_page = 0;
     owner->getFold(layer(), fold_line, patterns, &fold_page);
     for (int i = 0; i < 3; ++i) {
+        fold_text_columns[i] = -1;
         fold_pattern[i].reset(patterns[i]);
         if (!fold_pattern[i] && fold_line[i] != 0)
             fold_pattern[i].reset(makeRuleString());
@@ -910,14 +987,38 @@ void Formatter::releasePageNodes(const Page* pg) {
     auto it = page_nodes.find(pg);
     if (it == page_nodes.end())
         return;
-    for (KBL::Node* n : it->second)
-        delete n;
+    // Every pagination drops and makes the heads' nodes of thousands of
+    // pages: the nodes are kept for the next ones, as long as they belong
+    // to the document the model holds.
+    if (spare_nodes_dom != owner->dom())
+        deleteSpareNodes();
+    spare_nodes_dom = owner->dom();
+    for (KBL::Node* n : it->second) {
+        // Positions kept in a node have to learn that it is gone.
+        if (n->bufferPointers.isEmpty() && !n->extension && !n->getParentNode())
+            spare_nodes.push_back(n);
+        else
+            delete n;
+    }
     page_nodes.erase(it);
 }
 
+void Formatter::deleteSpareNodes() {
+    for (KBL::Node* n : spare_nodes)
+        delete n;
+    spare_nodes.clear();
+}
+
 KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
-    KBL::String s(text.data(), static_cast<unsigned>(text.size()));
-    KBL::Node* n = owner->dom()->createTextNode(&s);
+    KBL::Node* n = nullptr;
+    if (!spare_nodes.empty() && spare_nodes_dom == owner->dom()) {
+        n = spare_nodes.back();
+        spare_nodes.pop_back();
+        n->setNodeValue(text.data(), static_cast<unsigned>(text.size()));
+    } else {
+        KBL::String s(text.data(), static_cast<unsigned>(text.size()));
+        n = owner->dom()->createTextNode(&s);
+    }
     std::vector<KBL::Node*>& shown = page_nodes[pg];
     if (shown.empty())
         shown.reserve(4); // two heads with their numbers, or folds
@@ -925,70 +1026,97 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
     return n;
 }
 
-Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
+const Formatter::HeadShape& Formatter::headShape(const HFItem* item, int numberLength) {
+    // A pass lays out thousands of pages with the same few items: their
+    // lines differ only in the page number, and only its length changes
+    // the rest of the line.
+    if (shaping)
+        for (const HeadShape& h : head_shapes)
+            if (h.item == item && h.number_length == numberLength)
+                return h;
+    if (!shaping)
+        head_shapes.clear();
+    head_shapes.emplace_back();
+    HeadShape& h = head_shapes.back();
+    h.item = item;
+    h.number_length = numberLength;
     KBL::Element* el = item->layer_element;
     KBL::Element* para = static_cast<KBL::Element*>(el->getParentNode());
     const LayoutAttrs::Names names(owner);
-    ParaLayout v;
-    layoutValuesOf(LayoutAttrs(names, para), v);
+    layoutValuesOf(LayoutAttrs(names, para), h.v);
+    const ParaLayout& v = h.v;
     int width = page_column_num - v.lbind - v.pind;
     if (page_column_num <= v.lbind + v.pind + 6)
         width = 6;
     int column = v.pind;
     const int kind = item->pagenum_kind;
-    KBL::Node* numNode = nullptr;
-    std::string number;
     if (kind != 0) {
-        pageNumberText(kind, displayNum, number);
-        width -= static_cast<int>(number.size()) + 1;
+        width -= numberLength + 1;
         if (width < 0)
             width = 0;
     }
-    const bool left = kind == 2 || kind == 4 || kind == 6;
+    h.left = kind == 2 || kind == 4 || kind == 6;
     TextNodeIterator it(el);
-    KBL::Node* firstText = it.first();
-    if (!firstText && !left)
-        return nullptr;
-    if (left)
-        number += ' ';
-    if (kind != 0 && !left) {
-        // Filled below once the width left is known.
-    }
-    if (kind != 0 && left)
-        numNode = newGeneratedNode(nodeOwner, number);
-    bool notSource[3] = {false, false, false};
-    for (int l = 0; l < 3; ++l)
-        if (l != layer())
-            notSource[l] = !LayoutAttrs(names, owner->layerElement(para, l)).has(LayoutAttrs::Src);
-    Line* line = new Line(this, left ? numNode : firstText, 0, el, para, nullptr,
-                          static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
-                          v.lhind, v.lbind, v.tab, notSource[0], notSource[1], notSource[2], ParaStyle::None);
-    KBL::Node* endNode = nullptr;
-    unsigned endOffset = 0;
-    if (left) {
-        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
-        endNode = numNode;
-        endOffset = static_cast<unsigned>(number.size());
-        column += static_cast<int>(number.size());
-    }
-    for (KBL::Node* n = firstText; n; it.next(), n = it.current()) {
-        if (n != firstText && width <= 0)
+    h.first_text = it.first();
+    if (!h.first_text && !h.left)
+        return h;
+    h.shows = true;
+    if (h.left)
+        column += numberLength + 1;
+    notSourceFlags(owner, para, layer(), names.atom[LayoutAttrs::Src], h.not_source);
+    for (KBL::Node* n = h.first_text; n; it.next(), n = it.current()) {
+        if (n != h.first_text && width <= 0)
             break;
         const KBL::TString<char>& t = n->getNodeValue();
         const int len = static_cast<int>(t.length());
         const int fit = breakLength(width, column, v.tab, t.data(), len);
-        if (fit > 0 || len == 0) {
-            line->addUnit(new LineUnit(line, n, 0, 0, fit));
-            endNode = n;
-            endOffset = static_cast<unsigned>(fit);
-        }
+        if (fit > 0 || len == 0)
+            h.parts.push_back(std::make_pair(n, fit));
         column += fit;
         width -= fit;
         if (fit < len)
             break;
     }
-    if (kind != 0 && !left) {
-        std::string padded(static_cast<size_t>(width + 1), ' ');
+    h.width_left = width;
+    return h;
+}
+
+Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
+    const int kind = item->pagenum_kind;
+    std::string& number = head_number;
+    number.clear();
+    if (kind != 0)
+        pageNumberText(kind, displayNum, number);
+    const HeadShape& h = headShape(item, static_cast<int>(number.size()));
+    if (!h.shows)
+        return nullptr;
+    const ParaLayout& v = h.v;
+    KBL::Element* el = item->layer_element;
+    KBL::Node* numNode = nullptr;
+    if (h.left) {
+        number += ' ';
+        if (kind != 0)
+            numNode = newGeneratedNode(nodeOwner, number);
+    }
+    Line* line = new Line(this, h.left ? numNode : h.first_text, 0, el, static_cast<KBL::Element*>(el->getParentNode()),
+                          nullptr, static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
+                          v.lhind, v.lbind, v.tab, h.not_source[0], h.not_source[1], h.not_source[2],
+                          ParaStyle::None);
+    KBL::Node* endNode = nullptr;
+    unsigned endOffset = 0;
+    if (h.left) {
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+        endNode = numNode;
+        endOffset = static_cast<unsigned>(number.size());
+    }
+    for (const auto& part : h.parts) {
+        line->addUnit(new LineUnit(line, part.first, 0, 0, part.second));
+        endNode = part.first;
+        endOffset = static_cast<unsigned>(part.second);
+    }
+    if (kind != 0 && !h.left) {
+        std::string& padded = head_padded;
+        padded.assign(static_cast<size_t>(h.width_left + 1), ' ');
         padded += number;
         numNode = newGeneratedNode(nodeOwner, padded);
         line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
@@ -996,21 +1124,48 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
         endOffset = static_cast<unsigned>(padded.size());
     }
     line->special_node = numNode;
-    line->setEndBp(endNode ? endNode : firstText, endOffset);
+    line->setEndBp(endNode ? endNode : h.first_text, endOffset);
     return line;
 }
 
-void Formatter::makeCompanionHeads(Page* pg) {
-    // The braille page carries the same running heads of the ink layers
-    // for printing beside the braille.
+void Formatter::beginShaping() {
+    head_shapes.clear();
+    shaping = true;
+    if (layer() == 2)
+        for (int l = 0; l < 2; ++l)
+            if (Formatter* other = companionFormatters()[l]) {
+                other->head_shapes.clear();
+                other->shaping = true;
+            }
+}
+
+void Formatter::endShaping() {
+    head_shapes.clear();
+    shaping = false;
+    if (layer() == 2)
+        for (int l = 0; l < 2; ++l)
+            if (Formatter* other = companionFormatters()[l]) {
+                other->head_shapes.clear();
+                other->shaping = false;
+            }
+}
+
+Formatter* const* Formatter::companionFormatters() {
     if (!companions_known) {
         // The model's formatters stay for its life: found once.
         for (int l = 0; l < 2; ++l)
             companions[l] = dynamic_cast<Formatter*>(owner->formatter(l));
         companions_known = true;
     }
+    return companions;
+}
+
+void Formatter::makeCompanionHeads(Page* pg) {
+    // The braille page carries the same running heads of the ink layers
+    // for printing beside the braille.
+    Formatter* const* others = companionFormatters();
     for (int l = 0; l < 2; ++l) {
-        Formatter* other = companions[l];
+        Formatter* other = others[l];
         if (!other)
             continue;
         other->releasePageNodes(pg);
@@ -1081,13 +1236,19 @@ void Formatter::makeFoldLines(Page* pg) {
     for (int i = 0; i < 3; ++i) {
         if (fold_line[i] == 0 || !fold_pattern[i])
             continue;
-        std::string text;
-        const unsigned plen = fold_pattern[i]->length();
-        // An empty pattern gives an empty fold line instead of a loop
-        // without end.
-        if (plen > 0)
-            for (unsigned used = 0; used + plen <= static_cast<unsigned>(page_column_num); used += plen)
-                text.append(fold_pattern[i]->data(), plen);
+        // Every page shows the same fold texts: made once per pattern and
+        // width.
+        std::string& text = fold_text[i];
+        if (fold_text_columns[i] != page_column_num) {
+            text.clear();
+            const unsigned plen = fold_pattern[i]->length();
+            // An empty pattern gives an empty fold line instead of a loop
+            // without end.
+            if (plen > 0)
+                for (unsigned used = 0; used + plen <= static_cast<unsigned>(page_column_num); used += plen)
+                    text.append(fold_pattern[i]->data(), plen);
+            fold_text_columns[i] = page_column_num;
+        }
         KBL::Node* node = newGeneratedNode(pg, text);
         Line* line = new Line(this, node, 0, nullptr, nullptr, node, static_cast<unsigned>(default_lang) & 0xF,
                               false, false, false, true, 0, 0, 0, default_tab, false, false, false,
@@ -1117,6 +1278,7 @@ bool Formatter::breaksBefore(const Line* prev, int count, int bodyLines) const {
 }
 
 void Formatter::paginate() {
+    beginShaping();
     loadFoldSettings();
     loadHeaderFooterItems();
     Page* pg = newPage(1);
@@ -1133,6 +1295,7 @@ void Formatter::paginate() {
         prev = l;
     }
     linkPhysicalLines(pages.first());
+    endShaping();
 }
 
 void Formatter::repaginate(Page* from, const Line* mustReach) {
@@ -1140,6 +1303,7 @@ void Formatter::repaginate(Page* from, const Line* mustReach) {
         paginate();
         return;
     }
+    beginShaping();
     Page* prevPage = pages.previousOf(from);
     Line* l = prevPage ? lines.nextOf(prevPage->end_line) : lines.first();
     Page* pg = from;
@@ -1187,6 +1351,7 @@ void Formatter::repaginate(Page* from, const Line* mustReach) {
         }
     }
     linkPhysicalLines(prevPage ? prevPage : pages.first(), stopped ? pg : nullptr);
+    endShaping();
 }
 
 void Formatter::pageSlots(const Page* pg, std::vector<Line*>& slots) const {

@@ -222,12 +222,17 @@ private:
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
     std::string indexEntryText(KBL::Element* para, ParaNodeExt* ext, std::string& shown);
+    struct AttrNames;
     struct LayoutAttrs;
     void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
     // The text nodes of the paragraph being laid out, kept to reuse.
     std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
     std::string headingNumber(KBL::Element* para, const ParaStyle& style);
+    // While a whole layer is laid out from its first paragraph on, the
+    // extension of the paragraph numbered last.
+    bool numbering_in_order = false;
+    ParaNodeExt* last_numbered = nullptr;
     void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
                        unsigned candLen, unsigned& candOffset, bool own) const;
     void deleteAllLines();
@@ -236,10 +241,46 @@ private:
     void preparePage(Page* page);
     void releasePageNodes(const Page* page);
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
+    // Generated nodes no page shows any more, to be shown again, and the
+    // document they were made for.
+    std::vector<KBL::Node*> spare_nodes;
+    const void* spare_nodes_dom = nullptr;
+    void deleteSpareNodes();
     void makeFoldLines(Page* page);
+    // Each fold pattern repeated over the width it was made for (-1: not
+    // made since the patterns were read).
+    std::string fold_text[3];
+    int fold_text_columns[3] = {-1, -1, -1};
     void makeCompanionHeads(Page* page);
     Formatter* companions[2] = {nullptr, nullptr};
     bool companions_known = false;
+    // The text and kana formatters, found once; null entries for layers
+    // without one.
+    Formatter* const* companionFormatters();
+    // A running-head line of an item without its page number: the layout
+    // values, the text parts that fit and the width left, for numbers of
+    // one length. Kept while a pagination pass lasts (shaping on), for
+    // the texts cannot change inside one.
+    struct HeadShape {
+        const HFItem* item = nullptr;
+        int number_length = 0;
+        bool shows = false;
+        bool left = false;
+        ParaLayout v;
+        bool not_source[3] = {false, false, false};
+        KBL::Node* first_text = nullptr;
+        std::vector<std::pair<KBL::Node*, int>> parts;
+        int width_left = 0;
+    };
+    std::vector<HeadShape> head_shapes;
+    bool shaping = false;
+    std::string head_number;
+    std::string head_padded;
+    const HeadShape& headShape(const HFItem* item, int numberLength);
+    // Turns the keeping of head shapes on (and off) for this formatter and,
+    // on the braille layer, for the companions whose heads its pages show.
+    void beginShaping();
+    void endShaping();
     void paginate();
     void repaginate(Page* from, const Line* mustReach = nullptr);
     LevelCounter numberingAfter(KBL::Element* para) const;
@@ -280,6 +321,8 @@ private:
     bool in_run = false;
     const KBL::Element* scanned_next = nullptr;
     std::unique_ptr<LayoutAttrs> next_scan;
+    // The attribute names of the run's document, found once per run.
+    std::unique_ptr<AttrNames> run_names;
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
     bool stepResult(const Ep& from, LineUnit* unit, int offsetInUnit, Mp& out) const;
     Line* neighbourLine(const Line* l, bool next) const;

@@ -3,7 +3,7 @@
 #include "editor/formats/BrailleCodes.h"
 #include "editor/model/DocumentModel.h"
 
-#include <cstdio>
+#include <cstring>
 
 KBL::Element* KanjiFormatter::layerElement(const KBL::Node* para) const { return model()->textLayerElement(para); }
 
@@ -18,16 +18,16 @@ KBL::Element* BrailleFormatter::layerElement(const KBL::Node* para) const {
 namespace {
 
 struct BrailleNumberFormat {
-    const char* text;   // the running-head form, padded on the right
-    const char* padded; // the index form, padded with zeros
+    const char* prefix; // null: the kind shows no number
+    int width;          // the number's least width: spaces behind it in a
+                        // running head, zeros before it in an index entry
     bool letters;       // digits become the number letters
 };
 
-// Indexed by placement kind 0-8; null forms give no text.
+// Indexed by placement kind 0-8.
 const BrailleNumberFormat kBrailleForms[9] = {
-    {nullptr, nullptr, false},   {"#%-4d", "#%04d", true}, {"#%d", "#%d", true},
-    {"#%-2d", "#%02d", false},   {"#%d", "#%d", false},    {")%%#%-2d", ")%%#%02d", true},
-    {")%%#%d", ")%%#%d", true},  {nullptr, nullptr, false}, {"#%-3d", "#%03d", true},
+    {nullptr, 0, false}, {"#", 4, true},  {"#", 0, true},  {"#", 2, false},  {"#", 0, false},
+    {")%#", 2, true},    {")%#", 0, true}, {nullptr, 0, false}, {"#", 3, true},
 };
 
 void brailleForm(int kind, int number, bool padded, std::string& out) {
@@ -35,16 +35,30 @@ void brailleForm(int kind, int number, bool padded, std::string& out) {
     if (number <= 0 || kind < 0 || kind > 8)
         return;
     const BrailleNumberFormat& f = kBrailleForms[kind];
-    const char* format = padded ? f.padded : f.text;
-    if (!format)
+    if (!f.prefix)
         return;
+    // Every braille page asks for its number: written by hand rather than
+    // through the printf machinery.
+    char digits[16];
+    int count = 0;
+    for (unsigned v = static_cast<unsigned>(number); v; v /= 10)
+        digits[count++] = static_cast<char>('0' + v % 10);
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, format, number);
-    if (n <= 0)
-        return;
+    unsigned n = 0;
+    for (const char* p = f.prefix; *p; ++p)
+        buf[n++] = *p;
+    if (padded)
+        for (int i = count; i < f.width; ++i)
+            buf[n++] = '0';
+    while (count > 0)
+        buf[n++] = digits[--count];
+    if (!padded)
+        for (unsigned used = n - static_cast<unsigned>(std::strlen(f.prefix)); used < static_cast<unsigned>(f.width);
+             ++used)
+            buf[n++] = ' ';
     if (f.letters)
-        digitsToNumberLetters(buf, static_cast<unsigned>(n));
-    out.assign(buf, static_cast<size_t>(n));
+        digitsToNumberLetters(buf, n);
+    out.assign(buf, n);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/model/TextColumns.h"
 
+#include <bitset>
 #include <cstring>
 
 namespace LineBreaking {
@@ -44,19 +45,62 @@ bool inSingleTable(const char* table, char c) {
     return c != 0 && std::strchr(table, c) != nullptr;
 }
 
-bool inDoubleTable(const char* table, const char* ch) {
-    for (const char* p = table; p[0] != 0; p += 2)
-        if (p[0] == ch[0] && p[1] == ch[1])
-            return true;
-    return false;
+// The four classes as bit sets over every byte and every byte pair: every
+// line of the ink layers asks for two of them, and a walk through the
+// lists above costs more than the line's measuring.
+struct ClassSets {
+    std::bitset<256> noEndSingle, noBeginSingle;
+    std::bitset<65536> noEndDouble, noBeginDouble;
+    ClassSets() {
+        for (int c = 1; c < 256; ++c) {
+            noEndSingle[static_cast<size_t>(c)] = inSingleTable(kNoEndSingle, static_cast<char>(c));
+            noBeginSingle[static_cast<size_t>(c)] = inSingleTable(kNoBeginSingle, static_cast<char>(c));
+        }
+        fill(kNoEndDouble, noEndDouble);
+        fill(kNoBeginDouble, noBeginDouble);
+    }
+    static size_t pair(const char* ch) {
+        return static_cast<size_t>(static_cast<unsigned char>(ch[0])) << 8 | static_cast<unsigned char>(ch[1]);
+    }
+    static void fill(const char* table, std::bitset<65536>& set) {
+        for (const char* p = table; p[0] != 0; p += 2)
+            set[pair(p)] = true;
+    }
+};
+
+const ClassSets& classSets() {
+    static const ClassSets sets;
+    return sets;
 }
 
 bool isLead(char c) { return TextColumns::isLeadByte(static_cast<unsigned char>(c)); }
+
+// Lead bytes as a table, for the walks over every character of a line.
+struct LeadTable {
+    unsigned char width[256];
+    LeadTable() {
+        for (int c = 0; c < 256; ++c)
+            width[c] = TextColumns::isLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+    }
+};
+const LeadTable kLeadTable;
 
 // Length of the character at i: 2 for a lead byte followed by its trail
 // byte inside the text, else 1.
 int charLength(const char* text, int i, int length) {
     return isLead(text[i]) && i + 1 < length ? 2 : 1;
+}
+
+// The start of the character that holds byte p, as a walk from the text's
+// start finds it. A byte outside the lead byte range is a character of its
+// own or a trail byte: either way a character starts behind it. From there
+// on every byte up to p is a lead byte, so the characters go in pairs. The
+// text must go on past p.
+int charStartOf(const char* text, int p) {
+    int q = p;
+    while (q > 0 && kLeadTable.width[static_cast<unsigned char>(text[q - 1])] == 2)
+        --q;
+    return (p - q) % 2 != 0 ? p - 1 : p;
 }
 
 // Where a line of width columns from startColumn overflows.
@@ -71,6 +115,22 @@ Overflow measure(int width, int startColumn, int tabUnit, const char* text, int 
     Overflow o;
     if (width < 0)
         width = 0;
+    // Without a TAB every byte takes one column: text that fits needs no
+    // walk at all, and a longer one ends with the character that holds the
+    // byte at the width.
+    const int reach = length < width + 1 ? length : width + 1;
+    if (reach <= 0 || !std::memchr(text, TextColumns::kTab, static_cast<size_t>(reach))) {
+        if (length <= width) {
+            o.offset = length;
+            return o;
+        }
+        // The line ends with the character that holds byte `width`, found
+        // from behind; the one before it gives the previous length.
+        o.offset = charStartOf(text, width);
+        o.previousLen = o.offset > 0 ? o.offset - charStartOf(text, o.offset - 1) : 0;
+        o.found = true;
+        return o;
+    }
     const int limit = startColumn + width;
     int column = startColumn;
     int i = 0;
@@ -181,11 +241,13 @@ int alignToCharStart(const char* text, int offset) {
 }
 
 bool mayNotEndLine(const char* ch, int n) {
-    return n == 2 ? inDoubleTable(kNoEndDouble, ch) : inSingleTable(kNoEndSingle, ch[0]);
+    const ClassSets& sets = classSets();
+    return n == 2 ? sets.noEndDouble[ClassSets::pair(ch)] : sets.noEndSingle[static_cast<unsigned char>(ch[0])];
 }
 
 bool mayNotBeginLine(const char* ch, int n) {
-    return n == 2 ? inDoubleTable(kNoBeginDouble, ch) : inSingleTable(kNoBeginSingle, ch[0]);
+    const ClassSets& sets = classSets();
+    return n == 2 ? sets.noBeginDouble[ClassSets::pair(ch)] : sets.noBeginSingle[static_cast<unsigned char>(ch[0])];
 }
 
 int fitLength(Rule rule, int width, int startColumn, int tabUnit, const char* text, int length) {

@@ -1104,11 +1104,38 @@ TEST(Formatter, PageNumberTextsOfEachKind) {
         {2, 1, 7, "#G   "},
         {2, 3, 7, "#7 "},
         {2, 5, 12, ")%#AB"},
+        {2, 2, 120, "#ABJ"},
+        {2, 4, 45, "#45"},
+        {2, 6, 3, ")%#C"},
+        {2, 8, 5, "#E  "},
+        {2, 1, 12345, "#ABCDE"},
+        {2, 3, 123, "#123"},
+        {2, 0, 5, ""},
+        {2, 7, 5, ""},
+        {2, 1, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.layer) + " kind " + std::to_string(c.kind) + " " + std::to_string(c.number));
         std::string out = "old";
         fmtOf(*m, c.layer)->pageNumberText(c.kind, c.number, out);
+        EXPECT_EQ(c.text, out);
+    }
+}
+
+TEST(Formatter, BrailleIndexNumbersArePaddedWithZeros) {
+    struct Case {
+        int kind;
+        int number;
+        const char* text;
+    } cases[] = {
+        {1, 7, "#JJJG"}, {1, 12345, "#ABCDE"}, {2, 120, "#ABJ"}, {3, 7, "#07"}, {4, 7, "#7"},
+        {5, 12, ")%#AB"}, {5, 3, ")%#JC"},    {6, 30, ")%#CJ"}, {8, 5, "#JJE"}, {0, 5, ""},
+        {7, 5, ""},       {9, 5, ""},         {8, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " " + std::to_string(c.number));
+        std::string out = "old";
+        brailleNumberForm(c.kind, c.number, out);
         EXPECT_EQ(c.text, out);
     }
 }

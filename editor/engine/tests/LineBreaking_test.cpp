@@ -20,6 +20,7 @@ namespace {
 #define KAGI "\x81\x75"     // left corner bracket
 #define SO "\x83\x5C"       // katakana so: its trail byte is the yen byte
 #define LINE "\x84\x9F"     // box drawings light horizontal
+#define AKAN "\x88\x9F"     // a kanji whose trail byte lies in the lead byte range
 
 struct FitCase {
     Rule rule;
@@ -58,6 +59,15 @@ const FitCase kFitCases[] = {
     {Rule::Plain, 2, 0, -3, "a\tb", 2, "negative tab unit: a TAB takes one column"},
     {Rule::Plain, -4, 0, 8, "ab", 0, "negative width counts as 0"},
     {Rule::Japanese, 5, 0, 8, "", 0, "empty text"},
+    // Trail bytes in the lead byte range: only a walk from the start tells
+    // where characters begin.
+    {Rule::Japanese, 5, 0, 8, "a" AKAN AKAN AKAN, 5, "the character at the width starts there"},
+    {Rule::Japanese, 4, 0, 8, "a" AKAN AKAN AKAN, 3, "the width falls on a trail byte"},
+    {Rule::Japanese, 4, 0, 8, AKAN AKAN MARU, 2, "the stop pulls a character whose bytes all look like leads"},
+    {Rule::Japanese, 3, 0, 8, "a" KAGI AKAN, 1, "the bracket before the width moves down"},
+    {Rule::Plain, 3, 0, 8, "\x81\x81\x81\x81" "b", 2, "lead bytes as trail bytes pair up from the start"},
+    {Rule::Plain, 4, 0, 8, "\x81\x81\x81\x81" "b", 4, "four lead bytes are two characters"},
+    {Rule::Plain, 4, 0, 8, "a\x81\x81\x81\x81" "b", 3, "one byte ahead, the pairs shift"},
     {Rule::Braille, 8, 0, 8, "ABC DEF GHI", 8, "two words and the space, the third word moves"},
     {Rule::Braille, 8, 0, 8, "ABCDEFGHIJ", 8, "a word longer than the line is cut"},
     {Rule::Braille, 20, 0, 8, "ABC\x0B" "DEFG", 4, "a forced end ends the line although more fits"},
@@ -129,6 +139,73 @@ TEST(LineBreaking, ResultNeverExceedsTheGivenLength) {
                 EXPECT_LE(LineBreaking::fitLength(rule, width, 0, 4, text, length), length);
                 EXPECT_LE(LineBreaking::breakLength(rule, width, 0, 4, text, length), length);
             }
+}
+
+// A plain walk over every character from the start, the way a line is
+// measured by definition, against the fitting on texts of lead bytes,
+// trail bytes in and out of the lead range, TABs, and characters of the
+// Japanese classes.
+int walkedFit(bool japanese, int width, int startColumn, int tabUnit, const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    const int limit = startColumn + (width < 0 ? 0 : width);
+    const int unit = tabUnit < 1 ? 1 : tabUnit;
+    int column = startColumn, i = 0, previous = 0;
+    while (i < length) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool lead = ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < length;
+        const int n = lead ? 2 : 1;
+        const bool tab = c == '\t';
+        const int after = tab ? (column / unit + 1) * unit : column + n;
+        if (after > limit) {
+            if (tab)
+                return i + 1;
+            if (!japanese || previous == 0)
+                return i;
+            const int nextLen = ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < length ? 2 : 1;
+            if (LineBreaking::mayNotEndLine(text.data() + i - previous, previous) ||
+                LineBreaking::mayNotBeginLine(text.data() + i, nextLen))
+                return i - previous;
+            return i;
+        }
+        column = after;
+        previous = n;
+        i += n;
+    }
+    return length;
+}
+
+TEST(LineBreaking, FitsAgreeWithAWalkFromTheStart) {
+    const char* const pieces[] = {"a", " ", "\t", "(", ")", "\x5C", "\xA2", "\xDE", "\x81", "\xE0",
+                                  AKAN, A_, MARU, KAGI, SO, "\x81\x81", "\x9F\xE0"};
+    const int count = static_cast<int>(sizeof pieces / sizeof pieces[0]);
+    unsigned seed = 12345;
+    int compared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        seed = seed * 1103515245u + 12345u;
+        const int parts = static_cast<int>(seed >> 16) % 24;
+        for (int k = 0; k < parts; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % static_cast<unsigned>(count)];
+        }
+        // Most lines of a book carry no TAB: keep most texts without.
+        if (round % 3 != 0)
+            for (char& c : text)
+                if (c == '\t')
+                    c = 'b';
+        for (int width = -1; width < 40; width += 3)
+            for (int start : {0, 5}) {
+                const int plain = walkedFit(false, width, start, 4, text);
+                const int japanese = walkedFit(true, width, start, 4, text);
+                const int length = static_cast<int>(text.size());
+                ASSERT_EQ(LineBreaking::plainFitLength(width, start, 4, text.data(), length), plain)
+                    << "width " << width << " text of " << length << " bytes, round " << round;
+                ASSERT_EQ(LineBreaking::breakJapaneseLine(width, start, 4, text.data(), length), japanese)
+                    << "width " << width << " text of " << length << " bytes, round " << round;
+                ++compared;
+            }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 // The one-byte classes, exactly.
