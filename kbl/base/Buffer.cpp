@@ -1,6 +1,7 @@
 #include "kbl/base/Buffer.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace KBL {
 
@@ -24,6 +25,17 @@ unsigned Buffer::grow(unsigned n) {
         blockSize = used;
     }
     return used;
+}
+
+unsigned char* Buffer::release() {
+    unsigned char* fresh = static_cast<unsigned char*>(std::malloc(1));
+    if (!fresh)
+        throw std::bad_alloc();
+    unsigned char* taken = block;
+    block = fresh;
+    blockSize = 1;
+    used = 0;
+    return taken;
 }
 
 } // namespace KBL

@@ -17,6 +17,9 @@ public:
     // Adds n to `used`, growing the block to exactly `used` when needed;
     // returns the new `used`.
     unsigned grow(unsigned n);
+    // Hands the block to the caller, who frees it with std::free, and starts
+    // again with an empty block of 1 byte.
+    unsigned char* release();
 
     unsigned char* block;
     unsigned blockSize; // at least 1

@@ -11,24 +11,31 @@
 
 namespace KBL {
 
+namespace {
+const unsigned kNewStringUnits = 10;
+} // namespace
+
 NodeExtension::~NodeExtension() {}
 
+// Nodes made without a value (elements, attributes before their value is
+// set, documents) take no buffer for it until text goes in.
 Node::Node(Document* owner, unsigned short type)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), childList(true),
-      childNodes(&childList), attributes(this), extension(nullptr), explicitEndTag(0),
-      nodeName(nullptr), prefix(nullptr), localName(nullptr), namespaceURI(nullptr) {}
+    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
+      childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
+      localName(nullptr), namespaceURI(nullptr), nodeValue(TString<char>::Unallocated()) {}
 
 Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), childList(true),
-      childNodes(&childList), attributes(this), extension(nullptr), explicitEndTag(0),
-      nodeName(nullptr), prefix(nullptr), localName(nullptr), namespaceURI(nullptr),
-      nodeValue(value) {}
+    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
+      childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
+      localName(nullptr), namespaceURI(nullptr), nodeValue(value) {}
 
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), childList(true), childNodes(&childList), attributes(this),
-      extension(nullptr), explicitEndTag(0), nodeName(src.nodeName), prefix(src.prefix),
-      localName(src.localName), namespaceURI(src.namespaceURI), nodeValue(src.nodeValue) {}
+      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributes(this),
+      extension(nullptr), nodeName(src.nodeName), prefix(src.prefix), localName(src.localName),
+      namespaceURI(src.namespaceURI), nodeValue(TString<char>::Unallocated()) {
+    nodeValue.assign(src.nodeValue);
+}
 
 Node::~Node() {
     // Positions outlive the node; they are only told that it is gone.
@@ -42,13 +49,24 @@ Node::~Node() {
         delete child;
     attributes.deleteAll();
     delete extension;
-    childNodes.target = nullptr;
+    if (childNodes) {
+        // The list is a member of this node, not the face's to delete.
+        childNodes->target = nullptr;
+        delete childNodes;
+    }
 }
 
 unsigned short Node::getNodeType() const { return nodeType; }
 Node* Node::getParentNode() const { return parentNode; }
 const TString<char>* Node::getNodeName() const { return nodeName; }
-TString<char>* Node::nodeValueString() { return &nodeValue; }
+TString<char>* Node::nodeValueString() {
+    // Whoever changes the value in place starts from the ten units a new
+    // string has, as if the node had taken them when it was made; reserve
+    // counts the room behind the text and a unit for a terminator.
+    if (nodeValue.getCapacity() == 0)
+        nodeValue.reserve(kNewStringUnits - 1);
+    return &nodeValue;
+}
 
 void Node::setNodeValue(const char* data, unsigned length) { nodeValue.assign(data, length); }
 void Node::setNodeValue(const char* text) { nodeValue.assign(text); }
@@ -64,7 +82,11 @@ void Node::setPrefix(const TSubString<char>* p) {
 
 const TString<char>* Node::getLocalName() const { return localName; }
 const TString<char>* Node::getNamespaceURI() const { return namespaceURI; }
-NodeList* Node::getChildNodes() { return &childNodes; }
+NodeList* Node::getChildNodes() {
+    if (!childNodes)
+        childNodes = new NNodeList(&childList);
+    return childNodes;
+}
 Node* Node::getFirstChild() const { return childList.first(); }
 Node* Node::getLastChild() const { return childList.last(); }
 Node* Node::getPreviousSibling() const { return previousLink(); }

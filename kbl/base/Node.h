@@ -39,6 +39,37 @@ public:
     explicit NNodeList(List<Node>* target) : NodeList(target) {}
 };
 
+// The positions registered on one node, in the order they were added. Most
+// nodes never get one, so the list behind it is made on the first append:
+// until then a node carries one null pointer and costs no allocation.
+class NodePositions {
+public:
+    NodePositions() : list(nullptr) {}
+    ~NodePositions() { delete list; }
+    NodePositions(const NodePositions&) = delete;
+    NodePositions& operator=(const NodePositions&) = delete;
+
+    bool isEmpty() const { return !list || list->isEmpty(); }
+    unsigned size() const { return list ? list->size() : 0; }
+    void append(BufferPointer* p) {
+        if (!list)
+            list = new LinkList<BufferPointer>;
+        list->append(p);
+    }
+    bool remove(BufferPointer* p) { return list && list->remove(p); }
+    void clear() {
+        if (list)
+            list->clear();
+    }
+    bool contains(BufferPointer* p) const { return list && list->contains(p); }
+    BufferPointer* first() const { return list ? list->first() : nullptr; }
+    BufferPointer* last() const { return list ? list->last() : nullptr; }
+    BufferPointer* removeFirst() { return list ? list->removeFirst() : nullptr; }
+
+private:
+    LinkList<BufferPointer>* list;
+};
+
 // The base of every node of a document tree.
 //
 // Ownership: a node owns its children, its attribute map (and with it the
@@ -161,23 +192,29 @@ protected:
     Node* parentNode;
     unsigned short nodeType;
 
+public:
+    // Set by the reader on an empty element written with a separate end tag.
+    // It sits beside the type so that the two share one word.
+    unsigned char explicitEndTag;
+
 private:
     // The children are chained through their own links in this owning list,
     // which lives inside the node; childNodes is its public face and is
     // cut loose from it before the node ends, so that it does not delete it.
     NDLinkList<Node> childList;
 
+    // The public face of childList, made when first asked for: few nodes
+    // are ever asked.
+    NNodeList* childNodes;
+
 protected:
-    NNodeList childNodes;
     NamedNodeMap attributes;
 
 public:
     // Positions into this node's value. Not owned: deleting the node only
     // detaches them (null node, offset 0).
-    LinkList<BufferPointer> bufferPointers;
+    NodePositions bufferPointers;
     NodeExtension* extension;
-    // Set by the reader on an empty element written with a separate end tag.
-    unsigned char explicitEndTag;
 
 protected:
     const TString<char>* nodeName;

@@ -191,6 +191,20 @@ template <class T> void TString<T>::initFrom(const T* p, unsigned n) {
 
 template <class T> TString<T>::TString() { initEmpty(); }
 
+namespace {
+// What an unallocated string of each width points at. Every write reaches
+// the buffer only after a check against the capacity, which is 0 there, so
+// the unit stays 0.
+template <class T> struct NoBuffer {
+    static T unit[1];
+};
+template <class T> T NoBuffer<T>::unit[1] = {0};
+} // namespace
+
+template <class T> TString<T>::TString(Unallocated) : buffer(NoBuffer<T>::unit), capacity(0) {
+    this->start = this->end = 0;
+}
+
 template <class T> TString<T>::TString(const TSubString<T>* view) {
     if (view)
         initFrom(view->data(), view->length());
@@ -216,13 +230,17 @@ template <class T> TString<T>::TString(const T* s) {
         initEmpty();
 }
 
-template <class T> TString<T>::~TString() { BlockPool::give(buffer, capacity); }
+template <class T> TString<T>::~TString() {
+    if (capacity != 0)
+        BlockPool::give(buffer, capacity);
+}
 
 template <class T> void TString<T>::reallocTo(unsigned units) {
     unsigned bytes = units * sizeof(T);
     if (bytes < 1)
         bytes = 1;
-    buffer = static_cast<T*>(BlockPool::change(buffer, capacity, bytes));
+    // An unallocated string holds no text, so there is nothing to carry over.
+    buffer = static_cast<T*>(capacity != 0 ? BlockPool::change(buffer, capacity, bytes) : BlockPool::take(bytes));
     capacity = bytes;
 }
 

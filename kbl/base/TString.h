@@ -78,6 +78,11 @@ public:
     TString(const TString<T>& other);
     TString(const T* p, unsigned n);
     TString(const T* s);
+    // An empty string that takes no buffer until text goes in: for the many
+    // strings of a tree that stay empty (the value of every element). Its
+    // capacity reads 0 until then.
+    struct Unallocated {};
+    explicit TString(Unallocated);
     ~TString() override;
 
     T* data() const override { return buffer + this->start; }
@@ -132,7 +137,9 @@ private:
     bool insertUnits(unsigned pos, const T* p, unsigned n);
 
     // Invariants: start <= end <= capacity in units; buffer is never null;
-    // capacity is at least 1 byte. Units before start are the front gap.
+    // capacity is at least 1 byte, or 0 for an empty string that has no
+    // buffer of its own yet (buffer then points at a shared empty unit that
+    // is never written). Units before start are the front gap.
     T* buffer;
     unsigned capacity;
 };

@@ -1,24 +1,39 @@
 #include "kbl/base/XMLParserSrc.h"
 
+#include <cstdlib>
+
 namespace KBL {
 
 XMLParserSrcUnit::XMLParserSrcUnit(const char* n, const char* bytes, unsigned length)
-    : name(n), text(new TString<char>(bytes, length)), ownsText(true)
+    : name(n), text(new TString<char>(bytes, length)), ownsText(true), adopted(nullptr)
 {
     cur = text->data();
     end = cur + text->length();
 }
 
 XMLParserSrcUnit::XMLParserSrcUnit(TString<char>* t, const char* n)
-    : name(n), text(t), ownsText(false)
+    : name(n), text(t), ownsText(false), adopted(nullptr)
 {
     cur = text->data();
     end = cur + text->length();
 }
 
 XMLParserSrcUnit::XMLParserSrcUnit(const char* n, const char* bytes, unsigned length, Borrowed)
-    : name(n), text(nullptr), ownsText(false), end(bytes + length), cur(bytes)
+    : name(n), text(nullptr), ownsText(false), end(bytes + length), cur(bytes), adopted(nullptr)
 {
+}
+
+XMLParserSrcUnit* XMLParserSrcUnit::adopting(const char* name, unsigned char* block, unsigned length)
+{
+    XMLParserSrcUnit* unit;
+    try {
+        unit = new XMLParserSrcUnit(name, reinterpret_cast<const char*>(block), length, Borrowed());
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
+    unit->adopted = block;
+    return unit;
 }
 
 XMLParserSrcUnit* XMLParserSrcUnit::borrowing(const char* name, const char* bytes, unsigned length)
@@ -30,6 +45,7 @@ XMLParserSrcUnit::~XMLParserSrcUnit()
 {
     if (ownsText)
         delete text;
+    std::free(adopted);
 }
 
 void XMLParserSrc::popTop()

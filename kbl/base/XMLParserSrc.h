@@ -23,6 +23,10 @@ public:
     XMLParserSrcUnit(TString<char>* text, const char* name);
     // Reads `length` bytes in place, under the same terms; `text` is null.
     static XMLParserSrcUnit* borrowing(const char* name, const char* bytes, unsigned length);
+    // Reads `length` bytes of a block from the C heap in place and frees the
+    // block with itself: the reader hands over what it read or converted
+    // instead of copying it. `text` is null.
+    static XMLParserSrcUnit* adopting(const char* name, unsigned char* block, unsigned length);
     ~XMLParserSrcUnit() override;
 
     unsigned remaining() const { return static_cast<unsigned>(end - cur); }
@@ -37,6 +41,9 @@ public:
     const char* cur;
 
 private:
+    // The block taken over by adopting, else null.
+    unsigned char* adopted;
+
     struct Borrowed {};
     XMLParserSrcUnit(const char* name, const char* bytes, unsigned length, Borrowed);
     XMLParserSrcUnit(const XMLParserSrcUnit&) = delete;

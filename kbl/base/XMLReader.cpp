@@ -186,12 +186,16 @@ bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
     return true;
 }
 
+// The parser reads the text where it was read or converted to: the unit
+// takes the block over instead of a copy of it.
 XMLParserSrcUnit* XMLReader::decodeUnit(const char* name, Buffer* raw) {
     Buffer converted(16);
     const Buffer* text = nullptr;
     if (!decode(raw, &converted, &text))
         return nullptr;
-    return new XMLParserSrcUnit(name, reinterpret_cast<const char*>(text->block), text->used);
+    Buffer* source = text == raw ? raw : &converted;
+    unsigned length = source->used;
+    return XMLParserSrcUnit::adopting(name, source->release(), length);
 }
 
 XMLParserSrcUnit* XMLReader::openFlow(const char* name, IFlow* in) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using KBL::Buffer;
@@ -24,4 +25,21 @@ TEST(Buffer, GrowsToExactlyWhatIsUsed) {
     EXPECT_EQ(b.blockSize, 20u);
     EXPECT_EQ(b.used, 11u);
     EXPECT_EQ(std::memcmp(b.block, "abcdefgh", 8), 0);
+}
+
+TEST(Buffer, ReleaseHandsOverTheBlockAndStartsAgain) {
+    Buffer b(4);
+    std::memcpy(b.block, "wxyz", 4);
+    b.used = 4;
+    unsigned char* old = b.block;
+    unsigned char* taken = b.release();
+    EXPECT_EQ(taken, old) << "the very block, not a copy";
+    EXPECT_EQ(std::memcmp(taken, "wxyz", 4), 0);
+    EXPECT_NE(b.block, taken);
+    EXPECT_EQ(b.blockSize, 1u);
+    EXPECT_EQ(b.used, 0u);
+    // The buffer is usable again and the taken block is the caller's.
+    EXPECT_EQ(b.grow(5), 5u);
+    std::memcpy(b.block, "12345", 5);
+    std::free(taken);
 }

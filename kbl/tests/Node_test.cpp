@@ -273,6 +273,54 @@ TEST(Node, SetNodeValueForms) {
     delete e;
 }
 
+// Elements and attributes take no buffer for their value until it gets
+// text; the tree reads and changes them as before.
+TEST(Node, ValueBufferIsTakenWithTheFirstText) {
+    Document doc;
+    Element* e = doc.createElement("e");
+    EXPECT_EQ(e->getNodeValue().getCapacity(), 0u);
+    EXPECT_EQ(e->getNodeValue().length(), 0u);
+    EXPECT_EQ(e->getNodeValueInt(), 0);
+    Element* shallow = static_cast<Element*>(e->cloneNode(false));
+    EXPECT_EQ(shallow->getNodeValue().getCapacity(), 0u) << "an empty clone takes none either";
+    e->setNodeValue("42");
+    EXPECT_EQ(e->getNodeValueInt(), 42);
+    EXPECT_EQ(e->getNodeValue().getCapacity(), 2u) << "exactly the text";
+    Element* copy = static_cast<Element*>(e->cloneNode(false));
+    EXPECT_TRUE(copy->getNodeValue().equals("42"));
+
+    e->setAttribute("a", "");
+    Attr* a = e->getAttributeNode(S("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getNodeValue().length(), 0u);
+    a->nodeValueString()->append("v");
+    EXPECT_TRUE(e->getAttribute("a")->equals("v"));
+
+    // A position on an element without a buffer still points somewhere
+    // readable.
+    BufferPointer p(shallow, 0);
+    EXPECT_NE(p.pointer(), nullptr);
+    delete copy;
+    delete shallow;
+    delete e;
+}
+
+// The child list view is made when first asked for and stays the same
+// live view afterwards.
+TEST(Node, ChildListViewIsOneLiveView) {
+    Document doc;
+    Element* root = doc.createElement("r");
+    NodeList* view = root->getChildNodes();
+    EXPECT_EQ(view->size(), 0u);
+    Node* a = root->appendChild(doc.createElement("a"));
+    EXPECT_EQ(root->getChildNodes(), view);
+    EXPECT_EQ(view->size(), 1u);
+    EXPECT_EQ(view->first(), a);
+    // Deleting the node deletes its children once, not again through the
+    // view (the sanitizers report a double free).
+    delete root;
+}
+
 TEST(Node, CopyContentsToReplacesSameNamedAttributesAndAppendsClones) {
     Document doc;
     Element* src = doc.createElement("s");

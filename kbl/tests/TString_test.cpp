@@ -55,6 +55,52 @@ TYPED_TEST(StringWidths, ConstructionCapacities) {
     EXPECT_EQ(copyOfEmpty.getCapacity(), 1u);
 }
 
+// A string made without a buffer reads as empty and takes one, exactly as
+// large as the text, with the first change that puts text in.
+TYPED_TEST(StringWidths, UnallocatedTakesItsBufferWithTheFirstText) {
+    using T = TypeParam;
+    typedef typename TString<T>::Unallocated Unallocated;
+    {
+        TString<T> s{Unallocated()};
+        EXPECT_EQ(s.length(), 0u);
+        EXPECT_EQ(s.getCapacity(), 0u);
+        EXPECT_EQ(s.compare(units<T>("").c_str()), 0);
+        // Changes that put nothing in take nothing.
+        s.assign(units<T>("").c_str(), 0);
+        s.append(units<T>("").c_str());
+        EXPECT_TRUE(s.insert(0, units<T>("").c_str()));
+        EXPECT_FALSE(s.erase(0, 1));
+        EXPECT_FALSE(s.chopLast(static_cast<T>('a')));
+        EXPECT_FALSE(s.chopFirst(static_cast<T>('a')));
+        s.clear();
+        EXPECT_EQ(s.getCapacity(), 0u);
+        EXPECT_EQ(TString<T>(s).length(), 0u);
+        EXPECT_EQ(s.getCapacity(), 0u) << "copying reads only";
+    }
+    struct Case {
+        const char* what;
+        void (*change)(TString<T>&);
+        const char* expected;
+        unsigned capacityUnits;
+    };
+    const Case cases[] = {
+        {"assign", [](TString<T>& s) { s.assign(units<T>("abc").c_str()); }, "abc", 3},
+        {"append run", [](TString<T>& s) { s.append(units<T>("abcd").c_str()); }, "abcd", 4},
+        {"append unit", [](TString<T>& s) { s.append(static_cast<T>('z')); }, "z", 1},
+        {"append units", [](TString<T>& s) { s.append(static_cast<T>('y')); s.append(static_cast<T>('z')); }, "yz", 2},
+        {"insert", [](TString<T>& s) { EXPECT_TRUE(s.insert(0, units<T>("xy").c_str())); }, "xy", 2},
+        {"insert past end", [](TString<T>& s) { EXPECT_FALSE(s.insert(1, units<T>("xy").c_str())); }, "", 0},
+        {"reserve", [](TString<T>& s) { s.reserve(4); s.append(units<T>("abcd").c_str()); }, "abcd", 5},
+        {"cStr", [](TString<T>& s) { EXPECT_EQ(s.cStr()[0], T(0)); }, "", 1},
+    };
+    for (const Case& c : cases) {
+        TString<T> s{Unallocated()};
+        c.change(s);
+        EXPECT_EQ(text(s), units<T>(c.expected)) << c.what;
+        EXPECT_EQ(s.getCapacity(), c.capacityUnits * sizeof(T)) << c.what;
+    }
+}
+
 TYPED_TEST(StringWidths, AppendGrowthRules) {
     using T = TypeParam;
     // One unit at a time: ten fit, the eleventh grows to exactly eleven.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace KBL;
@@ -98,4 +100,20 @@ TEST(XMLParserSrc, PositionAdvanceAndCommit)
     EXPECT_EQ(nullptr, pos.unit);
     EXPECT_FALSE(src.commit(&pos));
     EXPECT_TRUE(src.isEmpty());
+}
+
+TEST(XMLParserSrc, AdoptedBlockIsReadInPlaceAndFreedWithTheUnit)
+{
+    // The sanitizers' leak check shows a block that is not freed.
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(5));
+    std::memcpy(block, "<a/>!", 5);
+    XMLParserSrc src;
+    XMLParserSrcUnit* unit = XMLParserSrcUnit::adopting("doc", block, 4);
+    EXPECT_EQ(reinterpret_cast<const char*>(block), unit->cur) << "no copy";
+    EXPECT_EQ(nullptr, unit->text);
+    EXPECT_FALSE(unit->ownsText);
+    EXPECT_EQ(4u, unit->remaining()) << "the length given, not the block's";
+    src.append(unit);
+    EXPECT_EQ("<a/>", drain(src));
+    EXPECT_EQ(0u, src.depth()) << "read to its end, the unit went";
 }

@@ -83,8 +83,10 @@ std::unique_ptr<Document> parseUnit(XMLParserSrcUnit* unit) {
     return nullptr;
 }
 
+// What the parser reads from the unit: the opened units read the bytes the
+// reader read or converted in place, with no string of their own.
 std::string unitText(XMLParserSrcUnit* unit) {
-    return unit ? std::string(unit->text->data(), unit->text->length()) : std::string("(null)");
+    return unit ? std::string(unit->cur, unit->end) : std::string("(null)");
 }
 
 class XMLReaderTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -25,7 +26,17 @@
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
+// The processor time of the calling thread: it stays comparable on a busy
+// machine, where wall time does not.
+struct Clock {
+    typedef std::chrono::duration<double> duration;
+    typedef std::chrono::time_point<Clock, duration> time_point;
+    static time_point now() {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9));
+    }
+};
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
