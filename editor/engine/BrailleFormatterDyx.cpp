@@ -61,6 +61,17 @@ void placeCompanionHeads(DyxDocument* doc, int section, bool fromKana, const Pag
 
 } // namespace
 
+DyxDocument* BrailleFormatter::newDyxDocument(int pageCount, int firstPageNumber) const {
+    DyxDocument* doc = new DyxDocument(page_line_num, pageCount);
+    const HFItem* globalHead = findHFItemByType(0, HFItem::Global);
+    doc->mode = model()->docLang();
+    doc->cellsPerLine = page_column_num;
+    doc->header = firstGlobalHFItemShow(true);
+    doc->pageNumbers = globalHead != nullptr && globalHead->pagenum_kind == 1;
+    doc->firstPageNumber = firstPageNumber;
+    return doc;
+}
+
 DyxDocument* BrailleFormatter::makeDyxDocument(bool pad, bool keepBreak) const {
     const int perPage = page_line_num;
     if (perPage < 1)
@@ -77,14 +88,8 @@ DyxDocument* BrailleFormatter::makeDyxDocument(bool pad, bool keepBreak) const {
     if (static_cast<long long>(inkLines) > static_cast<long long>(pageCount) * perPage)
         pageCount = (inkLines - 1) / perPage + 1;
 
-    std::unique_ptr<DyxDocument> doc(new DyxDocument(perPage, pageCount));
-    const HFItem* globalHead = findHFItemByType(0, HFItem::Global);
-    const bool headShows = firstGlobalHFItemShow(true);
-    doc->mode = model()->docLang();
-    doc->cellsPerLine = page_column_num;
-    doc->header = headShows;
-    doc->pageNumbers = globalHead != nullptr && globalHead->pagenum_kind == 1;
-    doc->firstPageNumber = start_page_num;
+    std::unique_ptr<DyxDocument> doc(newDyxDocument(pageCount, start_page_num));
+    const bool headShows = doc->header;
     doc->hasTenji = doc->hasText = doc->hasKana = true;
 
     int block = 0;
@@ -136,14 +141,8 @@ DyxDocument* BrailleFormatter::makeDyxPrintDocument(int first, int last, bool ka
     if (last < first || first < 1 || last > total_page_num || perPage < 1)
         return nullptr;
     const int pageCount = last - first + 1;
-    std::unique_ptr<DyxDocument> doc(new DyxDocument(perPage, pageCount));
-    const HFItem* globalHead = findHFItemByType(0, HFItem::Global);
-    const bool headShows = firstGlobalHFItemShow(true);
-    doc->mode = model()->docLang();
-    doc->cellsPerLine = page_column_num;
-    doc->header = headShows;
-    doc->pageNumbers = globalHead != nullptr && globalHead->pagenum_kind == 1;
-    doc->firstPageNumber = start_page_num + first - 1;
+    std::unique_ptr<DyxDocument> doc(newDyxDocument(pageCount, start_page_num + first - 1));
+    const bool headShows = doc->header;
     doc->hasTenji = true;
     doc->hasText = true;
     doc->hasKana = false;

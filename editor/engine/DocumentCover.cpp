@@ -157,15 +157,20 @@ void removeTagged(DocumentModel& m, KBL::Element* first, KBL::Element* last, con
         *keptLast = b;
 }
 
-void askDialog(Document& doc, CoverPageKind kind, bool exists, CoverPageAnswer* answer) {
-    KBL::TString<char> properties[33];
-    readProperties(*doc.model(), properties);
+// The start both commands share: the pages of the tag already there, the
+// properties the pages are filled from and the dialog's answer. False when
+// the run has nothing to do: cancelled, or nothing to delete (the first
+// paragraph then keeps a new-page mark the user gave it).
+bool startPageRun(Document& doc, const char* tag, CoverPageKind kind, KBL::Element** oldFirst,
+                  KBL::Element** oldLast, CoverPageAnswer* answer, KBL::TString<char> properties[33]) {
+    DocumentModel& m = *doc.model();
+    m.findTaggedRange(tag, oldFirst, oldLast);
+    readProperties(m, properties);
     CoverPageDialog* dialog = doc.services().coverDialog;
-    if (!dialog) {
-        answer->cancelled = true;
-        return;
-    }
-    *answer = dialog->ask(kind, exists, properties);
+    if (!dialog)
+        return false;
+    *answer = dialog->ask(kind, *oldFirst != nullptr, properties);
+    return !answer->cancelled && !(answer->remove && !*oldFirst);
 }
 
 } // namespace
@@ -177,17 +182,10 @@ bool Document::makeCover(bool query) {
         return true;
     DocumentModel& m = *model();
     KBL::Element *oldFirst, *oldLast;
-    m.findTaggedRange(kCoverTag, &oldFirst, &oldLast);
     CoverPageAnswer answer;
-    askDialog(*this, CoverPageKind::Cover, oldFirst != nullptr, &answer);
-    if (answer.cancelled)
-        return true;
-    // Nothing to delete: the first paragraph keeps a new-page mark the user
-    // gave it.
-    if (answer.remove && !oldFirst)
-        return true;
     KBL::TString<char> properties[33];
-    readProperties(m, properties);
+    if (!startPageRun(*this, kCoverTag, CoverPageKind::Cover, &oldFirst, &oldLast, &answer, properties))
+        return true;
     EditUndo* undo = services_.undo;
     if (undo)
         undo->addMark();
@@ -278,14 +276,9 @@ bool Document::makeImprint(bool query) {
         return true;
     DocumentModel& m = *model();
     KBL::Element *oldFirst, *oldLast;
-    m.findTaggedRange(kImprintTag, &oldFirst, &oldLast);
     CoverPageAnswer answer;
-    askDialog(*this, CoverPageKind::Imprint, oldFirst != nullptr, &answer);
-    if (answer.cancelled)
-        return true;
     KBL::TString<char> properties[33];
-    readProperties(m, properties);
-    if (answer.remove && !oldFirst)
+    if (!startPageRun(*this, kImprintTag, CoverPageKind::Imprint, &oldFirst, &oldLast, &answer, properties))
         return true;
     EditUndo* undo = services_.undo;
     KBL::Element* formerLast = m.lastPara();

@@ -47,6 +47,12 @@ public:
 
 protected:
     LineBreaking::Rule rule() const override { return LineBreaking::Rule::Braille; }
+
+private:
+    // A document of the given size with what both outputs take from the
+    // layout: mode, cells, the header and page-number flags, and the number
+    // of its first page.
+    DyxDocument* newDyxDocument(int pageCount, int firstPageNumber) const;
 };
 
 // The maker that gives a model the three layer formatters of the engine.

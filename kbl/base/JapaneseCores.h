@@ -43,6 +43,55 @@ template <class K> inline void putCode(K& out, unsigned code)
 // differently (user area, IBM extensions) go through their table instead.
 // A byte that cannot start a character is dropped rather than passed on as
 // a 0x00 that would cut the text short.
+// EUC-JP to Shift_JIS over a whole block. A character of the supplementary
+// plane, or a pair without a Shift_JIS form, is dropped, or with `mark`
+// given as the geta mark 0x81 0xAC.
+inline void eucJpToSjisBlock(const UnitBlock& in, UnitBlock& out, bool mark)
+{
+    const unsigned char* p = in.units<unsigned char>();
+    const unsigned char* e = p + in.size();
+    out.reset(1, in.size() + 1);
+    unsigned char* o = out.units<unsigned char>();
+    unsigned char* const start = o;
+    while (p < e) {
+        unsigned c = *p;
+        if (c < 0x80) {
+            *o++ = static_cast<unsigned char>(c);
+            ++p;
+        } else if (c == 0x8E) {
+            if (e - p < 2)
+                break;
+            *o++ = p[1];
+            p += 2;
+        } else if (c == 0x8F) {
+            if (e - p < 3)
+                break;
+            if (mark) {
+                *o++ = 0x81;
+                *o++ = 0xAC;
+            }
+            p += 3;
+        } else if (c < 0xA1 || c > 0xFE) {
+            ++p;
+        } else {
+            if (e - p < 2)
+                break;
+            unsigned s1, s2;
+            eucToSjisBytes(c, p[1], &s1, &s2);
+            p += 2;
+            if (s2 == 0) {
+                if (!mark)
+                    continue;
+                s1 = 0x81;
+                s2 = 0xAC;
+            }
+            *o++ = static_cast<unsigned char>(s1);
+            *o++ = static_cast<unsigned char>(s2);
+        }
+    }
+    out.setSize(static_cast<size_t>(o - start));
+}
+
 template <bool Ms> struct EucToSjisCore : ConverterCoreBase {
     typedef char In;
     typedef char Out;
@@ -54,40 +103,7 @@ template <bool Ms> struct EucToSjisCore : ConverterCoreBase {
             runGenericBlock<EucToSjisCore>(in, out);
             return;
         }
-        const unsigned char* p = in.units<unsigned char>();
-        const unsigned char* e = p + in.size();
-        out.reset(1, in.size() + 1);
-        unsigned char* o = out.units<unsigned char>();
-        unsigned char* const start = o;
-        while (p < e) {
-            unsigned c = *p;
-            if (c < 0x80) {
-                *o++ = static_cast<unsigned char>(c);
-                ++p;
-            } else if (c == 0x8E) {
-                if (e - p < 2)
-                    break;
-                *o++ = p[1];
-                p += 2;
-            } else if (c == 0x8F) {
-                if (e - p < 3)
-                    break;
-                p += 3;
-            } else if (c < 0xA1 || c > 0xFE) {
-                ++p;
-            } else {
-                if (e - p < 2)
-                    break;
-                unsigned s1, s2;
-                eucToSjisBytes(c, p[1], &s1, &s2);
-                p += 2;
-                if (s2 == 0)
-                    continue;
-                *o++ = static_cast<unsigned char>(s1);
-                *o++ = static_cast<unsigned char>(s2);
-            }
-        }
-        out.setSize(static_cast<size_t>(o - start));
+        eucJpToSjisBlock(in, out, false);
     }
 
     template <class S, class K> void step(S& in, K& out, bool& atStart)

@@ -66,46 +66,7 @@ void ucs2ToCp932Marking(const UnitBlock& in, UnitBlock& out) {
 
 // EUC-JP to Shift_JIS: a character of the supplementary plane (0x8F and
 // two bytes) or a pair without a Shift_JIS form gives the mark.
-void eucJpToSjisMarking(const UnitBlock& in, UnitBlock& out) {
-    const unsigned char* p = in.units<unsigned char>();
-    const unsigned char* e = p + in.size();
-    out.reset(1, in.size() + 1);
-    unsigned char* o = out.units<unsigned char>();
-    unsigned char* const start = o;
-    while (p < e) {
-        unsigned c = *p;
-        if (c < 0x80) {
-            *o++ = static_cast<unsigned char>(c);
-            ++p;
-        } else if (c == 0x8E) {
-            if (e - p < 2)
-                break;
-            *o++ = p[1];
-            p += 2;
-        } else if (c == 0x8F) {
-            if (e - p < 3)
-                break;
-            *o++ = kGeta1;
-            *o++ = kGeta2;
-            p += 3;
-        } else if (c < 0xA1 || c > 0xFE) {
-            ++p;
-        } else {
-            if (e - p < 2)
-                break;
-            unsigned s1, s2;
-            eucToSjisBytes(c, p[1], &s1, &s2);
-            p += 2;
-            if (s2 == 0) {
-                s1 = kGeta1;
-                s2 = kGeta2;
-            }
-            *o++ = static_cast<unsigned char>(s1);
-            *o++ = static_cast<unsigned char>(s2);
-        }
-    }
-    out.setSize(static_cast<size_t>(o - start));
-}
+void eucJpToSjisMarking(const UnitBlock& in, UnitBlock& out) { eucJpToSjisBlock(in, out, true); }
 
 const RouteStepOverride kMarkingSteps[] = {
     {ENC_EUCJP, ENC_SJIS, &eucJpToSjisMarking},

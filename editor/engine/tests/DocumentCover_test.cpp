@@ -103,18 +103,8 @@ struct PageLine {
     const char* lbind;
 };
 
-class DocumentCoverTest : public ::testing::Test {
+class DocumentCoverTest : public StandinTranslatorTest {
 protected:
-    static void SetUpTestSuite() {
-        translator = new BrailleTranslator;
-        PathString none;
-        ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none,
-                                     false));
-    }
-    static void TearDownTestSuite() {
-        delete translator;
-        translator = nullptr;
-    }
 
     // The paragraph has the line's attributes and text, its text layer is
     // the source and the other two hold the stand-in engine's translation.
@@ -136,10 +126,8 @@ protected:
         EXPECT_EQ(layerText(m, p, 2), std::string(braille.data(), braille.length()));
     }
 
-    static BrailleTranslator* translator;
 };
 
-BrailleTranslator* DocumentCoverTest::translator = nullptr;
 
 const PageLine kCoverLines[18] = {
     {"-", "", "-", "-", "-"},

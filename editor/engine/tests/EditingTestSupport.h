@@ -44,19 +44,8 @@ inline std::string layerTexts(EditingSession& s, int layer) {
     return out;
 }
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public StandinTranslatorTest {
 protected:
-    static void SetUpTestSuite() {
-        translator = new BrailleTranslator;
-        PathString none;
-        ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none,
-                                     false));
-    }
-    static void TearDownTestSuite() {
-        delete translator;
-        translator = nullptr;
-    }
-    static inline BrailleTranslator* translator = nullptr;
 };
 
 #endif

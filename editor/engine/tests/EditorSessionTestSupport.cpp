@@ -121,16 +121,3 @@ std::string layersOf(EditingSession& s) {
     }
     return out;
 }
-
-BrailleTranslator* SessionTest::translator = nullptr;
-
-void SessionTest::SetUpTestSuite() {
-    translator = new BrailleTranslator;
-    PathString none;
-    ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false));
-}
-
-void SessionTest::TearDownTestSuite() {
-    delete translator;
-    translator = nullptr;
-}

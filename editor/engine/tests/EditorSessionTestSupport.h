@@ -38,11 +38,6 @@ std::string marksOf(EditingSession& s, int layer);
 // as UTF-8.
 std::string layersOf(EditingSession& s);
 
-class SessionTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    static BrailleTranslator* translator;
-};
+class SessionTest : public StandinTranslatorTest {};
 
 #endif

@@ -56,22 +56,10 @@ std::string paras(int n, const std::string& k) {
     return s;
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public StandinTranslatorTest {
 protected:
-    static void SetUpTestSuite() {
-        translator = new BrailleTranslator;
-        PathString none;
-        ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none,
-                                     false));
-    }
-    static void TearDownTestSuite() {
-        delete translator;
-        translator = nullptr;
-    }
-    static BrailleTranslator* translator;
 };
 
-BrailleTranslator* EditorTest::translator = nullptr;
 
 std::string textOf(DocumentModel& m, KBL::Element* para, int layer) {
     KBL::TString<char> t;

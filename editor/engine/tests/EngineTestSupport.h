@@ -1,7 +1,10 @@
 #ifndef EDITOR_ENGINE_TESTS_ENGINETESTSUPPORT_H
 #define EDITOR_ENGINE_TESTS_ENGINETESTSUPPORT_H
 
+#include "editor/engine/BrailleTranslator.h"
 #include "editor/model/PathString.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -14,6 +17,23 @@ inline PathString standinFolder(const char* sub) {
         p.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
     return p;
 }
+
+// A suite whose tests share one translator on the stand-in engines, made
+// once for the suite.
+class StandinTranslatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        translator = new BrailleTranslator;
+        PathString none;
+        ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none,
+                                     false));
+    }
+    static void TearDownTestSuite() {
+        delete translator;
+        translator = nullptr;
+    }
+    static inline BrailleTranslator* translator = nullptr;
+};
 
 inline std::string bytesOf(const void* p, unsigned n) { return std::string(static_cast<const char*>(p), n); }
 

@@ -51,18 +51,8 @@ std::string bpara(const std::string& braille, const std::string& attrs = "") {
 // and one empty paragraph.
 std::string openingXml() { return docXml(32, 22, globalHead(""), bpara("")); }
 
-class BesDocumentTest : public ::testing::Test {
+class BesDocumentTest : public StandinTranslatorTest {
 protected:
-    static void SetUpTestSuite() {
-        translator = new BrailleTranslator;
-        PathString none;
-        ASSERT_TRUE(translator->init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none,
-                                     false));
-    }
-    static void TearDownTestSuite() {
-        delete translator;
-        translator = nullptr;
-    }
 
     // A controller over the model of the XML, laid out in every layer.
     std::unique_ptr<Document> open(const std::string& xml, void (*prepare)(DocumentModel&) = nullptr) {
@@ -102,12 +92,10 @@ protected:
         return d;
     }
 
-    static BrailleTranslator* translator;
     EngineModelParts parts{nullptr};
     EditorSettings settings;
 };
 
-BrailleTranslator* BesDocumentTest::translator = nullptr;
 
 // ---- what a document keeps through a BES file
 
