@@ -37,9 +37,12 @@ function(vorel_add_test_executable name)
   # sanitizers, more); the libraries under test keep their preset's flags.
   target_compile_options(${name} PRIVATE ${VOREL_TEST_OPTIMIZE})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # A test program that hangs fails after twenty minutes instead of holding
+  # the whole run (under Wine the others wait with it) until CI gives up.
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    ENVIRONMENT "VOREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+    ENVIRONMENT "VOREL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
+    TIMEOUT 1200)
 endfunction()
 
 # One benchmark program per library, from its bench/ folder; each benchmark
