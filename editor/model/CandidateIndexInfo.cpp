@@ -533,26 +533,17 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
     out->resize(count);
     int32_t* entry = out->data();
     for (size_t i = 0; i < count; ++i) {
-        // Nine digits cannot pass INT32_MAX, so only longer entries (rare,
-        // and leading zeros are allowed) need the check on every digit.
         const char* first = p;
-        const char* quick = end - p > 9 ? p + 9 : end;
-        uint32_t v = 0;
+        uint64_t v = 0;
         unsigned d;
-        while (p != quick && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
+        for (; p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p) {
             v = v * 10 + d;
-            ++p;
+            if (v > static_cast<uint64_t>(INT32_MAX))
+                return false;
         }
         if (p == first)
             return false;
-        uint64_t wide = v;
-        while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
-            wide = wide * 10 + d;
-            if (wide > static_cast<uint64_t>(INT32_MAX))
-                return false;
-            ++p;
-        }
-        entry[i] = static_cast<int32_t>(wide);
+        entry[i] = static_cast<int32_t>(v);
         if (p != end) {
             // Every comma was counted, so this is the one before the next entry.
             if (*p != ',')
