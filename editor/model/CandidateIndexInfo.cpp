@@ -16,41 +16,23 @@ const unsigned kMaxFlagBytes = 1u << 24;
 
 bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number of one or more digits that fits in 31 bits.
-bool parseNumber(const char* p, const char* end, uint32_t* out) {
-    if (p == end)
-        return false;
-    // Kept in 64 bits so that ten digits cannot wrap back into range.
+// A decimal number of one or more digits that fits in 31 bits: the digits
+// at *p up to the first other character; *p is left after them.
+bool readNumber(const char** p, const char* end, uint32_t* out) {
+    const char* q = *p;
     uint64_t v = 0;
-    for (; p != end; ++p) {
-        if (!isDigit(*p))
-            return false;
-        v = v * 10 + static_cast<uint64_t>(*p - '0');
+    unsigned d;
+    while (q != end && (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10) {
+        v = v * 10 + d;
         if (v > static_cast<uint64_t>(INT32_MAX))
             return false;
+        ++q;
     }
+    if (q == *p)
+        return false;
+    *p = q;
     *out = static_cast<uint32_t>(v);
     return true;
-}
-
-// Calls f(begin, end) for each comma-separated item; an empty text has none.
-template <class F> bool forEachItem(const KBL::TSubString<char>& text, F f) {
-    const char* p = text.data();
-    const char* end = p + text.length();
-    if (p == end)
-        return true;
-    for (;;) {
-        const char* q = p;
-        while (q != end && *q != ',')
-            ++q;
-        if (!f(p, q))
-            return false;
-        if (q == end)
-            return true;
-        p = q + 1;
-    }
 }
 
 // "00" to "99": two digits per step halve the divisions.
@@ -545,7 +527,7 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
         return true;
     // Sized once: the index holds an entry per character, and loading a
     // book reads more of these numbers than anything else. Each entry is
-    // written in place, with the same rules as parseNumber: digits only,
+    // written in place, with the same rules as readNumber: digits only,
     // none empty, none past INT32_MAX.
     const size_t count = static_cast<size_t>(std::count(p, end, ',')) + 1;
     out->resize(count);
@@ -553,8 +535,9 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
     for (size_t i = 0; i < count; ++i) {
         const char* first = p;
         uint64_t v = 0;
-        for (; p != end && isDigit(*p); ++p) {
-            v = v * 10 + static_cast<uint64_t>(*p - '0');
+        unsigned d;
+        for (; p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p) {
+            v = v * 10 + d;
             if (v > static_cast<uint64_t>(INT32_MAX))
                 return false;
         }
@@ -576,27 +559,28 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
 bool parseFlags(const KBL::TSubString<char>& text, std::vector<unsigned char>* out, bool checkLimit,
                 unsigned limit) {
     out->clear();
-    bool first = true;
+    const char* p = text.data();
+    const char* end = p + text.length();
+    if (p == end)
+        return true;
+    // One pass over the text: each number is read where it stands and the
+    // character after it must be the separator its place asks for.
+    auto separatorIs = [&](char c) { return p != end && *p == c && (++p, true); };
     uint32_t count = 0;
-    return forEachItem(text, [&](const char* p, const char* q) {
-        if (first) {
-            first = false;
-            if (!parseNumber(p, q, &count) || count > kMaxFlagBytes || (checkLimit && count != limit))
-                return false;
-            out->assign(count, 0);
-            return true;
-        }
-        const char* colon = p;
-        while (colon != q && *colon != ':')
-            ++colon;
+    if (!readNumber(&p, end, &count) || count > kMaxFlagBytes || (checkLimit && count != limit))
+        return false;
+    out->assign(count, 0);
+    unsigned char* flags = out->data();
+    while (p != end) {
         uint32_t index, value;
-        if (colon == q || !parseNumber(p, colon, &index) || !parseNumber(colon + 1, q, &value))
+        if (!separatorIs(',') || !readNumber(&p, end, &index) || !separatorIs(':') ||
+            !readNumber(&p, end, &value))
             return false;
         if (index >= count || value > 0xFF)
             return false;
-        (*out)[index] = static_cast<unsigned char>(value);
-        return true;
-    });
+        flags[index] = static_cast<unsigned char>(value);
+    }
+    return true;
 }
 
 } // namespace

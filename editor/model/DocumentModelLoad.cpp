@@ -64,8 +64,9 @@ int versionOfId(const KBL::TString<char>* id) {
 
 int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
     KBL::initializeModules();
-    std::string bytes;
-    if (!readWholeFile(path, &bytes))
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (!readWholeFile(path, &bytes, &length))
         return LoadUnreadable;
     try {
         setDom(nullptr);
@@ -74,7 +75,7 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
         try {
             // The file's bytes are parsed where they lie; the line ends
             // between elements would only be made to be removed again below.
-            doc = KBL::XMLReader::parseDocumentBytes(bytes.data(), static_cast<unsigned>(bytes.size()), &base,
+            doc = KBL::XMLReader::parseDocumentBytes(bytes.get(), static_cast<unsigned>(length), &base,
                                                      nullptr, nullptr, nullptr, 100 | KBL::XML_DROP_NEWLINE_TEXTS);
         } catch (const KBL::IOException&) {
             return LoadUnreadable;

@@ -98,29 +98,46 @@ void SeamFileOFlow::write(unsigned count, const char* units, unsigned* done) {
 
 bool readWholeFile(const PathString& path, std::string* out) {
     out->clear();
+    std::unique_ptr<char[]> block;
+    size_t length = 0;
+    if (!readWholeFile(path, &block, &length))
+        return false;
+    out->assign(block.get(), length);
+    return true;
+}
+
+bool readWholeFile(const PathString& path, std::unique_ptr<char[]>* out, size_t* length) {
+    out->reset();
+    *length = 0;
     FileSystem::File file;
     if (!file.openForReading(path))
         return false;
     // One read of the whole length told by the file; more reads only when
     // the system hands out less at once or the file has grown meanwhile.
-    unsigned long long length = 0;
-    if (!file.size(&length) || length > 0x7FFFFFFFu)
-        length = 0;
+    // The block is left unfilled: a book's bytes would otherwise be written
+    // twice, once with zeros and once with the file.
+    unsigned long long told = 0;
+    if (!file.size(&told) || told > 0x7FFFFFFFu)
+        told = 0;
     size_t used = 0;
-    size_t block = length ? static_cast<size_t>(length) + 1 : 1u << 16;
+    size_t capacity = told ? static_cast<size_t>(told) + 1 : 1u << 16;
+    std::unique_ptr<char[]> block(new char[capacity + 1]);
     for (;;) {
-        if (used == out->size()) {
-            out->resize(used + block);
-            block = block < (1u << 28) ? block * 2 : block;
+        if (used == capacity) {
+            size_t grown = capacity < (1u << 28) ? capacity * 2 : capacity + (1u << 28);
+            std::unique_ptr<char[]> bigger(new char[grown + 1]);
+            std::memcpy(bigger.get(), block.get(), used);
+            block.swap(bigger);
+            capacity = grown;
         }
         unsigned got = 0;
-        if (!file.read(&(*out)[used], static_cast<unsigned>(out->size() - used), &got)) {
-            out->clear();
+        if (!file.read(block.get() + used, static_cast<unsigned>(capacity - used), &got))
             return false;
-        }
         used += got;
         if (got == 0) {
-            out->resize(used);
+            block[used] = 0;
+            *out = std::move(block);
+            *length = used;
             return true;
         }
     }

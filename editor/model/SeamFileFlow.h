@@ -5,7 +5,9 @@
 
 #include "kbl/base/Flow.h"
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 // An output flow of bytes into a file opened through the file system seam,
@@ -49,5 +51,8 @@ bool replaceFileWith(const PathString& path, const std::function<bool(SeamFileOF
 
 // The whole file through the seam; false when it cannot be read.
 bool readWholeFile(const PathString& path, std::string* out);
+// The same into a block that is never filled before the read, with a 0 byte
+// after the *length bytes of the file (as the XML reader needs).
+bool readWholeFile(const PathString& path, std::unique_ptr<char[]>* out, size_t* length);
 
 #endif

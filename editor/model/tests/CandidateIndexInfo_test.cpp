@@ -158,6 +158,14 @@ TEST(CandidateIndexInfo, TextFormsRoundTrip) {
         {{"", "0,", "0,1", "0,1", "1", "1", "1"}, false, "trailing comma of an index"},
         {{"", "0", "0,1", "0,1x", "1", "1", "1"}, false, "a letter after the last index entry"},
         {{"", "0", "0,1", "00000000000,01", "1", "1", "1"}, true, "leading zeros, more than ten digits"},
+        {{"", "0", "0,1", "0,1", "1,0:1:1", "1", "1"}, false, "a second colon in a flag item"},
+        {{"", "0", "0,1", "0,1", "1,:1", "1", "1"}, false, "a flag item without index"},
+        {{"", "0", "0,1", "0,1", "1,0:", "1", "1"}, false, "a flag item without value"},
+        {{"", "0", "0,1", "0,1", "1x", "1", "1"}, false, "a letter after a flag count"},
+        {{"", "0", "0,1", "0,1", "1", "1,0:1x", "1"}, false, "a letter after a flag value"},
+        {{"", "0", "0,1", "0,1", "1", "1", "1,,0:1"}, false, "an empty flag item"},
+        {{"", "0", "0,1", "0,1", "1,0:255", "1,0:0", "1"}, true, "the largest flag value, and a written 0"},
+        {{"", "0", "0,1", "0,1", ",1", "1", "1"}, false, "no flag count"},
     };
     for (const Case& c : cases) {
         CandidateIndexInfo info = kanji();
