@@ -105,11 +105,8 @@ void EditingSession::open(std::unique_ptr<DocumentModel> m, BrailleTranslator* t
     if (!laidOut_)
         return;
     // Laid out as an opened document is, carets at the top.
-    modelPtr->loadLayerGeometry();
-    for (int layer = 0; layer < 3; ++layer)
-        modelPtr->formatter(layer)->loadDocDefaults();
     modelPtr->moveCaretsToTop();
-    modelPtr->formatAllLayers();
+    layOut(*modelPtr);
 }
 
 void EditingSession::showSelection() {

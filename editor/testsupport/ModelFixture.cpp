@@ -1,5 +1,8 @@
 #include "editor/testsupport/ModelFixture.h"
 
+#include "editor/engine/LayerFormatters.h"
+#include "editor/model/LayerFormatter.h"
+
 #include "editor/model/DocumentModel.h"
 
 #include "kbl/base/Document.h"
@@ -34,5 +37,19 @@ std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelPart
                 model->loadCandidateInfo(static_cast<KBL::Element*>(n));
             }
     }
+    return model;
+}
+
+void layOut(DocumentModel& model) {
+    model.loadLayerGeometry();
+    for (int layer = 0; layer < 3; ++layer)
+        model.formatter(layer)->loadDocDefaults();
+    model.formatAllLayers();
+}
+
+std::unique_ptr<DocumentModel> makeLaidOutModel(const std::string& xml) {
+    std::unique_ptr<DocumentModel> model = makeModel(xml, &EngineModelParts::instance());
+    if (model)
+        layOut(*model);
     return model;
 }

@@ -21,4 +21,12 @@ KBL::Document* parseXmlText(const std::string& xml);
 // Null when the text is not well-formed.
 std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelParts* parts = nullptr);
 
+// Lays the model's three layers out as an opened document is: page geometry
+// from the info elements, the document's defaults, every layer formatted.
+void layOut(DocumentModel& model);
+
+// makeModel with the engine's layer formatters, laid out; null when the
+// text is not well-formed.
+std::unique_ptr<DocumentModel> makeLaidOutModel(const std::string& xml);
+
 #endif

@@ -29,14 +29,7 @@ std::unique_ptr<DocumentModel> laidOut(const std::string& info, const std::strin
                                        const std::string& bodyAttrs = "") {
     std::string xml = std::string(kHead) + "<doc ver=\"3.0\"><info>" + info + "</info>" + heads + "<body" +
                       bodyAttrs + ">" + body + "</body></doc>";
-    std::unique_ptr<DocumentModel> m = makeModel(xml, &EngineModelParts::instance());
-    if (!m)
-        return m;
-    m->loadLayerGeometry();
-    for (int l = 0; l < 3; ++l)
-        m->formatter(l)->loadDocDefaults();
-    m->formatAllLayers();
-    return m;
+    return makeLaidOutModel(xml);
 }
 
 BrailleFormatter* brailleOf(const DocumentModel& m) { return static_cast<BrailleFormatter*>(m.formatter(2)); }

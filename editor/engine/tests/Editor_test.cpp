@@ -472,17 +472,6 @@ PathString editorDataFile(const char* name) {
     return out;
 }
 
-std::string fileBytes(const PathString& path) {
-    FileSystem::File file;
-    std::string text;
-    if (!file.openForReading(path))
-        return text;
-    char buf[4096];
-    unsigned got = 0;
-    while (file.read(buf, sizeof buf, &got) && got > 0)
-        text.append(buf, got);
-    return text;
-}
 
 PathString inFolder(const TestFolder& folder, const char* name) {
     PathString p(folder.path());

@@ -2,6 +2,7 @@
 #define EDITOR_ENGINE_TESTS_ENGINETESTSUPPORT_H
 
 #include "editor/engine/BrailleTranslator.h"
+#include "editor/model/FileSystem.h"
 #include "editor/model/PathString.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,19 @@ protected:
     }
     static inline BrailleTranslator* translator = nullptr;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string fileBytes(const PathString& path) {
+    FileSystem::File file;
+    std::string text;
+    if (!file.openForReading(path))
+        return text;
+    char buf[4096];
+    unsigned got = 0;
+    while (file.read(buf, sizeof buf, &got) && got > 0)
+        text.append(buf, got);
+    return text;
+}
 
 inline std::string bytesOf(const void* p, unsigned n) { return std::string(static_cast<const char*>(p), n); }
 

@@ -16,17 +16,8 @@ namespace {
 const char kHead[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>";
 
 std::unique_ptr<DocumentModel> laidOut(const std::string& kinfo, const std::string& heads, const std::string& body) {
-    std::unique_ptr<DocumentModel> m =
-        makeModel(std::string(kHead) + "<doc ver=\"3.0\"><info><kinfo" + kinfo + "/><hinfo/><binfo/></info>" + heads +
-                      "<body>" + body + "</body></doc>",
-                  &EngineModelParts::instance());
-    if (!m)
-        return m;
-    m->loadLayerGeometry();
-    for (int l = 0; l < 3; ++l)
-        m->formatter(l)->loadDocDefaults();
-    m->formatAllLayers();
-    return m;
+    return makeLaidOutModel(std::string(kHead) + "<doc ver=\"3.0\"><info><kinfo" + kinfo +
+                            "/><hinfo/><binfo/></info>" + heads + "<body>" + body + "</body></doc>");
 }
 
 Formatter* textLayout(const DocumentModel& m) { return static_cast<Formatter*>(m.formatter(0)); }

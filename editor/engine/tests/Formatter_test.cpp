@@ -40,16 +40,7 @@ std::string para(const std::string& k, const std::string& h, const std::string& 
     return "<para" + attrs + "><k>" + k + "</k><h>" + h + "</h><b>" + b + "</b></para>";
 }
 
-std::unique_ptr<DocumentModel> laidOut(const std::string& xml) {
-    std::unique_ptr<DocumentModel> m = makeModel(xml, &EngineModelParts::instance());
-    if (!m)
-        return m;
-    m->loadLayerGeometry();
-    for (int l = 0; l < 3; ++l)
-        m->formatter(l)->loadDocDefaults();
-    m->formatAllLayers();
-    return m;
-}
+std::unique_ptr<DocumentModel> laidOut(const std::string& xml) { return makeLaidOutModel(xml); }
 
 Formatter* fmtOf(const DocumentModel& m, int layer) { return static_cast<Formatter*>(m.formatter(layer)); }
 
@@ -764,17 +755,6 @@ std::string maskedDump(const Formatter& f) {
     return masked;
 }
 
-std::string readAll(const PathString& path) {
-    FileSystem::File file;
-    std::string text;
-    if (!file.openForReading(path))
-        return text;
-    char buf[4096];
-    unsigned got = 0;
-    while (file.read(buf, sizeof buf, &got) && got > 0)
-        text.append(buf, got);
-    return text;
-}
 
 TEST(Formatter, GoldenDumpsOfEachLayer) {
     struct Case {
@@ -800,7 +780,7 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
         std::string report;
         EXPECT_TRUE(f->check(&report)) << report;
         const std::string actual = maskedDump(*f);
-        const std::string expected = readAll(dataFile(names[layer]));
+        const std::string expected = fileBytes(dataFile(names[layer]));
         EXPECT_EQ(expected, actual);
         if (expected != actual) {
             std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");

@@ -77,13 +77,6 @@ protected:
         return std::unique_ptr<Document>(new Document(std::move(m), s));
     }
 
-    static void layOut(DocumentModel& m) {
-        m.loadLayerGeometry();
-        for (int l = 0; l < 3; ++l)
-            m.formatter(l)->loadDocDefaults();
-        m.formatAllLayers();
-    }
-
     // The file's pages as a new document, laid out again.
     std::unique_ptr<Document> toNewDocument(BesFile& file) {
         std::unique_ptr<Document> d = open(openingXml());
