@@ -11,6 +11,17 @@
 #include <atomic>
 #include <string>
 
+// The interface the editor calls, slot for slot: after IUnknown and
+// IDispatch, Load (slot 7), two methods the editor never calls, SaveSbtif
+// (slot 10). Outside the unnamed namespace, as its callers live in another
+// module.
+struct IDocxSbtifConverter : public IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE Load(BSTR source) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveSbtif(BSTR target) = 0;
+};
+
 namespace {
 
 // {6F1C2B52-8D0E-4C4A-9A51-3B7F0E2D7A10}
@@ -45,13 +56,6 @@ bool writeWholeFile(const wchar_t* path, const std::string& bytes) {
     bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
     return CloseHandle(f) && ok;
 }
-
-struct IDocxSbtifConverter : public IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE Load(BSTR source) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SaveSbtif(BSTR target) = 0;
-};
 
 class Converter : public IDocxSbtifConverter {
 public:
