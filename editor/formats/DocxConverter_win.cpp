@@ -12,15 +12,23 @@ const GUID kDocxConverterClassId = {0x6f1c2b52, 0x8d0e, 0x4c4a, {0x9a, 0x51, 0x3
 // {6F1C2B53-8D0E-4C4A-9A51-3B7F0E2D7A10}
 const GUID kDocxConverterInterfaceId = {0x6f1c2b53, 0x8d0e, 0x4c4a, {0x9a, 0x51, 0x3b, 0x7f, 0x0e, 0x2d, 0x7a, 0x10}};
 
+} // namespace
+
 // The component's interface as the editor calls it: after the three methods
 // of IUnknown and the four of IDispatch, its first own method takes the
 // source path and its fourth writes the structured text to the target.
+// It must not sit in an unnamed namespace: its implementation lives in
+// another module, and a type with internal linkage that nothing in this
+// file derives from lets the compiler bind the calls to the pure virtual
+// declarations themselves instead of going through the object's table.
 struct IDocxSbtifConverter : public IDispatch {
     virtual HRESULT STDMETHODCALLTYPE Load(BSTR source) = 0;       // slot 7
     virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;             // slot 8
     virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;             // slot 9
     virtual HRESULT STDMETHODCALLTYPE SaveSbtif(BSTR target) = 0;  // slot 10
 };
+
+namespace {
 
 HRESULT callWithPath(IDocxSbtifConverter* c, bool load, const PathString& path) {
     PathString p;

@@ -11,6 +11,17 @@
 #include <atomic>
 #include <string>
 
+// The interface the editor calls, slot for slot: after IUnknown and
+// IDispatch, Load (slot 7), two methods the editor never calls, SaveSbtif
+// (slot 10). Outside the unnamed namespace, as its callers live in another
+// module.
+struct IDocxSbtifConverter : public IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE Load(BSTR source) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveSbtif(BSTR target) = 0;
+};
+
 namespace {
 
 // {6F1C2B52-8D0E-4C4A-9A51-3B7F0E2D7A10}
@@ -45,13 +56,6 @@ bool writeWholeFile(const wchar_t* path, const std::string& bytes) {
     bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
     return CloseHandle(f) && ok;
 }
-
-struct IDocxSbtifConverter : public IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE Load(BSTR source) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SaveSbtif(BSTR target) = 0;
-};
 
 class Converter : public IDocxSbtifConverter {
 public:
@@ -158,7 +162,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID cls, REFIID iid, void** out) {
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID cls, REFIID iid, void** out) {
     if (!IsEqualCLSID(cls, kClassId))
         return CLASS_E_CLASSNOTAVAILABLE;
     return factory.QueryInterface(iid, out);
@@ -167,10 +171,10 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLS
 // The server stays loaded for the life of the process: the foundation
 // library inside it keeps per-thread state whose clean-up runs when a thread
 // ends, which must find its code still there.
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
 
 // Registered in the classes root, where every COM client looks.
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     wchar_t path[MAX_PATH];
     DWORD n = GetModuleFileNameW(self, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
@@ -182,7 +186,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
     return ok ? S_OK : E_FAIL;
 }
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     LONG rc = RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey);
     return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND ? S_OK : E_FAIL;
 }
