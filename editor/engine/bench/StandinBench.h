@@ -4,7 +4,10 @@
 // out (VOREL_STANDIN_ROOT, set by the build for each benchmark program) and
 // the stand-in dictionary's words to make books from.
 
+#include "editor/engine/BrailleTranslator.h"
 #include "editor/model/PathString.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
@@ -33,4 +36,14 @@ inline std::vector<std::string> standinWords() {
         std::fclose(f);
     }
     return words;
+}
+
+// Sets the translator up on the stand-in engines; when they are missing the
+// benchmark is marked failed and false comes back.
+inline bool initStandinTranslator(BrailleTranslator& translator, benchmark::State& state) {
+    PathString none;
+    if (translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false))
+        return true;
+    state.SkipWithError("stand-in engines not found");
+    return false;
 }

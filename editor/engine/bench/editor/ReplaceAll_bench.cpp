@@ -58,11 +58,8 @@ std::vector<KBL::Element*> plantNeedles(DocumentModel& m) {
 
 void ReplaceAllVsTranslatorLoop_Book(benchmark::State& state) {
     BrailleTranslator translator;
-    PathString none;
-    if (!translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false)) {
-        state.SkipWithError("stand-in engines not found");
+    if (!initStandinTranslator(translator, state))
         return;
-    }
     EditorSettings settings;
     Document::Services services;
     services.translator = &translator;

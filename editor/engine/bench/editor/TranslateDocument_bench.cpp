@@ -51,11 +51,8 @@ void TranslateDocumentVsTranslatorLoop_Book(benchmark::State& state) {
     static const std::vector<std::string> book = makeBook();
     static const std::string xml = bookXml(book);
     BrailleTranslator translator;
-    PathString none;
-    if (!translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false)) {
-        state.SkipWithError("stand-in engines not found");
+    if (!initStandinTranslator(translator, state))
         return;
-    }
     EditorSettings settings;
     Document::Services services;
     services.translator = &translator;

@@ -95,11 +95,8 @@ struct OpenBook {
 
 void TypedCharacter_1000_vs_10000_Paragraphs(benchmark::State& state) {
     BrailleTranslator translator;
-    PathString none;
-    if (!translator.init(standinFolder("standin"), standinFolder("standin/Vorel"), none, false, none, false)) {
-        state.SkipWithError("stand-in engines not found");
+    if (!initStandinTranslator(translator, state))
         return;
-    }
     OpenBook small(1000, &translator), large(10000, &translator);
     using Clock = std::chrono::steady_clock;
     double smallTime = 0, largeTime = 0;
