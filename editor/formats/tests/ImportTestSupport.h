@@ -77,15 +77,22 @@ protected:
     void SetUp() override {
         PathString temp;
         ASSERT_TRUE(getTempFolder(&temp));
-        ASSERT_TRUE(makeTempFileNameIn(temp, &folder, widePath(u"import test").cStr()));
-        ASSERT_TRUE(deleteFile(folder));
+        // The empty file holds the name while the test runs: test programs
+        // running side by side take their names from the same sequence, and
+        // a name given back early could hand one folder to two of them.
+        ASSERT_TRUE(makeTempFileNameIn(temp, &reservation, widePath(u"import test").cStr()));
+        folder.assign(reservation);
         folder.append(widePath(u" dir"));
-        ASSERT_TRUE(createFolder(folder));
+        ASSERT_TRUE(FileSystem::createDirectory(folder));
     }
-    void TearDown() override { removeDirectoryTree(folder); }
+    void TearDown() override {
+        removeDirectoryTree(folder);
+        deleteFile(reservation);
+    }
 
     PathString at(const char16_t* name) const { return inFolder(folder, name); }
 
+    PathString reservation;
     PathString folder;
 };
 

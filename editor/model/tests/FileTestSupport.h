@@ -47,14 +47,22 @@ protected:
     void SetUp() override {
         PathString temp;
         ASSERT_TRUE(getTempFolder(&temp));
-        ASSERT_TRUE(makeTempFileNameIn(temp, &folder, wide(u"testdir").cStr()));
-        ASSERT_TRUE(deleteFile(folder));
-        ASSERT_TRUE(createFolder(folder));
+        // The empty file holds the name while the test runs: test programs
+        // running side by side take their names from the same sequence, and
+        // a name given back early could hand one folder to two of them.
+        ASSERT_TRUE(makeTempFileNameIn(temp, &reservation, wide(u"testdir").cStr()));
+        folder.assign(reservation);
+        folder.append(wide(u" dir"));
+        ASSERT_TRUE(FileSystem::createDirectory(folder));
     }
-    void TearDown() override { removeDirectoryTree(folder); }
+    void TearDown() override {
+        removeDirectoryTree(folder);
+        deleteFile(reservation);
+    }
 
     PathString at(const char16_t* name) const { return child(folder, name); }
 
+    PathString reservation;
     PathString folder;
 };
 
