@@ -16,17 +16,20 @@ TEST_F(TranslatorProcessTest, ResultsOfTheChild) {
         const char16_t* line;
         ProcessResult result;
         unsigned exitCode;
+        unsigned limitMs;
     } cases[] = {
-        {u"\\bin\\true", u"true", ProcessResult::Finished, 0},
-        {u"\\bin\\false", u"false", ProcessResult::Finished, 1},
-        {u"\\bin\\sh", u"sh -c \"exit 7\"", ProcessResult::Finished, 7},
-        {u"\\no\\such\\program", u"x", ProcessResult::CannotStart, 0},
-        {u"\\bin\\sleep", u"sleep 30", ProcessResult::TimedOut, 0},
+        // The children that finish get a limit no loaded machine reaches; the
+        // one that hangs a short one.
+        {u"\\bin\\true", u"true", ProcessResult::Finished, 0, 8000},
+        {u"\\bin\\false", u"false", ProcessResult::Finished, 1, 8000},
+        {u"\\bin\\sh", u"sh -c \"exit 7\"", ProcessResult::Finished, 7, 8000},
+        {u"\\no\\such\\program", u"x", ProcessResult::CannotStart, 0, 8000},
+        {u"\\bin\\sleep", u"sleep 30", ProcessResult::TimedOut, 0, 300},
     };
     for (const auto& c : cases) {
         unsigned code = 12345;
         auto start = std::chrono::steady_clock::now();
-        ProcessResult r = runTranslatorProcess(widePath(c.program), widePath(c.line), folder, 300, &code);
+        ProcessResult r = runTranslatorProcess(widePath(c.program), widePath(c.line), folder, c.limitMs, &code);
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(static_cast<int>(r), static_cast<int>(c.result)) << narrow(widePath(c.line));
         if (c.result == ProcessResult::Finished)
