@@ -117,12 +117,6 @@ BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const
     : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
       text(bytes, length) {}
 
-bool BesLine::endsParagraph() const {
-    return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
-}
-
-bool BesLine::endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
-
 std::string BesLine::toNabcc() const {
     std::string out;
     appendNabcc(&out);
@@ -215,13 +209,17 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
         while (used > 0 && byteAt(rawHead, used - 1) == BesByte::kBlank)
             --used;
     }
-    head.clear();
-    for (size_t i = 0; i < used; ++i) {
-        char c = besCellToNabcc(byteAt(rawHead, i));
+    // Every page has a head line: the text is written in place.
+    const char* chars = cellTable().chars;
+    head.resize(used);
+    size_t kept = 0;
+    while (kept < used) {
+        const char c = chars[byteAt(rawHead, kept)];
         if (c == 0)
             break;
-        head += c;
+        head[kept++] = c;
     }
+    head.resize(kept);
 }
 
 bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }

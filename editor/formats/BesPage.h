@@ -92,8 +92,11 @@ public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
 
     bool isEmpty() const { return text.empty(); }
-    bool endsParagraph() const;
-    bool endsPage() const;
+    // Asked of every line read and converted, so they stay inline.
+    bool endsParagraph() const {
+        return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
+    }
+    bool endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
     void appendBlank() { text.push_back(static_cast<char>(BesByte::kBlank)); }
     // Braille ASCII up to the paragraph or page end, cells only.
     std::string toNabcc() const;
