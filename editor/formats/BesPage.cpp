@@ -114,7 +114,8 @@ void BesCells::push_back(char c) {
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
-    : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
+    : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+      heading(heading),
       text(bytes, length) {}
 
 std::string BesLine::toNabcc() const {

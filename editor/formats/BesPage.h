@@ -106,8 +106,10 @@ public:
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
-    unsigned headIndent;
-    unsigned bottomIndent;
+    // Indents in cells; a record holds no more than 37, and a byte each
+    // keeps the line small.
+    unsigned char headIndent;
+    unsigned char bottomIndent;
     bool heading;
     // The cells as stored, a final 0x0D or 0x0C included.
     BesCells text;
