@@ -159,7 +159,7 @@ bool BesFile::readAll(const unsigned char* bytes, size_t size) {
 }
 
 bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
-    pages.push_back(BesPage(cellsPerLine));
+    pages.emplace_back(cellsPerLine);
     size_t p = *pos;
     // A file may hold fewer records than it announces: the rest are empty.
     if (size - p == 1 && bytes[p] == BesByte::kEndMark)
