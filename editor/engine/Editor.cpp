@@ -430,7 +430,9 @@ bool Editor::setSourceAttr(KBL::Element* layerElement) {
     DocumentModel& m = *documentModel();
     if (!layerElement || hasSourceAttr(layerElement))
         return false;
-    m.setAttr(layerElement, ModelName::src, "yes");
+    // Every new paragraph gets the mark: its text is made once.
+    static const KBL::TString<char> yes("yes");
+    m.setAttr(layerElement, ModelName::src, yes);
     KBL::Element* para = m.enclosingPara(layerElement);
     ParaNodeExt* ext = ParaNodeExt::of(para);
     if (ext && ext->candidateInfo()) {

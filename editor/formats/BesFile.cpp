@@ -1,8 +1,12 @@
 #include "editor/formats/BesFile.h"
 
 #include "editor/formats/FileBytes.h"
+#include "editor/model/FileSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,6 +26,75 @@ void putLong(std::string* out, unsigned long value) {
     putWord(out, (value >> 16) & 0xFFFF);
 }
 
+// The first position from `from` on, before `end`, that holds a byte
+// ending a line's text. Cells and line ends all lie below 0xF0, so eight
+// bytes at a time are passed over while none of them reaches it; the
+// bytes of the block that does are then looked at one by one.
+size_t nextControlByte(const unsigned char* bytes, size_t from, size_t end) {
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t topNibbles = 0xF0F0F0F0F0F0F0F0ull;
+    size_t i = from;
+    while (end - i >= 8) {
+        std::uint64_t block;
+        std::memcpy(&block, bytes + i, 8);
+        // A zero byte here is a byte whose top four bits are all set.
+        const std::uint64_t x = (block & topNibbles) ^ topNibbles;
+        if (((x - ones) & ~x & highs) != 0)
+            break;
+        i += 8;
+    }
+    while (i < end && !isBesControlByte(bytes[i]))
+        ++i;
+    return i;
+}
+
+// The whole file in one buffer of its own size, read straight into it:
+// a BES file runs to megabytes, and a buffer grown as the bytes come, or
+// cleared before they come, would go over them again.
+class WholeFile {
+public:
+    bool read(const PathString& path) {
+        FileSystem::File file;
+        if (!file.openForReading(path))
+            return false;
+        unsigned long long told = 0;
+        // A size beyond any BES file is not trusted for one allocation;
+        // the buffer then grows as the bytes come.
+        if (file.size(&told) && told <= kMostAtOnce)
+            reserve(static_cast<size_t>(told) + 1);
+        for (;;) {
+            if (capacity - size == 0)
+                reserve(capacity < 65536 ? 65536 : capacity * 2);
+            unsigned got = 0;
+            const size_t room = std::min<size_t>(capacity - size, 0x40000000u);
+            if (!file.read(bytes.get() + size, static_cast<unsigned>(room), &got))
+                return false;
+            if (got == 0)
+                return true;
+            size += got;
+        }
+    }
+
+    const unsigned char* data() const { return bytes.get(); }
+    size_t length() const { return size; }
+
+private:
+    static const unsigned long long kMostAtOnce = 1ull << 28;
+
+    void reserve(size_t n) {
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[n]);
+        if (size != 0)
+            std::memcpy(grown.get(), bytes.get(), size);
+        bytes = std::move(grown);
+        capacity = n;
+    }
+
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
 // The record length short form ends below this value.
 const unsigned long kShortLengthLimit = 65535;
 const unsigned kSkippedRecordSize = 32;
@@ -40,13 +113,13 @@ void BesFile::clear() {
 }
 
 bool BesFile::read(const PathString& path) {
-    std::string bytes;
-    if (readFileBytes(path, &bytes) != FileBytesResult::Done) {
+    WholeFile file;
+    if (!file.read(path)) {
         clear();
         status = CannotOpen;
         return false;
     }
-    return readBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return readBytes(file.data(), file.length());
 }
 
 bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
@@ -86,7 +159,7 @@ bool BesFile::readAll(const unsigned char* bytes, size_t size) {
 }
 
 bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
-    pages.push_back(BesPage(cellsPerLine));
+    pages.emplace_back(cellsPerLine);
     size_t p = *pos;
     // A file may hold fewer records than it announces: the rest are empty.
     if (size - p == 1 && bytes[p] == BesByte::kEndMark)
@@ -137,11 +210,11 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         return false;
     size_t i = 1;
     size_t start = i;
-    while (i < length && !isBesControlByte(body[i]))
-        ++i;
+    i = nextControlByte(body, i, length);
     page->setHeadLine(body + start, static_cast<unsigned>(i - start));
+    std::vector<BesLine>& lines = page->lines;
     if (linesPerPage > 1)
-        page->lines.reserve(linesPerPage - 1);
+        lines.reserve(linesPerPage - 1);
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (unsigned n = 0; n + 1 < linesPerPage; ++n) {
@@ -164,17 +237,15 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
             }
         }
         start = i;
-        while (i < length && !isBesControlByte(body[i]))
-            ++i;
-        BesLine line(headIndent, bottomIndent, heading, body + start, static_cast<unsigned>(i - start));
+        i = nextControlByte(body, i, length);
+        lines.emplace_back(headIndent, bottomIndent, heading, body + start, static_cast<unsigned>(i - start));
+        BesLine& line = lines.back();
         // A full line gets a blank so that it does not run into the next
         // one; a line that ends its paragraph or its page needs none.
         if (line.text.size() == cellsPerLine && !line.endsParagraph() && !line.endsPage() &&
             static_cast<unsigned char>(line.text.back()) != BesByte::kBlank)
             line.appendBlank();
-        const bool pageEnd = line.endsPage();
-        page->addLine(std::move(line));
-        if (pageEnd)
+        if (line.endsPage())
             return true;
     }
     return true;

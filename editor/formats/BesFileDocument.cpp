@@ -21,6 +21,7 @@
 #include "kbl/base/Node.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -239,7 +240,8 @@ public:
     void emit(const char* text, size_t length, const BesLine& indents, bool heading) {
         if (!after)
             return;
-        KBL::TString<char> value(text, static_cast<unsigned>(length));
+        // One string for every paragraph's text: its buffer only grows.
+        value.assign(text, static_cast<unsigned>(length));
         KBL::Element* para = editor.insertParagraph(after, true, value);
         if (!para)
             return;
@@ -260,10 +262,15 @@ private:
         const int head = static_cast<int>(indents.headIndent);
         const int bottom = static_cast<int>(indents.bottomIndent);
         if (heading) {
-            ParaStyle typeDefault(ParaStyle::H1);
-            typeDefault.setDefaults(ParaStyle::H1);
-            if (const ParaStyle* own = model.paraStyle(ParaStyle::H1))
-                typeDefault = *own;
+            // The heading style's definition stays the same through the
+            // pages, so it is looked up once.
+            if (!headingDefault) {
+                headingDefault.reset(new ParaStyle(ParaStyle::H1));
+                headingDefault->setDefaults(ParaStyle::H1);
+                if (const ParaStyle* own = model.paraStyle(ParaStyle::H1))
+                    *headingDefault = *own;
+            }
+            const ParaStyle& typeDefault = *headingDefault;
             ParaStyle style = typeDefault;
             style.pind = head;
             style.lhind = head;
@@ -285,6 +292,8 @@ private:
     DocumentModel& model;
     Editor& editor;
     KBL::Element* after;
+    KBL::TString<char> value;
+    std::unique_ptr<ParaStyle> headingDefault;
 };
 
 bool sameIndents(const BesLine& a, const BesLine& b) {
@@ -351,8 +360,10 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
     }
     if (prev)
         out.emit(acc.data(), acc.size(), *prev, heading);
-    if (model.paraCount() > 1)
-        model.removePara();
+    // The document's empty first paragraph goes once others follow it.
+    if (KBL::Element* first = model.firstPara())
+        if (model.nextPara(first))
+            model.removePara();
 }
 
 namespace {

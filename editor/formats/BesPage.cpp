@@ -2,6 +2,7 @@
 
 #include "editor/formats/BrailleCodes.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -47,36 +48,75 @@ unsigned besDigitValue(unsigned char cell) {
     return 10;
 }
 
-BesCells::BesCells(const unsigned char* bytes, size_t n) : length(n) {
+BesCells::BesCells(const unsigned char* bytes, size_t n) : heap(nullptr), length(0) {
+    assign(reinterpret_cast<const char*>(bytes), n);
+}
+
+BesCells::BesCells(const BesCells& other) : heap(nullptr), length(0) { assign(other.data(), other.length); }
+
+BesCells::BesCells(BesCells&& other) noexcept : heap(other.heap), length(other.length) {
+    if (!heap)
+        std::memcpy(inPlace, other.inPlace, length);
+    other.heap = nullptr;
+    other.length = 0;
+}
+
+BesCells& BesCells::operator=(const BesCells& other) {
+    if (this != &other) {
+        // The source may be this line's own heap bytes no longer once
+        // freed, so a copy of other's bytes is taken first.
+        BesCells copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+BesCells& BesCells::operator=(BesCells&& other) noexcept {
+    if (this != &other) {
+        delete[] heap;
+        heap = other.heap;
+        length = other.length;
+        if (!heap)
+            std::memcpy(inPlace, other.inPlace, length);
+        other.heap = nullptr;
+        other.length = 0;
+    }
+    return *this;
+}
+
+void BesCells::assign(const char* bytes, size_t n) {
+    delete[] heap;
+    heap = nullptr;
+    length = static_cast<unsigned>(n);
     if (n == 0)
         return;
-    if (n > kInPlace)
-        heap.assign(reinterpret_cast<const char*>(bytes), n);
-    else
+    if (n > kInPlace) {
+        heap = new char[n];
+        std::memcpy(heap, bytes, n);
+    } else {
         std::memcpy(inPlace, bytes, n);
+    }
 }
 
 void BesCells::push_back(char c) {
-    if (length < kInPlace) {
+    if (!heap && length < kInPlace) {
         inPlace[length++] = c;
         return;
     }
-    if (length == kInPlace)
-        heap.assign(inPlace, length);
-    heap += c;
+    // Lines grow by one blank at the most, so the bytes move each time.
+    char* grown = new char[length + 1];
+    std::memcpy(grown, data(), length);
+    grown[length] = c;
+    delete[] heap;
+    heap = grown;
     ++length;
 }
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
-    : headIndent(headIndent), bottomIndent(bottomIndent), heading(heading),
+    : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+      heading(heading),
       text(bytes, length) {}
-
-bool BesLine::endsParagraph() const {
-    return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
-}
-
-bool BesLine::endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
 
 std::string BesLine::toNabcc() const {
     std::string out;
@@ -93,13 +133,33 @@ size_t BesLine::appendNabcc(std::string* out) const {
     out->resize(from + length);
     char* to = &(*out)[from];
     size_t n = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char b = cells[i];
-        if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd)
+    size_t i = 0;
+    // Eight cells at a time while all of them are cells (0xA0 to 0xDF,
+    // each of which has a character): a byte plus 0x60 then lies below
+    // 0x40, added byte by byte without carries between them.
+    const std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t shift = 0x6060606060606060ull;
+    const std::uint64_t topTwo = 0xC0C0C0C0C0C0C0C0ull;
+    while (length - i >= 8) {
+        std::uint64_t block;
+        std::memcpy(&block, cells + i, 8);
+        const std::uint64_t moved = ((block & lows) + shift) ^ (block & highs);
+        if ((moved & topTwo) != 0)
             break;
+        for (unsigned k = 0; k < 8; ++k)
+            to[n + k] = chars[cells[i + k]];
+        n += 8;
+        i += 8;
+    }
+    for (; i < length; ++i) {
+        const unsigned char b = cells[i];
         const char c = chars[b];
-        to[n] = c;
-        n += c != 0;
+        if (c != 0) {
+            to[n++] = c;
+        } else if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd) {
+            break;
+        }
     }
     out->resize(from + n);
     return n;
@@ -150,13 +210,17 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
         while (used > 0 && byteAt(rawHead, used - 1) == BesByte::kBlank)
             --used;
     }
-    head.clear();
-    for (size_t i = 0; i < used; ++i) {
-        char c = besCellToNabcc(byteAt(rawHead, i));
+    // Every page has a head line: the text is written in place.
+    const char* chars = cellTable().chars;
+    head.resize(used);
+    size_t kept = 0;
+    while (kept < used) {
+        const char c = chars[byteAt(rawHead, kept)];
         if (c == 0)
             break;
-        head += c;
+        head[kept++] = c;
     }
+    head.resize(kept);
 }
 
 bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }

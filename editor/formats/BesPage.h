@@ -1,6 +1,7 @@
 #ifndef EDITOR_FORMATS_BESPAGE_H
 #define EDITOR_FORMATS_BESPAGE_H
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -45,32 +46,45 @@ inline bool isBesControlByte(unsigned char byte) {
 
 // The cells of one line as stored. A file holds tens of thousands of
 // lines of a few dozen bytes each, so a line of ordinary width keeps its
-// bytes in place, and only a longer one takes them from the heap.
+// bytes in place, and only a longer one takes them from the heap. A line
+// is no larger than it needs to be: reading a file writes one per line.
 class BesCells {
 public:
-    BesCells() : length(0) {}
+    BesCells() : heap(nullptr), length(0) {}
     BesCells(const unsigned char* bytes, size_t n);
+    BesCells(const BesCells& other);
+    BesCells(BesCells&& other) noexcept;
+    BesCells& operator=(const BesCells& other);
+    BesCells& operator=(BesCells&& other) noexcept;
+    ~BesCells() { delete[] heap; }
 
     size_t size() const { return length; }
     bool empty() const { return length == 0; }
-    const char* data() const { return length > kInPlace ? heap.data() : inPlace; }
+    const char* data() const { return heap ? heap : inPlace; }
     char back() const { return data()[length - 1]; }
     const char* begin() const { return data(); }
     const char* end() const { return data() + length; }
     void push_back(char c);
     std::string str() const { return std::string(data(), length); }
 
-    friend bool operator==(const BesCells& a, const BesCells& b) { return a.str() == b.str(); }
-    friend bool operator==(const BesCells& a, const std::string& b) { return a.str() == b; }
-    friend bool operator==(const std::string& a, const BesCells& b) { return a == b.str(); }
+    friend bool operator==(const BesCells& a, const BesCells& b) {
+        return a.length == b.length && std::memcmp(a.data(), b.data(), a.length) == 0;
+    }
+    friend bool operator==(const BesCells& a, const std::string& b) {
+        return a.length == b.size() && std::memcmp(a.data(), b.data(), a.length) == 0;
+    }
+    friend bool operator==(const std::string& a, const BesCells& b) { return b == a; }
     friend std::ostream& operator<<(std::ostream& out, const BesCells& cells) { return out << cells.str(); }
 
 private:
     // Room for the widest line a file allows, its added blank and its end.
-    static const size_t kInPlace = 48;
-    size_t length;
-    char inPlace[kInPlace] = {};
-    std::string heap;
+    static const unsigned kInPlace = 44;
+    void assign(const char* bytes, size_t n);
+
+    // Null while the cells fit in place.
+    char* heap;
+    unsigned length;
+    char inPlace[kInPlace];
 };
 
 class BesLine {
@@ -78,8 +92,11 @@ public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
 
     bool isEmpty() const { return text.empty(); }
-    bool endsParagraph() const;
-    bool endsPage() const;
+    // Asked of every line read and converted, so they stay inline.
+    bool endsParagraph() const {
+        return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kParagraphEnd;
+    }
+    bool endsPage() const { return !text.empty() && static_cast<unsigned char>(text.back()) == BesByte::kPageEnd; }
     void appendBlank() { text.push_back(static_cast<char>(BesByte::kBlank)); }
     // Braille ASCII up to the paragraph or page end, cells only.
     std::string toNabcc() const;
@@ -89,8 +106,10 @@ public:
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
-    unsigned headIndent;
-    unsigned bottomIndent;
+    // Indents in cells; a record holds no more than 37, and a byte each
+    // keeps the line small.
+    unsigned char headIndent;
+    unsigned char bottomIndent;
     bool heading;
     // The cells as stored, a final 0x0D or 0x0C included.
     BesCells text;

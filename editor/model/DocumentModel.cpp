@@ -272,7 +272,18 @@ ParaNodeExt* DocumentModel::ensureParaExt(KBL::Element* para) {
         para_exts.append(ext);
         ext->listed = true;
     }
-    ensureParaId(para);
+    // As ensureParaId, with the extension already at hand: asked for
+    // every paragraph made or laid out, a second look-up would count.
+    if (dom_) {
+        unsigned n = paraId(para);
+        if (n == 0) {
+            if (!ids_counted)
+                recountParaIds();
+            n = ++last_para_id;
+            setIdAttr(para, n);
+        }
+        ext->paraId = n;
+    }
     return ext;
 }
 

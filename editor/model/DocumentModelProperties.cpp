@@ -36,9 +36,15 @@ const int kFoldLineNames[3] = {ModelName::fold1, ModelName::fold2, ModelName::fo
 const int kFoldPatternNames[3] = {ModelName::foldpat1, ModelName::foldpat2, ModelName::foldpat3};
 
 void setUnsigned(DocumentModel* model, KBL::Element* e, int nameId, unsigned n) {
+    // Styled paragraphs come by the thousand from a file, so the digits
+    // are made by hand.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%u", n);
-    model->setAttr(e, nameId, buf);
+    unsigned at = sizeof buf;
+    do {
+        buf[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    model->setAttr(e, nameId, KBL::TString<char>(buf + at, static_cast<unsigned>(sizeof buf - at)));
 }
 
 bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

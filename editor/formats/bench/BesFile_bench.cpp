@@ -13,10 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,26 +126,47 @@ void BM_ReadAndConvert(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PlainRead)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndConvert)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Each side runs five times and is judged by its median run, so that a
+// moment of load on a shared machine sways neither side.
+BENCHMARK(BM_PlainRead)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Read)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadAndConvert)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     struct Times : benchmark::ConsoleReporter {
-        std::map<std::string, double> ns;
+        std::map<std::string, std::vector<double>> ns;
+        std::map<std::string, double> medians;
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e6;
+            for (const Run& r : runs) {
+                if (r.error_occurred)
+                    continue;
+                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+                const double t = r.GetAdjustedRealTime() * 1e6;
+                if (r.run_type == Run::RT_Iteration)
+                    ns[name].push_back(t);
+                else if (r.aggregate_name == "median")
+                    medians[name] = t;
+            }
+        }
+        double median(const std::string& name) {
+            auto found = medians.find(name);
+            if (found != medians.end())
+                return found->second;
+            std::vector<double>& v = ns[name];
+            if (v.empty())
+                return 0;
+            std::sort(v.begin(), v.end());
+            return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plain = reporter.ns["BM_PlainRead/2000"];
-    const double read = reporter.ns["BM_Read/2000"];
-    const double small = reporter.ns["BM_ReadAndConvert/200"], large = reporter.ns["BM_ReadAndConvert/2000"];
+    const double plain = reporter.median("BM_PlainRead/2000");
+    const double read = reporter.median("BM_Read/2000");
+    const double small = reporter.median("BM_ReadAndConvert/200"), large = reporter.median("BM_ReadAndConvert/2000");
     if (plain > 0 && read > 0 && small > 0 && large > 0)
         std::printf("read and convert / plain read at 2000 pages %.1f (goal <= 20), of which reading %.1f; "
                     "2000 / 200 pages %.1f (goal: about 10, linear)\n",

@@ -83,6 +83,12 @@ TEST(BesLine, Ends) {
         {"a1 a3 0d", true, false, "AB"}, {"a1 0c", false, true, "A"}, {"a1 a0", false, false, "A "},
         {"", false, false, ""},          {"a1 0d a3", false, false, "A"}, // stops at the first end
         {"a1 41 e0 a3", false, false, "AB"},                              // bytes without a cell skipped
+        // Lines long enough to be taken eight cells at a time.
+        {"a1 a3 a9 b9 b1 ab bb b3 aa a0 a1 0d", true, false, "ABCDEFGHI A"},
+        {"a1 a3 a9 b9 b1 ab bb b3 0c", false, true, "ABCDEFGH"},
+        {"a1 a3 a9 0d b9 b1 ab bb b3 aa", false, false, "ABC"},
+        {"a1 a3 a9 b9 b1 ab bb 41 b3 aa df e0 a1 a3 a9 b9 b1 ab bb", false, false, "ABCDEFGHI=ABCDEFG"},
+        {"a0 a0 a0 a0 a0 a0 a0 9f df df df df df df df a1", false, false, "       =======A"},
     };
     for (const Case& c : cases) {
         std::string b = hexBytes(c.bytes);
@@ -99,6 +105,39 @@ TEST(BesLine, Ends) {
     BesLine line(0, 0, false, nullptr, 0);
     line.appendBlank();
     EXPECT_EQ(line.text, hexBytes("a0"));
+}
+
+// Lines keep short cells in place and long ones on the heap; copies and
+// moves of either kind must keep their bytes and leave nothing shared.
+TEST(BesCells, CopiesMovesAndGrowth) {
+    struct Case { size_t length; const char* note; };
+    const Case cases[] = {{0, "empty"}, {5, "in place"}, {44, "in place up to the last byte"},
+                          {45, "one beyond"}, {300, "long"}};
+    for (const Case& c : cases) {
+        std::string bytes;
+        for (size_t i = 0; i < c.length; ++i)
+            bytes += static_cast<char>(0xA1 + i % 60);
+        BesCells cells(raw(bytes), bytes.size());
+        EXPECT_EQ(cells, bytes) << c.note;
+        BesCells copy(cells);
+        copy.push_back('\x0d');
+        EXPECT_EQ(cells, bytes) << c.note;
+        EXPECT_EQ(copy, bytes + '\x0d') << c.note;
+        BesCells assigned(raw(bytes), 3);
+        assigned = copy;
+        EXPECT_EQ(assigned, copy) << c.note;
+        assigned = assigned;
+        EXPECT_EQ(assigned, bytes + '\x0d') << c.note;
+        BesCells moved(std::move(copy));
+        EXPECT_EQ(moved, bytes + '\x0d') << c.note;
+        EXPECT_TRUE(copy.empty()) << c.note;
+        BesCells target(raw(bytes), bytes.size());
+        target = std::move(moved);
+        EXPECT_EQ(target, bytes + '\x0d') << c.note;
+        target.push_back('\xa0');
+        EXPECT_EQ(target.str(), bytes + "\x0d\xa0") << c.note;
+        EXPECT_FALSE(target == cells) << c.note;
+    }
 }
 
 TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
