@@ -519,39 +519,50 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
     return true;
 }
 
-bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
+// Entries above maxValue are refused like malformed ones.
+bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out, uint32_t maxValue = INT32_MAX) {
     out->clear();
     const char* p = text.data();
     const char* end = p + text.length();
     if (p == end)
         return true;
     // Sized once: the index holds an entry per character, and loading a
-    // book reads more of these numbers than anything else. Each entry is
-    // written in place, with the same rules as readNumber: digits only,
-    // none empty, none past INT32_MAX.
-    const size_t count = static_cast<size_t>(std::count(p, end, ',')) + 1;
-    out->resize(count);
-    int32_t* entry = out->data();
-    for (size_t i = 0; i < count; ++i) {
-        const char* first = p;
-        uint64_t v = 0;
-        unsigned d;
-        for (; p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p) {
-            v = v * 10 + d;
-            if (v > static_cast<uint64_t>(INT32_MAX))
-                return false;
-        }
-        if (p == first)
+    // book reads more of these numbers than anything else. The entries are
+    // read with the same rules as readNumber: digits only, none empty, none
+    // past INT32_MAX. Every comma is followed by an entry, so the entries
+    // never pass the count, and the array is never filled twice.
+    out->reserve(static_cast<size_t>(std::count(p, end, ',')) + 1);
+    for (;;) {
+        unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d >= 10)
             return false;
-        entry[i] = static_cast<int32_t>(v);
-        if (p != end) {
-            // Every comma was counted, so this is the one before the next entry.
-            if (*p != ',')
-                return false;
+        ++p;
+        // Nine digits always fit in 31 bits: only longer numbers (leading
+        // zeros, or a corrupt file) need the check per digit.
+        uint32_t v = d;
+        const char* fast = end - p > 8 ? p + 8 : end;
+        while (p != fast && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
+            v = v * 10 + d;
             ++p;
         }
+        if (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
+            uint64_t w = v;
+            do {
+                w = w * 10 + d;
+                if (w > static_cast<uint64_t>(INT32_MAX))
+                    return false;
+                ++p;
+            } while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10);
+            v = static_cast<uint32_t>(w);
+        }
+        if (v > maxValue)
+            return false;
+        out->push_back(static_cast<int32_t>(v));
+        if (p == end)
+            return true;
+        if (*p != ',' || ++p == end)
+            return false;
     }
-    return p == end;
 }
 
 // The count first, then index:value items; limit, when not 0, is the one
@@ -617,6 +628,34 @@ bool CandidateIndexInfo::fromAttributes(const Texts& t) {
         clear();
         return false;
     }
+    hkidx.present = zkidx.present = bridx.present = true;
+    ce.present = zkce.present = brce.present = true;
+    return true;
+}
+
+bool CandidateIndexInfo::fromAttributesFitting(const Texts& t, unsigned textLength, unsigned kanaLength,
+                                               unsigned brailleLength) {
+    clear();
+    bool ok = t.hk && t.hkidx && t.zkidx && t.bridx && t.ce && t.zkce && t.brce;
+    if (ok) {
+        hk.assign(*t.hk);
+        ok = parseIndex(*t.hkidx, &hkidx.items, hk.length()) && hkidx.size() == textLength;
+    }
+    // Both other indexes have an entry per text byte and one for the end,
+    // which is their layer's length.
+    auto endsAt = [&](const Index& a, unsigned length) {
+        return a.size() == textLength + 1 && a.items.back() == static_cast<int32_t>(length);
+    };
+    ok = ok && parseIndex(*t.zkidx, &zkidx.items, kanaLength) && endsAt(zkidx, kanaLength) &&
+         parseIndex(*t.bridx, &bridx.items, brailleLength) && endsAt(bridx, brailleLength);
+    ok = ok && parseFlags(*t.ce, &ce.items, true, textLength) && ce.size() == textLength &&
+         parseFlags(*t.zkce, &zkce.items, true, kanaLength) && zkce.size() == kanaLength &&
+         parseFlags(*t.brce, &brce.items, true, brailleLength) && brce.size() == brailleLength;
+    if (!ok) {
+        clear();
+        return false;
+    }
+    count_ = textLength;
     hkidx.present = zkidx.present = bridx.present = true;
     ce.present = zkce.present = brce.present = true;
     return true;
