@@ -519,45 +519,66 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
     return true;
 }
 
+// The commas of a text, eight bytes at a time: the library's count widens
+// every byte to a 64-bit counter, which costs more than the parse of the
+// numbers between the commas.
+size_t countCommas(const char* p, const char* end) {
+    size_t n = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        const uint64_t t = x ^ 0x2C2C2C2C2C2C2C2Cull;
+        // The top bit of every byte that was a comma (now 0); the low seven
+        // bits are added without carrying into the next byte.
+        const uint64_t zero = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) | 0x7F7F7F7F7F7F7F7Full);
+        // One per comma byte, summed into the top byte.
+        n += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; p != end; ++p)
+        n += *p == ',';
+    return n;
+}
+
 // Entries above maxValue are refused like malformed ones.
 bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out, uint32_t maxValue = INT32_MAX) {
-    out->clear();
     const char* p = text.data();
     const char* end = p + text.length();
-    if (p == end)
+    if (p == end) {
+        out->clear();
         return true;
+    }
     // Sized once: the index holds an entry per character, and loading a
     // book reads more of these numbers than anything else. The entries are
     // read with the same rules as readNumber: digits only, none empty, none
     // past INT32_MAX. Every comma is followed by an entry, so the entries
-    // never pass the count, and the array is never filled twice.
-    out->reserve(static_cast<size_t>(std::count(p, end, ',')) + 1);
+    // written never pass the count.
+    out->resize(countCommas(p, end) + 1);
+    int32_t* entry = out->data();
     for (;;) {
-        unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (d >= 10)
-            return false;
-        ++p;
-        // Nine digits always fit in 31 bits: only longer numbers (leading
-        // zeros, or a corrupt file) need the check per digit.
-        uint32_t v = d;
-        const char* fast = end - p > 8 ? p + 8 : end;
-        while (p != fast && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
+        const char* first = p;
+        uint32_t v = 0;
+        unsigned d;
+        while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
             v = v * 10 + d;
             ++p;
         }
-        if (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
-            uint64_t w = v;
-            do {
-                w = w * 10 + d;
+        // Nine digits always fit in 31 bits; an empty number or a longer
+        // one (leading zeros, or a corrupt file) is looked at again.
+        const size_t digits = static_cast<size_t>(p - first);
+        if (digits - 1 >= 9) {
+            if (digits == 0)
+                return false;
+            uint64_t w = 0;
+            for (const char* q = first; q != p; ++q) {
+                w = w * 10 + (static_cast<unsigned char>(*q) - static_cast<unsigned>('0'));
                 if (w > static_cast<uint64_t>(INT32_MAX))
                     return false;
-                ++p;
-            } while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10);
+            }
             v = static_cast<uint32_t>(w);
         }
         if (v > maxValue)
             return false;
-        out->push_back(static_cast<int32_t>(v));
+        *entry++ = static_cast<int32_t>(v);
         if (p == end)
             return true;
         if (*p != ',' || ++p == end)
