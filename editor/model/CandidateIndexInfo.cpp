@@ -19,19 +19,30 @@ bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0
 // A decimal number of one or more digits that fits in 31 bits: the digits
 // at *p up to the first other character; *p is left after them.
 bool readNumber(const char** p, const char* end, uint32_t* out) {
-    const char* q = *p;
-    uint64_t v = 0;
+    const char* first = *p;
+    const char* q = first;
+    uint32_t v = 0;
     unsigned d;
     while (q != end && (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10) {
         v = v * 10 + d;
-        if (v > static_cast<uint64_t>(INT32_MAX))
-            return false;
         ++q;
     }
-    if (q == *p)
-        return false;
+    // Nine digits always fit in 31 bits; an empty number or a longer one
+    // (leading zeros, or a corrupt file) is looked at again.
+    const size_t digits = static_cast<size_t>(q - first);
+    if (digits - 1 >= 9) {
+        if (digits == 0)
+            return false;
+        uint64_t w = 0;
+        for (const char* c = first; c != q; ++c) {
+            w = w * 10 + (static_cast<unsigned char>(*c) - static_cast<unsigned>('0'));
+            if (w > static_cast<uint64_t>(INT32_MAX))
+                return false;
+        }
+        v = static_cast<uint32_t>(w);
+    }
     *p = q;
-    *out = static_cast<uint32_t>(v);
+    *out = v;
     return true;
 }
 
@@ -548,35 +559,13 @@ bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out, ui
         return true;
     }
     // Sized once: the index holds an entry per character, and loading a
-    // book reads more of these numbers than anything else. The entries are
-    // read with the same rules as readNumber: digits only, none empty, none
-    // past INT32_MAX. Every comma is followed by an entry, so the entries
-    // written never pass the count.
+    // book reads more of these numbers than anything else. Every comma is
+    // followed by an entry, so the entries written never pass the count.
     out->resize(countCommas(p, end) + 1);
     int32_t* entry = out->data();
     for (;;) {
-        const char* first = p;
-        uint32_t v = 0;
-        unsigned d;
-        while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10) {
-            v = v * 10 + d;
-            ++p;
-        }
-        // Nine digits always fit in 31 bits; an empty number or a longer
-        // one (leading zeros, or a corrupt file) is looked at again.
-        const size_t digits = static_cast<size_t>(p - first);
-        if (digits - 1 >= 9) {
-            if (digits == 0)
-                return false;
-            uint64_t w = 0;
-            for (const char* q = first; q != p; ++q) {
-                w = w * 10 + (static_cast<unsigned char>(*q) - static_cast<unsigned>('0'));
-                if (w > static_cast<uint64_t>(INT32_MAX))
-                    return false;
-            }
-            v = static_cast<uint32_t>(w);
-        }
-        if (v > maxValue)
+        uint32_t v;
+        if (!readNumber(&p, end, &v) || v > maxValue)
             return false;
         *entry++ = static_cast<int32_t>(v);
         if (p == end)
