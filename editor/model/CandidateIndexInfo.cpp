@@ -19,19 +19,30 @@ bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0
 // A decimal number of one or more digits that fits in 31 bits: the digits
 // at *p up to the first other character; *p is left after them.
 bool readNumber(const char** p, const char* end, uint32_t* out) {
-    const char* q = *p;
-    uint64_t v = 0;
+    const char* first = *p;
+    const char* q = first;
+    uint32_t v = 0;
     unsigned d;
     while (q != end && (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10) {
         v = v * 10 + d;
-        if (v > static_cast<uint64_t>(INT32_MAX))
-            return false;
         ++q;
     }
-    if (q == *p)
-        return false;
+    // Nine digits always fit in 31 bits; an empty number or a longer one
+    // (leading zeros, or a corrupt file) is looked at again.
+    const size_t digits = static_cast<size_t>(q - first);
+    if (digits - 1 >= 9) {
+        if (digits == 0)
+            return false;
+        uint64_t w = 0;
+        for (const char* c = first; c != q; ++c) {
+            w = w * 10 + (static_cast<unsigned char>(*c) - static_cast<unsigned>('0'));
+            if (w > static_cast<uint64_t>(INT32_MAX))
+                return false;
+        }
+        v = static_cast<uint32_t>(w);
+    }
     *p = q;
-    *out = static_cast<uint32_t>(v);
+    *out = v;
     return true;
 }
 
@@ -519,39 +530,49 @@ bool flagText(bool present, const std::vector<unsigned char>& items, KBL::TStrin
     return true;
 }
 
-bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out) {
-    out->clear();
+// The commas of a text, eight bytes at a time: the library's count widens
+// every byte to a 64-bit counter, which costs more than the parse of the
+// numbers between the commas.
+size_t countCommas(const char* p, const char* end) {
+    size_t n = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        const uint64_t t = x ^ 0x2C2C2C2C2C2C2C2Cull;
+        // The top bit of every byte that was a comma (now 0); the low seven
+        // bits are added without carrying into the next byte.
+        const uint64_t zero = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) | 0x7F7F7F7F7F7F7F7Full);
+        // One per comma byte, summed into the top byte.
+        n += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; p != end; ++p)
+        n += *p == ',';
+    return n;
+}
+
+// Entries above maxValue are refused like malformed ones.
+bool parseIndex(const KBL::TSubString<char>& text, std::vector<int32_t>* out, uint32_t maxValue = INT32_MAX) {
     const char* p = text.data();
     const char* end = p + text.length();
-    if (p == end)
+    if (p == end) {
+        out->clear();
         return true;
-    // Sized once: the index holds an entry per character, and loading a
-    // book reads more of these numbers than anything else. Each entry is
-    // written in place, with the same rules as readNumber: digits only,
-    // none empty, none past INT32_MAX.
-    const size_t count = static_cast<size_t>(std::count(p, end, ',')) + 1;
-    out->resize(count);
-    int32_t* entry = out->data();
-    for (size_t i = 0; i < count; ++i) {
-        const char* first = p;
-        uint64_t v = 0;
-        unsigned d;
-        for (; p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p) {
-            v = v * 10 + d;
-            if (v > static_cast<uint64_t>(INT32_MAX))
-                return false;
-        }
-        if (p == first)
-            return false;
-        entry[i] = static_cast<int32_t>(v);
-        if (p != end) {
-            // Every comma was counted, so this is the one before the next entry.
-            if (*p != ',')
-                return false;
-            ++p;
-        }
     }
-    return p == end;
+    // Sized once: the index holds an entry per character, and loading a
+    // book reads more of these numbers than anything else. Every comma is
+    // followed by an entry, so the entries written never pass the count.
+    out->resize(countCommas(p, end) + 1);
+    int32_t* entry = out->data();
+    for (;;) {
+        uint32_t v;
+        if (!readNumber(&p, end, &v) || v > maxValue)
+            return false;
+        *entry++ = static_cast<int32_t>(v);
+        if (p == end)
+            return true;
+        if (*p != ',' || ++p == end)
+            return false;
+    }
 }
 
 // The count first, then index:value items; limit, when not 0, is the one
@@ -617,6 +638,34 @@ bool CandidateIndexInfo::fromAttributes(const Texts& t) {
         clear();
         return false;
     }
+    hkidx.present = zkidx.present = bridx.present = true;
+    ce.present = zkce.present = brce.present = true;
+    return true;
+}
+
+bool CandidateIndexInfo::fromAttributesFitting(const Texts& t, unsigned textLength, unsigned kanaLength,
+                                               unsigned brailleLength) {
+    clear();
+    bool ok = t.hk && t.hkidx && t.zkidx && t.bridx && t.ce && t.zkce && t.brce;
+    if (ok) {
+        hk.assign(*t.hk);
+        ok = parseIndex(*t.hkidx, &hkidx.items, hk.length()) && hkidx.size() == textLength;
+    }
+    // Both other indexes have an entry per text byte and one for the end,
+    // which is their layer's length.
+    auto endsAt = [&](const Index& a, unsigned length) {
+        return a.size() == textLength + 1 && a.items.back() == static_cast<int32_t>(length);
+    };
+    ok = ok && parseIndex(*t.zkidx, &zkidx.items, kanaLength) && endsAt(zkidx, kanaLength) &&
+         parseIndex(*t.bridx, &bridx.items, brailleLength) && endsAt(bridx, brailleLength);
+    ok = ok && parseFlags(*t.ce, &ce.items, true, textLength) && ce.size() == textLength &&
+         parseFlags(*t.zkce, &zkce.items, true, kanaLength) && zkce.size() == kanaLength &&
+         parseFlags(*t.brce, &brce.items, true, brailleLength) && brce.size() == brailleLength;
+    if (!ok) {
+        clear();
+        return false;
+    }
+    count_ = textLength;
     hkidx.present = zkidx.present = bridx.present = true;
     ce.present = zkce.present = brce.present = true;
     return true;

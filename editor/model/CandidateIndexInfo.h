@@ -109,6 +109,10 @@ public:
     // have count + 1 entries ending at the layer's length, and every entry
     // lies inside its target.
     bool fitsLengths(unsigned textLength, unsigned kanaLength, unsigned brailleLength) const;
+    // fromAttributes and fitsLengths together, as a loaded paragraph needs
+    // them: each entry is checked as it is read, and a record whose count
+    // is not the text's is refused before the rest is read.
+    bool fromAttributesFitting(const Texts& texts, unsigned textLength, unsigned kanaLength, unsigned brailleLength);
 
     unsigned count() const { return count_; }
     const KBL::TString<char>& hkText() const { return hk; }

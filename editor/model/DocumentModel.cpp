@@ -261,6 +261,23 @@ KBL::Element* DocumentModel::containerOfPtype(int ptype) const {
 // ---- paragraphs
 
 ParaNodeExt* DocumentModel::ensureParaExt(KBL::Element* para) {
+    ParaNodeExt* ext = attachParaExt(para);
+    // As ensureParaId, with the extension already at hand: asked for
+    // every paragraph made or laid out, a second look-up would count.
+    if (ext && dom_) {
+        unsigned n = paraId(para);
+        if (n == 0) {
+            if (!ids_counted)
+                recountParaIds();
+            n = ++last_para_id;
+            setIdAttr(para, n);
+        }
+        ext->paraId = n;
+    }
+    return ext;
+}
+
+ParaNodeExt* DocumentModel::attachParaExt(KBL::Element* para) {
     if (!para)
         return nullptr;
     ParaNodeExt* ext = ParaNodeExt::of(para);
@@ -271,18 +288,6 @@ ParaNodeExt* DocumentModel::ensureParaExt(KBL::Element* para) {
         para->extension = ext;
         para_exts.append(ext);
         ext->listed = true;
-    }
-    // As ensureParaId, with the extension already at hand: asked for
-    // every paragraph made or laid out, a second look-up would count.
-    if (dom_) {
-        unsigned n = paraId(para);
-        if (n == 0) {
-            if (!ids_counted)
-                recountParaIds();
-            n = ++last_para_id;
-            setIdAttr(para, n);
-        }
-        ext->paraId = n;
     }
     return ext;
 }
@@ -598,14 +603,40 @@ void DocumentModel::writeCandidateAttributes(KBL::Element* element, const Candid
     }
 }
 
-CandidateIndexInfo* DocumentModel::readCandidateAttributes(const KBL::Node* element) const {
-    const KBL::TSubString<char>* v[7];
+bool DocumentModel::candidateTexts(const KBL::Node* element, const KBL::TSubString<char>* v[7]) const {
+    if (!element || element->getNodeType() != KBL::Node::ELEMENT_NODE)
+        return false;
+    // One walk of the paragraph's few attributes by their names' atoms
+    // instead of seven searches comparing texts; a name not met that way
+    // is looked up by its text.
+    for (int i = 0; i < 7; ++i)
+        v[i] = nullptr;
+    const KBL::TString<char>* names[7];
+    for (int i = 0; i < 7; ++i)
+        names[i] = name(kCandidateNames[i]);
+    element->getAttributes()->forEach([&](KBL::Node* a) {
+        const KBL::TString<char>* n = a->getNodeName();
+        for (int i = 0; i < 7; ++i)
+            if (n == names[i]) {
+                v[i] = &a->getNodeValue();
+                break;
+            }
+    });
     for (int i = 0; i < 7; ++i) {
+        if (v[i])
+            continue;
         KBL::Attr* a = attrNode(element, kCandidateNames[i]);
         if (!a)
-            return nullptr;
+            return false;
         v[i] = &a->getNodeValue();
     }
+    return true;
+}
+
+CandidateIndexInfo* DocumentModel::readCandidateAttributes(const KBL::Node* element) const {
+    const KBL::TSubString<char>* v[7];
+    if (!candidateTexts(element, v))
+        return nullptr;
     CandidateIndexInfo* info = new CandidateIndexInfo();
     if (!info->fromAttributes({v[0], v[1], v[2], v[3], v[4], v[5], v[6]})) {
         delete info;

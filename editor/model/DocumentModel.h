@@ -368,6 +368,30 @@ public:
     bool writeDyxForPrint(const PathString& path, int first, int last, bool kana, bool extended) const;
 
 private:
+    // ---- loading
+    struct LoadWalk;
+    // A 3.0 file with every part, which no upgrade step touches.
+    bool isCurrentComplete() const;
+    // Drops the texts that are only a line end under parent and raises the
+    // walk's largest paragraph number by those inside root (null: parent is
+    // inside it), property paragraphs aside; the paragraphs of the walk's
+    // containers are only listed.
+    void dropNewlineTexts(KBL::Node* parent, const KBL::Node* root, LoadWalk* walk);
+    // buildAllParaExts finishing the walk's work on the paragraphs it listed.
+    void buildLoadedParaExts(LoadWalk* walk);
+    // The walked paragraphs' largest number as the one counted, unless the
+    // ids have been counted already.
+    void takeWalkedIds(unsigned largestId);
+    // Line breaks out of the paragraph's layers, an empty text in a layer
+    // without one, texts around ruby; and its candidate record, when the
+    // attributes hold one that fits the layers as they were (the caller's).
+    CandidateIndexInfo* normaliseLayers(KBL::Element* para);
+    // The paragraph's extension, made when missing, without numbering it.
+    ParaNodeExt* attachParaExt(KBL::Element* para);
+    // The seven candidate attribute values of an element in the order of
+    // the native format; false when one is missing.
+    bool candidateTexts(const KBL::Node* element, const KBL::TSubString<char>* values[7]) const;
+
     static bool validLayer(int layer) { return layer >= 0 && layer <= 2; }
     KBL::Element* childOfRoot(int nameId) const;
     const CandidateIndexInfo* candidateOf(const KBL::Element* para) const;

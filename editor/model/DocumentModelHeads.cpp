@@ -3,6 +3,9 @@
 
 #include "editor/model/DocumentModel.h"
 
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/ParaNodeExt.h"
+
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/model/UndoHistory.h"
@@ -299,26 +302,46 @@ void DocumentModel::clearContents() {
 void DocumentModel::buildParaExt(KBL::Element* para, bool normalise) {
     if (!para)
         return;
-    if (normalise && isElementNamed(para, ModelName::para)) {
-        loadCandidateInfo(para);
-        for (int layer = 0; layer < 3; ++layer) {
-            KBL::Element* e = layerElement(para, layer);
-            if (!e)
-                continue;
-            bool hasText = false;
-            KBL::NodeIterator it(e);
-            while (KBL::Node* n = it.next())
-                if (n->getNodeType() == KBL::Node::TEXT_NODE) {
-                    removeLineBreaks(n);
-                    hasText = true;
-                }
-            if (!hasText)
-                e->appendChild(dom_->createTextNode(nullptr));
-            ensureTextAroundRuby(e);
-        }
+    std::unique_ptr<CandidateIndexInfo> info(normalise && isElementNamed(para, ModelName::para) ? normaliseLayers(para)
+                                                                                                : nullptr);
+    ParaNodeExt* ext = ensureParaExt(para);
+    if (info)
+        ext->takeCandidateInfo(std::move(info));
+    ext->clearStyle();
+}
+
+CandidateIndexInfo* DocumentModel::normaliseLayers(KBL::Element* para) {
+    // One visit of the paragraph's layers: a book has thousands of
+    // paragraphs and few of them are still in the cache by a second pass.
+    // The candidate record is checked against the layers as the file had
+    // them, before their line ends go.
+    unsigned lengths[3] = {0, 0, 0};
+    for (int layer = 0; layer < 3; ++layer) {
+        KBL::Element* e = layerElement(para, layer);
+        if (!e)
+            continue;
+        bool hasText = false;
+        KBL::NodeIterator it(e);
+        while (KBL::Node* n = it.next())
+            if (n->getNodeType() == KBL::Node::TEXT_NODE) {
+                lengths[layer] += n->getNodeValue().length();
+                removeLineBreaks(n);
+                hasText = true;
+            }
+        if (!hasText)
+            e->appendChild(dom_->createTextNode(nullptr));
+        ensureTextAroundRuby(e);
     }
-    if (ParaNodeExt* ext = ensureParaExt(para))
-        ext->clearStyle();
+    // A record that does not describe the paragraph's texts (edited by
+    // hand, or from another version of the paragraph) would index past
+    // them; the paragraph is better off without one.
+    const KBL::TSubString<char>* v[7];
+    if (!candidateTexts(para, v))
+        return nullptr;
+    std::unique_ptr<CandidateIndexInfo> info(new CandidateIndexInfo());
+    if (!info->fromAttributesFitting({v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, lengths[0], lengths[1], lengths[2]))
+        return nullptr;
+    return info.release();
 }
 
 KBL::Element* DocumentModel::findParaBySbtifId(const char* text) const {

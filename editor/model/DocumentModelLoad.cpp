@@ -2,6 +2,8 @@
 
 #include "editor/model/DocumentModel.h"
 
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/SeamFileFlow.h"
 #include "editor/model/TreeHelpers.h"
@@ -14,6 +16,7 @@
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Exception.h"
+#include "kbl/base/NodeIterator.h"
 #include "kbl/base/Modules.h"
 #include "kbl/base/XMLParser.h"
 #include "kbl/base/XMLReader.h"
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,26 @@ int versionOfId(const KBL::TString<char>* id) {
 
 } // namespace
 
+// What the loader's walk of the tree leaves to the pass over paragraphs.
+struct DocumentModel::LoadWalk {
+    // The elements whose paragraphs the extension pass visits; none when
+    // the walk does all the work.
+    const KBL::Node* containers[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Their paragraphs, met and passed over, in document order.
+    std::vector<KBL::Element*> deferred;
+    unsigned largestId = 0;
+
+    void setContainers(const DocumentModel* m) {
+        containers[0] = m->bodyElement();
+        containers[1] = m->headerElement();
+        containers[2] = m->footerElement();
+        containers[3] = m->defStyleElement();
+    }
+    bool isContainer(const KBL::Node* n) const {
+        return n && (n == containers[0] || n == containers[1] || n == containers[2] || n == containers[3]);
+    }
+};
+
 int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
     KBL::initializeModules();
     std::unique_ptr<char[]> bytes;
@@ -88,7 +112,15 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
         if (!rootElement() || !infoElement() || !bodyElement())
             return LoadMalformed;
         ensureProperties();
-        dom_->removeNewlineTexts();
+        // One walk of the whole tree, which is far larger than the cache:
+        // the line ends go and the largest paragraph number is noted, so
+        // that numbering needs no walk of its own. A current file goes
+        // through no upgrade, so its paragraphs are left to the pass that
+        // builds their extensions, which visits them anyway.
+        LoadWalk walk;
+        if (isCurrentComplete())
+            walk.setContainers(this);
+        dropNewlineTexts(dom_, rootElement(), &walk);
         // The beta marks are those of the file as it was written, before
         // the version test brings an old identifier up to date.
         if (!isNotOldBeta())
@@ -102,9 +134,11 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
             return LoadMalformed;
         loadLayerGeometry();
         readBodyAttributes();
-        buildAllParaExts();
+        // Every paragraph of the body, the heads and the style definitions
+        // gets its number here, and every one the style definitions add as
+        // it is made: nothing is left for a numbering pass.
+        buildLoadedParaExts(&walk);
         loadDefStyles();
-        numberParas();
         undo_history->attach();
         moveCaretsToTop();
         formatAllLayers();
@@ -240,6 +274,107 @@ bool DocumentModel::upgradeFrom1() {
                     removeAttr(e, n);
     }
     return true;
+}
+
+bool DocumentModel::isCurrentComplete() const {
+    const KBL::TString<char>* ver = attrValue(rootElement(), ModelName::ver);
+    return isNotOldBeta() && versionOfId(systemIdOf(dom_)) == 3 && ver->equals("3.0") && headerElement() &&
+           footerElement() && undoInfoElement() && undoBodyElement();
+}
+
+void DocumentModel::dropNewlineTexts(KBL::Node* parent, const KBL::Node* root, LoadWalk* walk) {
+    unsigned* largestId = &walk->largestId;
+    const bool underProperty = isNamed(parent, ModelName::property);
+    const bool container = walk->isContainer(parent);
+    KBL::Node* child = parent->getFirstChild();
+    while (child) {
+        KBL::Node* following = child->getNextSibling();
+        const unsigned short type = child->getNodeType();
+        if (type == KBL::Node::ELEMENT_NODE) {
+            // Paragraphs count inside the root element (null once inside).
+            const bool counts = !root || child == root;
+            if (container && isNamed(child, ModelName::para)) {
+                walk->deferred.push_back(static_cast<KBL::Element*>(child));
+                child = following;
+                continue;
+            }
+            if (counts && !underProperty && isNamed(child, ModelName::para)) {
+                unsigned id = paraId(child);
+                if (id > *largestId)
+                    *largestId = id;
+            }
+            dropNewlineTexts(child, counts ? nullptr : root, walk);
+        } else if (type == KBL::Node::TEXT_NODE) {
+            const KBL::TString<char>& v = child->getNodeValue();
+            if (v.length() == 0 || v.equals("\n") || v.equals("\r\n"))
+                delete parent->removeChild(child);
+        } else if (!root && child->getFirstChild()) {
+            // Other nodes keep their texts but may hold paragraphs.
+            KBL::NodeIterator it(child);
+            while (KBL::Node* n = it.next()) {
+                if (!isElementNamed(n, ModelName::para) || isNamed(n->getParentNode(), ModelName::property))
+                    continue;
+                unsigned id = paraId(n);
+                if (id > *largestId)
+                    *largestId = id;
+            }
+        }
+        child = following;
+    }
+}
+
+void DocumentModel::buildLoadedParaExts(LoadWalk* walk) {
+    // What the walk left: each paragraph's line ends and its number (and
+    // those of any paragraph inside it), as the walk would have done.
+    auto finishWalk = [&](KBL::Element* p) {
+        unsigned id = paraId(p);
+        if (id > walk->largestId)
+            walk->largestId = id;
+        dropNewlineTexts(p, nullptr, walk);
+        return id;
+    };
+    KBL::Element* containers[] = {bodyElement(), headerElement(), footerElement(), defStyleElement()};
+    bool same = true;
+    for (int c = 0; c < 4; ++c)
+        same = same && containers[c] == walk->containers[c];
+    if (walk->deferred.empty() || !same) {
+        for (KBL::Element* p : walk->deferred)
+            finishWalk(p);
+        walk->deferred.clear();
+        takeWalkedIds(walk->largestId);
+        buildAllParaExts();
+        return;
+    }
+    // Numbers are handed out only once every paragraph has been seen, as
+    // the first one handed out must come after all of them.
+    std::vector<KBL::Element*> unnumbered;
+    for (int c = 0; c < 4; ++c) {
+        for (KBL::Element* p = firstChildElement(containers[c], name(ModelName::para)); p; p = nextPara(p)) {
+            const unsigned id = finishWalk(p);
+            std::unique_ptr<CandidateIndexInfo> info(c < 3 ? normaliseLayers(p) : nullptr);
+            ParaNodeExt* ext = attachParaExt(p);
+            if (info)
+                ext->takeCandidateInfo(std::move(info));
+            ext->clearStyle();
+            if (id)
+                ext->paraId = id;
+            else
+                unnumbered.push_back(p);
+        }
+    }
+    takeWalkedIds(walk->largestId);
+    for (KBL::Element* p : unnumbered)
+        ensureParaId(p);
+}
+
+void DocumentModel::takeWalkedIds(unsigned largestId) {
+    // An upgrade that numbered a paragraph has counted them already, over
+    // the same paragraphs.
+    if (ids_counted)
+        return;
+    if (largestId > last_para_id)
+        last_para_id = largestId;
+    ids_counted = true;
 }
 
 void DocumentModel::buildAllParaExts() {

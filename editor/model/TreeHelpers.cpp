@@ -6,6 +6,8 @@
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NodeIterator.h"
 
+#include <cstring>
+
 namespace {
 
 bool isElementNamed(const KBL::Node* n, const KBL::TString<char>* name) {
@@ -75,6 +77,10 @@ bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0
 // when there is none. Nearly every text on loading has none, so the copy
 // below is made only for the few that do.
 unsigned firstLineBreak(const char* s, unsigned n) {
+    // The walk only ever stops at one of these bytes, so a text without
+    // any has no line break; the library's search tells that far faster.
+    if (n == 0 || (!std::memchr(s, '\n', n) && !std::memchr(s, '\r', n)))
+        return n;
     for (unsigned i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (isLeadByte(c))

@@ -2,7 +2,7 @@
 // bare parser and writer on the same generated book, and the closing of a
 // document at growing sizes. Both sides of a comparison run in the same
 // iteration, alternating which goes first; the counters give each side's
-// time and the ratio.
+// median time and the median of the iterations' ratios.
 
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileUtil.h"
@@ -17,12 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,27 +92,41 @@ std::unique_ptr<DocumentModel> loaded(const Book& b) {
     return m;
 }
 
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 template <class A, class B> void sideBySide(benchmark::State& state, A a, B b, const char* nameA, const char* nameB) {
     // One untimed run of each side first: the first run in a process pays
     // for growing the heap, and whichever side ran first would carry it.
     a();
     b();
-    double ta = 0, tb = 0;
+    // Each iteration times both sides back to back; the medians over the
+    // iterations keep a burst of load from other processes on the machine,
+    // which hits one iteration, from tipping the ratio either way.
+    std::vector<double> ta, tb, ratios;
     bool aFirst = true;
     for (auto _ : state) {
+        double x, y;
         if (aFirst) {
-            ta += a();
-            tb += b();
+            x = a();
+            y = b();
         } else {
-            tb += b();
-            ta += a();
+            y = b();
+            x = a();
         }
+        ta.push_back(x);
+        tb.push_back(y);
+        ratios.push_back(x / y);
         aFirst = !aFirst;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters[nameA] = ta / n * 1e3;
-    state.counters[nameB] = tb / n * 1e3;
-    state.counters["ratio"] = ta / tb;
+    state.counters[nameA] = median(ta) * 1e3;
+    state.counters[nameB] = median(tb) * 1e3;
+    state.counters["ratio"] = median(ratios);
 }
 
 // Loading the book against the foundation parser reading the same bytes.
@@ -213,7 +229,7 @@ void CloseStressDocument(benchmark::State& state) {
     state.counters["ratio"] = perBig / perSmall;
 }
 
-BENCHMARK(LoadVsBareParse)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(LoadVsBareParse)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(SaveVsBareWrite)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(Save2VsSave3)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(CloseStressDocument)

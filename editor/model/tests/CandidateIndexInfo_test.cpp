@@ -373,3 +373,69 @@ TEST(CandidateIndexInfo, NumbersOfTheTextForms) {
     EXPECT_EQ(f.hkidx, hkidx);
     EXPECT_EQ(f.ce, ce);
 }
+
+namespace {
+
+bool parseFitting(CandidateIndexInfo* info, const Forms& f, unsigned text, unsigned kana, unsigned braille) {
+    Str hk = S(f.hk), a = S(f.hkidx), b = S(f.zkidx), c = S(f.bridx), d = S(f.ce), e = S(f.zkce), g = S(f.brce);
+    return info->fromAttributesFitting({&hk, &a, &b, &c, &d, &e, &g}, text, kana, braille);
+}
+
+} // namespace
+
+TEST(CandidateIndexInfo, ParsingForTheLayersAgreesWithParsingThenFitting) {
+    const Forms records[] = {
+        {"\xb1\xd2", "0,1", "0,1,2", "0,1,2", "2,1:1", "2,1:1", "2"},
+        {"\xb1\xd2", "0,1", "0,2,4", "0,1,3", "2,0:3", "4,0:3,1:3", "3,2:1"},
+        {"", "", "0", "0", "", "0", "0"},
+        {"", "", "", "", "", "", ""},
+        {"\xb1", "0", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1", "", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1", "1", "", ""},
+        {"\xb1", "1", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1", "2", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "3,2", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1,1", "1", "2", "1"},
+        {"\xb1", "0,", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1", ",0", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1\xb1", "0,,1", "0,2", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "0,0000000000002", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "0,2147483648", "0,1", "1", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1x", "1", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1", "1,0:256", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1", "1,1:1", "2", "1"},
+        {"\xb1", "0", "0,2", "0,1", "2", "2", "1"},
+    };
+    // Every record against every small set of layer lengths, so that each
+    // bound is met from both sides.
+    for (const Forms& r : records) {
+        for (unsigned text = 0; text <= 3; ++text) {
+            for (unsigned kana = 0; kana <= 5; ++kana) {
+                for (unsigned braille = 0; braille <= 4; ++braille) {
+                    CandidateIndexInfo apart, together;
+                    const bool expected = parse(&apart, r) && apart.fitsLengths(text, kana, braille);
+                    const bool got = parseFitting(&together, r, text, kana, braille);
+                    const std::string where = r.hkidx + "|" + r.zkidx + "|" + r.bridx + "|" + r.ce + "|" + r.zkce +
+                                              "|" + r.brce + " at " + std::to_string(text) + "," +
+                                              std::to_string(kana) + "," + std::to_string(braille);
+                    ASSERT_EQ(expected, got) << where;
+                    Forms f = formsOf(together);
+                    if (got) {
+                        Forms e = formsOf(apart);
+                        EXPECT_EQ(e.hkidx, f.hkidx) << where;
+                        EXPECT_EQ(e.zkidx, f.zkidx) << where;
+                        EXPECT_EQ(e.bridx, f.bridx) << where;
+                        EXPECT_EQ(e.ce, f.ce) << where;
+                        EXPECT_EQ(e.zkce, f.zkce) << where;
+                        EXPECT_EQ(e.brce, f.brce) << where;
+                        EXPECT_EQ(apart.count(), together.count()) << where;
+                    } else {
+                        EXPECT_EQ(f.hkidx, "(absent)") << "cleared: " << where;
+                        EXPECT_EQ(f.brce, "(absent)") << "cleared: " << where;
+                        EXPECT_EQ(together.count(), 0u) << where;
+                    }
+                }
+            }
+        }
+    }
+}

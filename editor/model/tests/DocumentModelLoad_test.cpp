@@ -1,5 +1,8 @@
 #include "editor/model/DocumentModel.h"
+#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/ParaNodeExt.h"
 #include "editor/model/ParaStyle.h"
+#include "editor/model/SeamFileFlow.h"
 
 #include "editor/model/tests/NativeFileTestSupport.h"
 #include "editor/model/LayerFormatter.h"
@@ -7,11 +10,14 @@
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/NodeIterator.h"
+#include "kbl/base/XMLParser.h"
+#include "kbl/base/XMLReader.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,6 +275,106 @@ TEST(DocumentModelLoad, LaysOutEachLayerOnce) {
         EXPECT_GE(f->loadLayerInfoCalls, 1);
         EXPECT_GE(f->loadDocDefaultsCalls, 1);
     }
+}
+
+// The same file taken step by step: parsed, its line-end texts dropped in
+// one walk, upgraded, its paragraphs' extensions built, then numbered by a
+// walk of their own. The loader folds these walks together; it must come
+// to the same tree, numbers and candidate records.
+std::unique_ptr<DocumentModel> loadedStepByStep(const char* file) {
+    std::string bytes;
+    if (!readWholeFile(fixturePath(file), &bytes))
+        return nullptr;
+    KBL::TString<char> base;
+    KBL::Document* doc = KBL::XMLReader::parseDocumentBytes(bytes.data(), static_cast<unsigned>(bytes.size()), &base,
+                                                            nullptr, nullptr, nullptr, 100 | KBL::XML_DROP_NEWLINE_TEXTS);
+    if (!doc)
+        return nullptr;
+    auto m = newModel();
+    m->setDom(doc);
+    m->ensureProperties();
+    doc->removeNewlineTexts();
+    if (!m->isNotOldBeta())
+        return nullptr;
+    int version = m->detectVersion();
+    if ((version == 1 && !m->upgradeFrom1()) || (version == 2 && !m->upgradeFrom2()))
+        return nullptr;
+    m->loadLayerGeometry();
+    m->readBodyAttributes();
+    m->buildAllParaExts();
+    m->loadDefStyles();
+    m->numberParas();
+    return m;
+}
+
+// Each extension in the model's order: its number, its paragraph's id and
+// its candidate record as the attribute texts it would write.
+std::vector<std::string> extensionsOf(const DocumentModel& m) {
+    std::vector<std::string> out;
+    for (ParaNodeExt* e = m.paraExts().first(); e; e = e->nextLink()) {
+        std::string line = std::to_string(e->paraId) + " id=" + attr(e->para(), "id");
+        if (const CandidateIndexInfo* info = e->candidateInfo()) {
+            KBL::TString<char> t;
+            for (auto text : {&CandidateIndexInfo::hkidxText, &CandidateIndexInfo::zkidxText,
+                              &CandidateIndexInfo::bridxText, &CandidateIndexInfo::ceText,
+                              &CandidateIndexInfo::zkceText, &CandidateIndexInfo::brceText}) {
+                (info->*text)(&t);
+                line += " [" + std::string(t.data(), t.length()) + "]";
+            }
+        } else {
+            line += " no record";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(DocumentModelLoad, GivesWhatTheStepsOneByOneGive) {
+    for (const char* file : {"ids_breaks30.vrf3", "full30.vrf3", "minimal30.vrf3", "full20.vrf2", "full10.vrf",
+                             "dtd10_ver20.vrf2", "ver_mismatch.vrf3", "utf8.vrf3"}) {
+        auto loaded = newModel();
+        ASSERT_EQ(0, loaded->load(fixturePath(file), nullptr)) << file;
+        auto stepped = loadedStepByStep(file);
+        ASSERT_NE(nullptr, stepped) << file;
+        EXPECT_EQ(dumpTree(stepped->dom()), dumpTree(loaded->dom())) << file;
+        EXPECT_EQ(stepped->lastParaId(), loaded->lastParaId()) << file;
+        EXPECT_EQ(extensionsOf(*stepped), extensionsOf(*loaded)) << file;
+    }
+}
+
+TEST(DocumentModelLoad, NumbersAfterEveryParagraphAndDropsLineEnds) {
+    auto m = newModel();
+    ASSERT_EQ(0, m->load(fixturePath("ids_breaks30.vrf3"), nullptr));
+    // The largest id is the one inside a body paragraph (60), above the
+    // undo copy's (40); the property paragraph's (900) does not count.
+    // Paragraphs without a usable id are numbered from there, body first.
+    // The first paragraph's record was made for its text with the line
+    // break (four bytes), not for the two it keeps; the third's kana index
+    // ends past its kana.
+    const std::vector<std::string> expected = {
+        "61 id=61 no record",
+        "12 id=12 [0,1] [0,1,2] [0,1,2] [2,1:1] [2,1:1] [2]",
+        "62 id=62 no record",
+        "3 id=3 no record",
+        "63 id=63 no record",
+        "7 id=7 no record",
+        "64 id=64 no record",
+    };
+    std::vector<std::string> got = extensionsOf(*m);
+    ASSERT_LE(expected.size(), got.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], got[i]) << i;
+    // The style definitions the file lacks come after, numbered as made.
+    EXPECT_EQ(64u + ParaStyle::kNamedTypes - 1, m->lastParaId());
+    KBL::Element* first = m->firstPara();
+    EXPECT_EQ("AB", nodeText(m->textLayerElement(first)));
+    // The kana layer held only a line end: it is dropped and an empty text
+    // takes its place.
+    KBL::Node* kana = m->kanaLayerElement(first)->getFirstChild();
+    ASSERT_NE(nullptr, kana);
+    EXPECT_EQ(KBL::Node::TEXT_NODE, kana->getNodeType());
+    EXPECT_EQ(0u, kana->getNodeValue().length());
+    EXPECT_EQ(nullptr, kana->getNextSibling());
 }
 
 } // namespace
