@@ -67,8 +67,11 @@ struct CellIndex {
     unsigned char pairRow[256]; // 1 + the row of `pairs` for a first cell of two-cell sounds; 0 none
     std::vector<SoundKana> pairs; // rows of 256, by the second cell
     unsigned kanaPerCell = 1;   // the most kana bytes a cell reads as
+    // A one-cell sound that starts no longer one and is no sign of the
+    // reading itself: outside numbers and letters it always reads as `one`.
+    bool plain[256];
 
-    CellIndex() : one(), pairRow() {
+    CellIndex() : one(), pairRow(), plain() {
         for (unsigned i = 0; i < kKanaCellCount; ++i) {
             const KanaCells& k = kKanaCells[i];
             size_t cells = std::strlen(k.cells);
@@ -88,6 +91,8 @@ struct CellIndex {
             slot->length = static_cast<unsigned char>(kana);
             kanaPerCell = std::max(kanaPerCell, static_cast<unsigned>((kana + cells - 1) / cells));
         }
+        for (unsigned x = 0; x < 256; ++x)
+            plain[x] = one[x].length && !pairRow[x] && !std::strchr(" #;-7_", static_cast<int>(x));
     }
 
     // The sound at p, the two-cell one first; sets the cells it covers.
@@ -537,8 +542,16 @@ public:
         out.resize(static_cast<size_t>(n) * sounds.kanaPerCell + sizeof(SoundKana::kana));
         w = &out[0];
         unsigned i = 0;
-        while (i < n)
+        while (i < n) {
+            // Runs of plain sounds, the bulk of Japanese braille, go
+            // straight through.
+            if (s.mode == 0 && (!english || s.passage)) {
+                i = plainRun(i);
+                if (i == n)
+                    break;
+            }
             i = step(i);
+        }
         out.resize(static_cast<size_t>(w - out.data()));
         state = s;
     }
@@ -547,6 +560,22 @@ private:
     unsigned char at(unsigned i) const { return i < n ? c[i] : ' '; }
 
     void put(char k) { *w++ = k; }
+
+    // Held in locals: a byte written through `w` could otherwise be any of
+    // the members, which would be read again for every cell.
+    unsigned plainRun(unsigned i) {
+        const unsigned char* cells = c;
+        const unsigned end = n;
+        const CellIndex& index = sounds;
+        char* to = w;
+        for (; i < end && index.plain[cells[i]]; ++i) {
+            const SoundKana& k = index.one[cells[i]];
+            std::memcpy(to, k.kana, sizeof k.kana);
+            to += k.length;
+        }
+        w = to;
+        return i;
+    }
 
     unsigned step(unsigned i) {
         unsigned char x = c[i];
