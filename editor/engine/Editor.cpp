@@ -628,18 +628,22 @@ void Editor::setLayerText(KBL::Element* layerElement, const KBL::TSubString<char
 }
 
 void Editor::readCarriedBrailleState(KBL::Element* para, unsigned short state[3]) {
+    readCarriedBrailleState(para, ruleOf(para), state);
+}
+
+void Editor::readCarriedBrailleState(KBL::Element* para, int rule, unsigned short state[3]) {
     DocumentModel& m = *documentModel();
-    int r = ruleOf(para);
     KBL::Element* prev = m.prevPara(para);
     KBL::Element* pb = prev ? m.brailleLayerElement(prev) : nullptr;
-    if (prev && ruleOf(prev) == r && pb && m.hasAttr(pb, ModelName::ekp)) {
-        int v = m.attrNode(pb, ModelName::ekp)->getNodeValueInt();
+    KBL::Attr* carried = pb ? m.attrNode(pb, ModelName::ekp) : nullptr;
+    if (carried && ruleOf(prev) == rule) {
+        int v = carried->getNodeValueInt();
         state[0] = static_cast<unsigned short>(v / 100 % 10);
         state[1] = static_cast<unsigned short>(v / 10 % 10);
         state[2] = static_cast<unsigned short>(v % 10);
         return;
     }
-    state[0] = (r == 7 || r == 8) ? 1 : 0;
+    state[0] = (rule == 7 || rule == 8) ? 1 : 0;
     state[1] = state[2] = 0;
 }
 
@@ -665,13 +669,16 @@ void Editor::storeBrailleState(KBL::Element* brailleElement, const unsigned shor
 }
 
 bool Editor::updateBrailleState(KBL::Element* b) {
-    DocumentModel& m = *documentModel();
-    KBL::Element* para = m.enclosingPara(b);
+    KBL::Element* para = documentModel()->enclosingPara(b);
+    return updateBrailleState(para, b, ruleOf(para));
+}
+
+bool Editor::updateBrailleState(KBL::Element* para, KBL::Element* b, int rule) {
     unsigned short c[3], d[3];
-    readCarriedBrailleState(para, c);
+    readCarriedBrailleState(para, rule, c);
     std::memcpy(d, c, sizeof d);
     if (KBL::Node* t = firstTextChild(b))
-        translator()->brailleToKana(view(t->getNodeValue()), ruleOf(para), d, 0, nullptr, nullptr);
+        translator()->brailleToKana(view(t->getNodeValue()), rule, d, 0, nullptr, nullptr);
     storeBrailleState(b, d);
     return std::memcmp(c, d, sizeof c) != 0;
 }
@@ -790,7 +797,7 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
             info.clearKana();
         if (!bSrc) {
             replaceLayerContent(b, brailleNode.release());
-            flag = updateBrailleState(b);
+            flag = updateBrailleState(para, b, r);
         } else {
             info.clearBraille();
         }
@@ -803,7 +810,7 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
         return false;
     unsigned short c[3], d[3];
     if (!fromKana) {
-        readCarriedBrailleState(para, c);
+        readCarriedBrailleState(para, r, c);
         std::memcpy(d, c, sizeof d);
     }
     owner_->setModified(true);
@@ -817,7 +824,7 @@ bool Editor::translateParagraph(KBL::Element* para, bool* stateChanged) {
             setLayerText(k, view(text));
         if (!bSrc) {
             setLayerText(b, view(other));
-            flag = updateBrailleState(b);
+            flag = updateBrailleState(para, b, r);
         }
     } else {
         tr->brailleToKana(view(source->getNodeValue()), r, d, 0, kSrc ? nullptr : &text, hSrc ? nullptr : &other);

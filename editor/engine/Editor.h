@@ -199,6 +199,9 @@ public:
 protected:
     // The rule of a paragraph: its lang over the document's default.
     int ruleOf(const KBL::Element* para) const;
+    // The same with the paragraph and its rule already at hand.
+    void readCarriedBrailleState(KBL::Element* para, int rule, unsigned short state[3]);
+    bool updateBrailleState(KBL::Element* para, KBL::Element* brailleElement, int rule);
     void paraRange(KBL::Element** first, KBL::Element** last, int* ptype);
 
     Document* owner_;

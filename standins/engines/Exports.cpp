@@ -181,9 +181,10 @@ ENGINE_API int BrToKana(const char* braille, char* out, int mainLanguage, int su
     s.brackets = digitOf(state1) & 3;
     s.passage = digitOf(state2) & 1;
     std::string cells(braille ? braille : "");
+    // Lower-case cells are the same cells; folded without a branch per byte
+    // so that the loop runs over whole words at a time.
     for (char& c : cells)
-        if (c >= '`' && c <= '~')
-            c = static_cast<char>(c - 0x20);
+        c = static_cast<char>(c - (c >= '`' && c <= '~' ? 0x20 : 0));
     std::string kana;
     readBraille(bytes(cells.data()), static_cast<unsigned>(cells.size()),
                 codesOf(mainLanguage, subLanguage, mainVariant, subVariant), s, kana);

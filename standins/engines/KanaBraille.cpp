@@ -24,23 +24,17 @@ bool isUpper(unsigned char b) { return b >= 'A' && b <= 'Z'; }
 bool isHalfKana(unsigned char b) { return b >= 0xA6 && b <= 0xDF; }
 bool isDigitCell(unsigned char c) { return c >= 'A' && c <= 'J'; }
 
-// Kana sounds by their first byte, and by their first cell, longest first.
+// Kana sounds by their first byte, longest first.
 struct SoundIndex {
     std::vector<const KanaCells*> byKana[256];
-    std::vector<const KanaCells*> byCell[256];
     SoundIndex() {
         for (unsigned i = 0; i < kKanaCellCount; ++i) {
             const KanaCells& k = kKanaCells[i];
             byKana[static_cast<unsigned char>(k.kana[0])].push_back(&k);
-            byCell[static_cast<unsigned char>(k.cells[0])].push_back(&k);
         }
         for (auto& v : byKana)
             std::stable_sort(v.begin(), v.end(), [](const KanaCells* a, const KanaCells* b) {
                 return std::strlen(a->kana) > std::strlen(b->kana);
-            });
-        for (auto& v : byCell)
-            std::stable_sort(v.begin(), v.end(), [](const KanaCells* a, const KanaCells* b) {
-                return std::strlen(a->cells) > std::strlen(b->cells);
             });
     }
 };
@@ -59,13 +53,65 @@ const KanaCells* matchKana(const unsigned char* p, unsigned n) {
     return nullptr;
 }
 
-const KanaCells* matchCells(const unsigned char* p, unsigned n) {
-    for (const KanaCells* k : sounds().byCell[p[0]]) {
-        size_t len = std::strlen(k->cells);
-        if (len <= n && std::memcmp(k->cells, p, len) == 0)
-            return k;
+// The kana of a sound, padded so that it is copied as one four-byte word.
+struct SoundKana {
+    char kana[4];
+    unsigned char length; // 0: no sound
+};
+
+// Kana sounds by their cells, for reading braille back: every sound is one
+// or two cells, so a lookup is one or two array reads instead of a scan of
+// the table per cell read.
+struct CellIndex {
+    SoundKana one[256];         // sounds of one cell, by the cell
+    unsigned char pairRow[256]; // 1 + the row of `pairs` for a first cell of two-cell sounds; 0 none
+    std::vector<SoundKana> pairs; // rows of 256, by the second cell
+    unsigned kanaPerCell = 1;   // the most kana bytes a cell reads as
+    // A one-cell sound that starts no longer one and is no sign of the
+    // reading itself: outside numbers and letters it always reads as `one`.
+    bool plain[256];
+
+    CellIndex() : one(), pairRow(), plain() {
+        for (unsigned i = 0; i < kKanaCellCount; ++i) {
+            const KanaCells& k = kKanaCells[i];
+            size_t cells = std::strlen(k.cells);
+            size_t kana = std::strlen(k.kana);
+            if (cells < 1 || cells > 2 || kana < 1 || kana > 3)
+                continue; // cannot be held; the engine's tests read every sound back
+            unsigned char first = static_cast<unsigned char>(k.cells[0]);
+            SoundKana* slot = &one[first];
+            if (cells == 2) {
+                if (!pairRow[first]) {
+                    pairs.resize(pairs.size() + 256, SoundKana());
+                    pairRow[first] = static_cast<unsigned char>(pairs.size() / 256);
+                }
+                slot = &pairs[(pairRow[first] - 1u) * 256u + static_cast<unsigned char>(k.cells[1])];
+            }
+            std::memcpy(slot->kana, k.kana, kana);
+            slot->length = static_cast<unsigned char>(kana);
+            kanaPerCell = std::max(kanaPerCell, static_cast<unsigned>((kana + cells - 1) / cells));
+        }
+        for (unsigned x = 0; x < 256; ++x)
+            plain[x] = one[x].length && !pairRow[x] && !std::strchr(" #;-7_", static_cast<int>(x));
     }
-    return nullptr;
+
+    // The sound at p, the two-cell one first; sets the cells it covers.
+    const SoundKana* match(const unsigned char* p, unsigned n, unsigned& cells) const {
+        if (n >= 2 && pairRow[p[0]]) {
+            const SoundKana& s = pairs[(pairRow[p[0]] - 1u) * 256u + p[1]];
+            if (s.length) {
+                cells = 2;
+                return &s;
+            }
+        }
+        cells = 1;
+        return one[p[0]].length ? &one[p[0]] : nullptr;
+    }
+};
+
+const CellIndex& cellSounds() {
+    static const CellIndex index;
+    return index;
 }
 
 // Small kana that stand alone are written as their large forms.
@@ -487,34 +533,64 @@ private:
 
 class BrailleReader {
 public:
-    BrailleReader(const unsigned char* c, unsigned n, bool english, ReadState& s, std::string& out)
-        : c(c), n(n), english(english), s(s), out(out) {
-        out.clear();
-    }
+    BrailleReader(const unsigned char* c, unsigned n, bool english, ReadState& state, std::string& out)
+        : c(c), n(n), english(english), s(state), state(state), out(out), sounds(cellSounds()) {}
 
     void run() {
+        // Sized once for the most the cells can read as, with room for a
+        // sound's whole padded word at the end; cut to what was read.
+        out.resize(static_cast<size_t>(n) * sounds.kanaPerCell + sizeof(SoundKana::kana));
+        w = &out[0];
         unsigned i = 0;
-        while (i < n)
+        while (i < n) {
+            // Runs of plain sounds, the bulk of Japanese braille, go
+            // straight through.
+            if (s.mode == 0 && (!english || s.passage)) {
+                i = plainRun(i);
+                if (i == n)
+                    break;
+            }
             i = step(i);
+        }
+        out.resize(static_cast<size_t>(w - out.data()));
+        state = s;
     }
 
 private:
     unsigned char at(unsigned i) const { return i < n ? c[i] : ' '; }
 
+    void put(char k) { *w++ = k; }
+
+    // Held in locals: a byte written through `w` could otherwise be any of
+    // the members, which would be read again for every cell.
+    unsigned plainRun(unsigned i) {
+        const unsigned char* cells = c;
+        const unsigned end = n;
+        const CellIndex& index = sounds;
+        char* to = w;
+        for (; i < end && index.plain[cells[i]]; ++i) {
+            const SoundKana& k = index.one[cells[i]];
+            std::memcpy(to, k.kana, sizeof k.kana);
+            to += k.length;
+        }
+        w = to;
+        return i;
+    }
+
     unsigned step(unsigned i) {
         unsigned char x = c[i];
         if (x == ' ') {
-            out += ' ';
+            put(' ');
             s.mode = 0;
             return i + 1;
         }
         if (s.mode == 1) {
             if (isDigitCell(x)) {
-                out += x == 'J' ? '0' : static_cast<char>('1' + (x - 'A'));
+                put(x == 'J' ? '0' : static_cast<char>('1' + (x - 'A')));
                 return i + 1;
             }
             if ((x == '1' || x == '\'') && isDigitCell(at(i + 1))) {
-                out += x == '1' ? '.' : ',';
+                put(x == '1' ? '.' : ',');
                 return i + 1;
             }
             s.mode = 0;
@@ -526,13 +602,13 @@ private:
                 return i + 1;
             }
             if (x >= 'A' && x <= 'Z') {
-                out += static_cast<char>(s.mode >= 3 ? x : x + 0x20);
+                put(static_cast<char>(s.mode >= 3 ? x : x + 0x20));
                 if (s.mode == 3)
                     s.mode = 2;
                 return i + 1;
             }
             if ((x == '\'' || x == '4') && isLetterCell(at(i + 1))) {
-                out += x == '4' ? '.' : '\'';
+                put(x == '4' ? '.' : '\'');
                 return i + 1;
             }
             s.mode = 0;
@@ -567,11 +643,11 @@ private:
         static const char from[] = "418'23-";
         static const char to[] = ".,?';:-";
         if (x == '6') {
-            out += '!';
+            put('!');
         } else if (x == '7') {
-            out += bracket(2, '(', ')');
+            put(bracket(2, '(', ')'));
         } else if (const char* p = std::strchr(from, x)) {
-            out += to[p - from];
+            put(to[p - from]);
         }
         return i + 1;
     }
@@ -592,23 +668,25 @@ private:
             return i + 1;
         }
         if (x == '-') {
-            out += static_cast<char>(bracket(1, static_cast<char>(kOpenKagi), static_cast<char>(kCloseKagi)));
+            put(bracket(1, static_cast<char>(kOpenKagi), static_cast<char>(kCloseKagi)));
             return i + 1;
         }
         if (x == '7') {
-            out += bracket(2, '(', ')');
+            put(bracket(2, '(', ')'));
             return i + 1;
         }
-        if (const KanaCells* k = matchCells(c + i, n - i)) {
-            out += k->kana;
-            return i + static_cast<unsigned>(std::strlen(k->cells));
+        unsigned cells;
+        if (const SoundKana* k = sounds.match(c + i, n - i, cells)) {
+            std::memcpy(w, k->kana, sizeof k->kana);
+            w += k->length;
+            return i + cells;
         }
         switch (x) {
-        case ';': out += static_cast<char>(kTen); break;
-        case '4': out += static_cast<char>(kMaru); break;
-        case '5': out += '?'; break;
-        case '6': out += '!'; break;
-        case '"': out += static_cast<char>(kNaka); break;
+        case ';': put(static_cast<char>(kTen)); break;
+        case '4': put(static_cast<char>(kMaru)); break;
+        case '5': put('?'); break;
+        case '6': put('!'); break;
+        case '"': put(static_cast<char>(kNaka)); break;
         }
         return i + 1;
     }
@@ -616,8 +694,13 @@ private:
     const unsigned char* c;
     unsigned n;
     bool english;
-    ReadState& s;
+    // Worked on in a copy: the caller's words could be anywhere, and every
+    // byte written would otherwise make them be read again.
+    ReadState s;
+    ReadState& state;
     std::string& out;
+    const CellIndex& sounds;
+    char* w = nullptr;
 };
 
 } // namespace

@@ -385,6 +385,27 @@ TEST_F(EditorTest, BrailleReadsOnFromThePreviousParagraphOfTheSameRule) {
     }
 }
 
+TEST_F(EditorTest, TextTranslationClosesEachParagraphFromTheStateItCarriesIn) {
+    // "1" closes its braille in a number passage; "い" (braille "B") keeps
+    // it open only when it reads on from a paragraph of the same rule.
+    struct Case { const char* note; const char* secondAttrs; const char* ekp; };
+    const Case cases[] = {
+        {"same rule: the number passage carries through", "", "100"},
+        {"another rule starts afresh", " lang=\"1\"", "000"},
+    };
+    for (const Case& c : cases) {
+        EditingSession s(doc(para("1") + para("い", "", "", c.secondAttrs)), translator);
+        DocumentModel& m = *s.document().model();
+        ASSERT_TRUE(s.run("layer 0\ntranslate-all\n")) << s.error();
+        ASSERT_EQ(textOf(m, nth(m, 0), 2), "#A") << c.note;
+        ASSERT_EQ(textOf(m, nth(m, 1), 2), "B") << c.note;
+        std::string first(m.attrValue(m.brailleLayerElement(nth(m, 0)), ModelName::ekp)->data(), 3);
+        EXPECT_EQ(first, "100") << c.note;
+        std::string second(m.attrValue(m.brailleLayerElement(nth(m, 1)), ModelName::ekp)->data(), 3);
+        EXPECT_EQ(second, c.ekp) << c.note;
+    }
+}
+
 TEST_F(EditorTest, ProgressFromAHundredParagraphsAndCancel) {
     struct Case { const char* note; int paragraphs; const char* script; int cancelAfter; int starts; int translated; };
     const Case cases[] = {

@@ -1,8 +1,9 @@
 // Translates a generated book through the text editor's document
 // translation and, beside it, through a bare loop of translator calls over
 // the same paragraphs, and reports the ratio of the two times (goal: at
-// most 1.5). The book is made from the stand-in dictionary's words and kana
-// with a fixed seed, so every run sees the same.
+// most 1.5), each the median of its timed runs. The book is made from the
+// stand-in dictionary's words and kana with a fixed seed, so every run sees
+// the same.
 
 #include "editor/engine/BrailleTranslator.h"
 #include "editor/engine/Document.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -47,6 +49,12 @@ std::string bookXml(const std::vector<std::string>& book) {
     return s + "</body></doc>";
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void TranslateDocumentVsTranslatorLoop_Book(benchmark::State& state) {
     static const std::vector<std::string> book = makeBook();
     static const std::string xml = bookXml(book);
@@ -57,32 +65,55 @@ void TranslateDocumentVsTranslatorLoop_Book(benchmark::State& state) {
     Document::Services services;
     services.translator = &translator;
     services.settings = &settings;
-    double editor = 0, bare = 0;
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Document doc(makeModel(xml), services);
-        state.ResumeTiming();
-        Clock::time_point a = Clock::now();
-        doc.editor(0)->translateDocument(false);
-        Clock::time_point b = Clock::now();
+    auto bareLoop = [&] {
         for (const std::string& p : book) {
             KBL::TString<char> text(p.data(), static_cast<unsigned>(p.size())), kana, braille;
             CandidateIndexInfo info;
             translator.translateWithCandidates(text, 2, &kana, &braille, info);
             benchmark::DoNotOptimize(braille.length());
         }
-        Clock::time_point c = Clock::now();
-        editor += std::chrono::duration<double>(b - a).count();
-        bare += std::chrono::duration<double>(c - b).count();
+    };
+    // One untimed run of each side first, so that neither pays alone for
+    // the first touch of the engines' tables, the caches and the heap.
+    {
+        Document doc(makeModel(xml), services);
+        doc.editor(0)->translateDocument(false);
+        bareLoop();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["document_ms"] = editor / n * 1e3;
-    state.counters["translator_ms"] = bare / n * 1e3;
-    state.counters["ratio"] = bare > 0 ? editor / bare : 0;
+    std::vector<double> editor, bare;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc(makeModel(xml), services);
+        state.ResumeTiming();
+        // The sides take turns at going first, so that neither always
+        // finds the caches as the other left them.
+        const bool documentFirst = editor.size() % 2 == 0;
+        Clock::time_point a = Clock::now();
+        if (documentFirst)
+            doc.editor(0)->translateDocument(false);
+        else
+            bareLoop();
+        Clock::time_point b = Clock::now();
+        if (documentFirst)
+            bareLoop();
+        else
+            doc.editor(0)->translateDocument(false);
+        Clock::time_point c = Clock::now();
+        double first = std::chrono::duration<double>(b - a).count();
+        double second = std::chrono::duration<double>(c - b).count();
+        editor.push_back(documentFirst ? first : second);
+        bare.push_back(documentFirst ? second : first);
+    }
+    // Medians: a run interrupted by the rest of the machine does not move
+    // either side.
+    const double e = median(editor), t = median(bare);
+    state.counters["document_ms"] = e * 1e3;
+    state.counters["translator_ms"] = t * 1e3;
+    state.counters["ratio"] = t > 0 ? e / t : 0;
     state.counters["paragraphs"] = static_cast<double>(book.size());
 }
 
-BENCHMARK(TranslateDocumentVsTranslatorLoop_Book)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TranslateDocumentVsTranslatorLoop_Book)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
