@@ -17,6 +17,9 @@ void NamedNodeMap::deleteAll() {
 const TString<char>* NamedNodeMap::keyOf(KBL::Node* node) const { return node->getNodeName(); }
 
 int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) const {
+    // Names are atoms: the same atom is the same name.
+    if (a == b)
+        return 0;
     return a->compare(*b);
 }
 
@@ -49,6 +52,14 @@ KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
         take(old);
     put(node);
     return old;
+}
+
+bool NamedNodeMap::addNamedItem(KBL::Node* node) {
+    if (!add(node))
+        return false;
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = ownerNode;
+    return true;
 }
 
 KBL::Node* NamedNodeMap::setNamedItemNS(KBL::Node* node) {

@@ -197,7 +197,7 @@ XMLParser::XMLParser(DOMImplementation* impl, XMLReader* rd, TextWriter<char>* l
     : implementation(impl), reader(rd), log(lg), sources(new XMLParserSrc),
       document(new Document), declarationAttributes(nullptr), documentType(nullptr),
       options(opts), noNamespaces((opts & XML_NO_NAMESPACES) != 0), nesting(0),
-      prefixedAttribute(false),
+      prefixedAttribute(false), tagElement(nullptr), tagAttributes(0),
       entityBudget(0)
 {
     declarationAttributes = document->getXMLDecl()->getAttributes();
@@ -252,6 +252,12 @@ int XMLParser::peek()
 
 void XMLParser::consume(unsigned n)
 {
+    // Within the top unit, short of its end, nothing is popped.
+    XMLParserSrcUnit* top = sources->last();
+    if (top != nullptr && n < top->remaining()) {
+        top->cur += n;
+        return;
+    }
     sources->skip(n);
 }
 
@@ -309,8 +315,57 @@ TString<char>* XMLParser::readUntil(const char* text, unsigned n)
     return new TString<char>(collected.data(), collected.length());
 }
 
+namespace {
+
+// Whether any byte of the word equals the byte spread over `pattern`.
+inline bool hasByte(unsigned long long word, unsigned long long pattern)
+{
+    const unsigned long long v = word ^ pattern;
+    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
+
+// The first of [p, end) that is one of the three bytes, else end. Text runs
+// are long next to the markup that ends them: eight bytes are tested at a
+// time, and only a word that holds a stop byte is looked at byte by byte.
+const char* findStop(const char* p, const char* end, char a, char b, char c)
+{
+    const unsigned long long pa = 0x0101010101010101ull * static_cast<unsigned char>(a);
+    const unsigned long long pb = 0x0101010101010101ull * static_cast<unsigned char>(b);
+    const unsigned long long pc = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    while (end - p >= 8) {
+        unsigned long long word;
+        std::memcpy(&word, p, 8);
+        if (hasByte(word, pa) || hasByte(word, pb) || hasByte(word, pc))
+            break;
+        p += 8;
+    }
+    while (p < end && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+} // namespace
+
 bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
 {
+    if (n <= 3) {
+        // A run that stops inside the top unit is taken there directly.
+        if (XMLParserSrcUnit* top = sources->last()) {
+            const char a = stops[0];
+            const char b = n > 1 ? stops[1] : a;
+            const char c = n > 2 ? stops[2] : a;
+            const char* from = top->cur;
+            const char* end = top->end;
+            const char* p = findStop(from, end, a, b, c);
+            if (p < end) {
+                if (p == from)
+                    return false;
+                out->append(from, static_cast<unsigned>(p - from));
+                top->cur = p;
+                return true;
+            }
+        }
+    }
     SrcPosition pos = sources->position();
     if (pos.unit == nullptr)
         return false;
@@ -323,8 +378,7 @@ bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
         const char* end = pos.unit->end;
         const char* p = from;
         if (n <= 3) {
-            while (p < end && *p != a && *p != b && *p != c)
-                ++p;
+            p = findStop(p, end, a, b, c);
         } else {
             while (p < end && std::memchr(stops, *p, n) == nullptr)
                 ++p;
@@ -375,29 +429,59 @@ bool XMLParser::readSpan(const char* set, unsigned n, TString<char>* out)
     return any;
 }
 
+namespace {
+
+// The end of the run of name characters of the class from `p`.
+const unsigned char* scanClass(const unsigned char* p, const unsigned char* end, unsigned char mask)
+{
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            if (!(XMLParser::nameClassTable[c] & mask))
+                break;
+            ++p;
+            continue;
+        }
+        // A double-byte character counts only as a whole: both bytes
+        // must be name characters, else the name stops before it.
+        if (isLeadByte(c) && p + 1 < end) {
+            if ((XMLParser::nameClassTable[c] & mask) && (XMLParser::nameClassTable[p[1]] & mask)) {
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        if (!(XMLParser::nameClassTable[c] & mask))
+            break;
+        ++p;
+    }
+    return p;
+}
+
+} // namespace
+
 bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 {
+    // Nearly every name ends inside the top unit: then it is read and
+    // consumed there, without walking the stack.
+    if (XMLParserSrcUnit* top = sources->last()) {
+        const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
+        const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
+        const unsigned char* p = scanClass(from, end, mask);
+        if (p < end) {
+            if (p == from)
+                return false;
+            out->append(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
+            top->cur = reinterpret_cast<const char*>(p);
+            return true;
+        }
+    }
     SrcPosition pos = sources->position();
     bool any = false;
     while (pos.unit != nullptr) {
         const unsigned char* from = reinterpret_cast<const unsigned char*>(pos.pointer);
         const unsigned char* end = reinterpret_cast<const unsigned char*>(pos.unit->end);
-        const unsigned char* p = from;
-        while (p < end) {
-            unsigned char c = *p;
-            // A double-byte character counts only as a whole: both bytes
-            // must be name characters, else the name stops before it.
-            if (isLeadByte(c) && p + 1 < end) {
-                if ((nameClassTable[c] & mask) && (nameClassTable[p[1]] & mask)) {
-                    p += 2;
-                    continue;
-                }
-                break;
-            }
-            if (!(nameClassTable[c] & mask))
-                break;
-            ++p;
-        }
+        const unsigned char* p = scanClass(from, end, mask);
         if (p > from) {
             out->append(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
             any = true;
@@ -414,6 +498,20 @@ bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 
 void XMLParser::readNameInto(TString<char>* out)
 {
+    // A name that ends inside the top unit is scanned there in one go.
+    if (XMLParserSrcUnit* top = sources->last()) {
+        const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
+        const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
+        const unsigned char* rest = scanClass(from, end, MASK_NAME_START);
+        if (rest > from && rest < end) {
+            const unsigned char* p = scanClass(rest, end, MASK_NAME_CHAR);
+            if (p < end) {
+                out->assign(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
+                top->cur = reinterpret_cast<const char*>(p);
+                return;
+            }
+        }
+    }
     out->clear();
     if (!readClass(MASK_NAME_START, out))
         fail(101);
@@ -666,6 +764,8 @@ void XMLParser::parseElement(Node* parent)
     Element* element = startElement(nameBuffer);
     parent->appendChild(element);
     prefixedAttribute = false;
+    tagElement = element;
+    tagAttributes = 0;
     for (;;) {
         skipSpace(nullptr);
         int c = peek();
@@ -742,10 +842,33 @@ void XMLParser::parseContent(Element* element)
     }
 }
 
+namespace {
+
+const unsigned kFewAttributes = 8;
+
+} // namespace
+
+bool XMLParser::hasAttributeNamed(Element* element, const TString<char>* atom,
+                                  const TString<char>& name) const
+{
+    const NamedNodeMap* map = element->getAttributes();
+    if (element != tagElement || tagAttributes > kFewAttributes)
+        return map->getNamedItem(name) != nullptr;
+    // Every attribute the parser puts in is named by an atom of the
+    // document, so equal names are the same atom.
+    bool found = false;
+    map->forEach([atom, &found](Node* a) {
+        if (a->getNodeName() == atom)
+            found = true;
+    });
+    return found;
+}
+
 void XMLParser::parseAttribute(Element* element)
 {
     readNameInto(&attributeName);
-    if (element->getAttributes()->getNamedItem(attributeName) != nullptr)
+    const TString<char>* atom = document->internName(attributeName);
+    if (hasAttributeNamed(element, atom, attributeName))
         fail(157);
     skipSpace(nullptr);
     if (!skipIf("=", 1))
@@ -758,7 +881,9 @@ void XMLParser::parseAttribute(Element* element)
     attributeValue.clear();
     readQuotedAttValue(static_cast<char>(quote), &attributeValue);
     valueString.assign(attributeValue.data(), attributeValue.length());
-    setAttribute(element, attributeName, valueString);
+    setAttribute(element, atom, attributeName, valueString);
+    if (element == tagElement)
+        ++tagAttributes;
 }
 
 TString<char>* XMLParser::parseAttValue()
