@@ -9,8 +9,19 @@ namespace KBL {
 NamedNodeMap::~NamedNodeMap() { deleteAll(); }
 
 void NamedNodeMap::deleteAll() {
-    for (TreeNode* n = root ? leftmost(root) : nullptr; n; n = successor(n))
+    TreeNode* n = root ? leftmost(root) : nullptr;
+    while (n) {
+        // The next node is found before this one goes, so that its memory
+        // loads while this one is taken apart.
+        TreeNode* next = successor(n);
+        if (next) {
+            const char* p = reinterpret_cast<const char*>(next->element);
+            for (unsigned offset = 0; offset < sizeof(KBL::Node); offset += 64)
+                __builtin_prefetch(p + offset);
+        }
         delete n->element;
+        n = next;
+    }
     clear();
 }
 

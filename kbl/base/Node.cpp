@@ -13,6 +13,15 @@ namespace KBL {
 
 namespace {
 const unsigned kNewStringUnits = 10;
+
+// Starts loading the parts of a node past its first cache line: a tree is
+// torn down by following links into memory that is rarely still cached,
+// and a load begun while the node before is being taken apart is no wait.
+inline void prefetchNode(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (unsigned offset = 64; offset < sizeof(Node); offset += 64)
+        __builtin_prefetch(p + offset);
+}
 } // namespace
 
 NodeExtension::~NodeExtension() {}
@@ -45,8 +54,16 @@ Node::~Node() {
     }
     // One at a time so that a deep tree is torn down from the top while each
     // child still sees a consistent list.
-    while (Node* child = childList.removeFirst())
+    while (Node* child = childList.removeFirst()) {
+        // The next child was reached by the unlinking; its remaining lines
+        // and the child after it load while this child's subtree goes.
+        if (Node* following = childList.first()) {
+            prefetchNode(following);
+            if (Node* after = following->nextLink())
+                __builtin_prefetch(after);
+        }
         delete child;
+    }
     attributes.deleteAll();
     delete extension;
     if (childNodes) {

@@ -880,8 +880,7 @@ void XMLParser::parseAttribute(Element* element)
     consume(1);
     attributeValue.clear();
     readQuotedAttValue(static_cast<char>(quote), &attributeValue);
-    valueString.assign(attributeValue.data(), attributeValue.length());
-    setAttribute(element, atom, attributeName, valueString);
+    setAttribute(element, atom, attributeName);
     if (element == tagElement)
         ++tagAttributes;
 }

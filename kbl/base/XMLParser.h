@@ -187,8 +187,9 @@ private:
     void setSystemId(Node* node, const TSubString<char>* value);
     Element* startElement(const TString<char>& name);
     void finishStartTag(Element* element, bool emptyTag);
-    void setAttribute(Element* element, const TString<char>* atom, const TString<char>& name,
-                      const TString<char>& value);
+    // The value is that of attributeValue; it goes into the new node
+    // without a copy in between.
+    void setAttribute(Element* element, const TString<char>* atom, const TString<char>& name);
     // Whether the element has an attribute of the name (an atom of the
     // document).
     bool hasAttributeNamed(Element* element, const TString<char>* atom, const TString<char>& name) const;

@@ -113,9 +113,9 @@ void XMLParser::finishStartTag(Element* element, bool emptyTag)
     }
 }
 
-void XMLParser::setAttribute(Element* element, const TString<char>* atom, const TString<char>& name,
-                             const TString<char>& value)
+void XMLParser::setAttribute(Element* element, const TString<char>* atom, const TString<char>& name)
 {
+    const TString<char>& value = valueString;
     if (!noNamespaces) {
         const unsigned colon = colonIn(name);
         if (colon != 0)
@@ -124,6 +124,7 @@ void XMLParser::setAttribute(Element* element, const TString<char>* atom, const 
         const bool isDefault = startsXmlns && name.length() == 5;
         const bool isPrefixed = colon == 6 && startsXmlns;
         if (isDefault || isPrefixed) {
+            valueString.assign(attributeValue.data(), attributeValue.length());
             TString<char> empty;
             if (isDefault) {
                 pushNamespace(&empty, &value, element);
@@ -139,13 +140,14 @@ void XMLParser::setAttribute(Element* element, const TString<char>* atom, const 
     // name yet, so the new one goes in with one walk of the map.
     Attr* attr = document->createAttributeNamed(atom);
     try {
-        attr->setNodeValue(value);
+        attr->setNodeValue(attributeValue.data(), attributeValue.length());
     } catch (...) {
         delete attr;
         throw;
     }
     if (!element->getAttributes()->addNamedItem(attr)) {
         delete attr;
+        valueString.assign(attributeValue.data(), attributeValue.length());
         element->setAttribute(name, &value);
     }
 }
