@@ -9,7 +9,10 @@ namespace KBL {
 NamedNodeMap::~NamedNodeMap() { deleteAll(); }
 
 void NamedNodeMap::deleteAll() {
-    TreeNode* n = root ? leftmost(root) : nullptr;
+    // Most nodes hold no attributes: nothing to walk or clear.
+    if (!root)
+        return;
+    TreeNode* n = leftmost(root);
     while (n) {
         // The next node is found before this one goes, so that its memory
         // loads while this one is taken apart.

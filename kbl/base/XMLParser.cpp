@@ -138,17 +138,20 @@ inline bool isAsciiLetter(int c)
 // The five entities every document knows.
 struct PredefinedEntity {
     const char* name;
+    unsigned length;
     char character;
 };
 
 const PredefinedEntity kPredefinedEntities[] = {
-    {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'},
+    {"lt", 2, '<'}, {"gt", 2, '>'}, {"amp", 3, '&'}, {"apos", 4, '\''}, {"quot", 4, '"'},
 };
 
 const PredefinedEntity* findPredefined(const TString<char>& name)
 {
+    const char* text = name.data();
+    const unsigned length = name.length();
     for (const PredefinedEntity& p : kPredefinedEntities)
-        if (name.equals(p.name))
+        if (p.length == length && std::memcmp(text, p.name, length) == 0)
             return &p;
     return nullptr;
 }
@@ -246,14 +249,14 @@ void XMLTextBuffer::append(const char* p, unsigned n)
 
 int XMLParser::peek()
 {
-    XMLParserSrcUnit* top = sources->last();
+    XMLParserSrcUnit* top = sources->top();
     return top != nullptr && top->cur < top->end ? static_cast<unsigned char>(*top->cur) : -1;
 }
 
 void XMLParser::consume(unsigned n)
 {
     // Within the top unit, short of its end, nothing is popped.
-    XMLParserSrcUnit* top = sources->last();
+    XMLParserSrcUnit* top = sources->top();
     if (top != nullptr && n < top->remaining()) {
         top->cur += n;
         return;
@@ -271,7 +274,7 @@ void XMLParser::fail(int code)
 
 bool XMLParser::lookingAt(const char* text, unsigned n)
 {
-    XMLParserSrcUnit* top = sources->last();
+    XMLParserSrcUnit* top = sources->top();
     if (top != nullptr && top->remaining() >= n)
         return std::memcmp(top->cur, text, n) == 0;
     // The text may run on into the sources below.
@@ -304,7 +307,7 @@ TString<char>* XMLParser::readUntil(const char* text, unsigned n)
     // near-terminators arrives in many pieces.
     XMLTextBuffer collected;
     XMLParserSrcUnit* top;
-    while (!lookingAt(text, n) && (top = sources->last()) != nullptr) {
+    while (!lookingAt(text, n) && (top = sources->top()) != nullptr) {
         // Take the run up to the next place where the terminator may start.
         const char* from = top->cur;
         const void* hit = n > 0 ? std::memchr(from + 1, text[0], top->end - from - 1) : nullptr;
@@ -317,27 +320,22 @@ TString<char>* XMLParser::readUntil(const char* text, unsigned n)
 
 namespace {
 
-// Whether any byte of the word equals the byte spread over `pattern`.
-inline bool hasByte(unsigned long long word, unsigned long long pattern)
+// The first byte `a` in [p, end), else end.
+inline const char* findByte(const char* p, const char* end, char a)
 {
-    const unsigned long long v = word ^ pattern;
-    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+    const void* hit = std::memchr(p, a, static_cast<size_t>(end - p));
+    return hit != nullptr ? static_cast<const char*>(hit) : end;
 }
 
-// The first of [p, end) that is one of the three bytes, else end. Text runs
-// are long next to the markup that ends them: eight bytes are tested at a
-// time, and only a word that holds a stop byte is looked at byte by byte.
+// The first of [p, end) that is one of the three bytes, else end. A run of
+// content stops at one of two bytes and may be long: each is searched for
+// by the library's block search, the second only before the first. The
+// values of attributes, with three stops, are short and read byte by byte.
 const char* findStop(const char* p, const char* end, char a, char b, char c)
 {
-    const unsigned long long pa = 0x0101010101010101ull * static_cast<unsigned char>(a);
-    const unsigned long long pb = 0x0101010101010101ull * static_cast<unsigned char>(b);
-    const unsigned long long pc = 0x0101010101010101ull * static_cast<unsigned char>(c);
-    while (end - p >= 8) {
-        unsigned long long word;
-        std::memcpy(&word, p, 8);
-        if (hasByte(word, pa) || hasByte(word, pb) || hasByte(word, pc))
-            break;
-        p += 8;
+    if (c == a || c == b) {
+        const char* first = findByte(p, end, a);
+        return b == a ? first : findByte(p, first, b);
     }
     while (p < end && *p != a && *p != b && *p != c)
         ++p;
@@ -350,7 +348,7 @@ bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
 {
     if (n <= 3) {
         // A run that stops inside the top unit is taken there directly.
-        if (XMLParserSrcUnit* top = sources->last()) {
+        if (XMLParserSrcUnit* top = sources->top()) {
             const char a = stops[0];
             const char b = n > 1 ? stops[1] : a;
             const char c = n > 2 ? stops[2] : a;
@@ -412,7 +410,7 @@ bool XMLParser::readSpan(const char* set, unsigned n, TString<char>* out)
     // Whole runs per source unit, so that a long span costs linear time.
     bool any = false;
     XMLParserSrcUnit* top;
-    while ((top = sources->last()) != nullptr) {
+    while ((top = sources->top()) != nullptr) {
         const char* from = top->cur;
         const char* p = from;
         while (p < top->end && std::memchr(set, *p, n) != nullptr)
@@ -464,7 +462,7 @@ bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 {
     // Nearly every name ends inside the top unit: then it is read and
     // consumed there, without walking the stack.
-    if (XMLParserSrcUnit* top = sources->last()) {
+    if (XMLParserSrcUnit* top = sources->top()) {
         const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
         const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
         const unsigned char* p = scanClass(from, end, mask);
@@ -499,7 +497,7 @@ bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 void XMLParser::readNameInto(TString<char>* out)
 {
     // A name that ends inside the top unit is scanned there in one go.
-    if (XMLParserSrcUnit* top = sources->last()) {
+    if (XMLParserSrcUnit* top = sources->top()) {
         const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
         const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
         const unsigned char* rest = scanClass(from, end, MASK_NAME_START);
@@ -539,7 +537,7 @@ bool XMLParser::skipSpace(Node* parent)
         // The common case: spaces inside a tag, taken without copying.
         bool any = false;
         XMLParserSrcUnit* top;
-        while ((top = sources->last()) != nullptr && isSpace(*top->cur)) {
+        while ((top = sources->top()) != nullptr && isSpace(*top->cur)) {
             const char* p = top->cur;
             while (p < top->end && isSpace(*p))
                 ++p;
@@ -551,7 +549,7 @@ bool XMLParser::skipSpace(Node* parent)
     valueString.clear();
     int c;
     while ((c = peek()) >= 0 && isSpace(c)) {
-        XMLParserSrcUnit* top = sources->last();
+        XMLParserSrcUnit* top = sources->top();
         const char* p = top->cur;
         while (p < top->end && isSpace(*p))
             ++p;
@@ -587,7 +585,7 @@ bool XMLParser::parse()
     // fixed allowance plus a multiple of the document itself.
     entityBudget = XML_ENTITY_BUDGET_BASE + 8ull * sources->remaining();
     // Keep the invariant that the top unit is never exhausted.
-    while (XMLParserSrcUnit* top = sources->last()) {
+    while (XMLParserSrcUnit* top = sources->top()) {
         if (!top->isExhausted())
             break;
         delete sources->removeLast();
@@ -1024,7 +1022,7 @@ void XMLParser::pushEntityText(TString<char>* text)
     // A text already being read further down is being referred to from
     // within itself: expanding it again would never end.
     unsigned depth = 0;
-    for (XMLParserSrcUnit* u = sources->last(); u != nullptr; u = sources->previousOf(u)) {
+    for (XMLParserSrcUnit* u = sources->top(); u != nullptr; u = sources->previousOf(u)) {
         if (u->text == text)
             fail(161);
         ++depth;
