@@ -53,14 +53,17 @@ Node::~Node() {
         p->offset = 0;
     }
     // One at a time so that a deep tree is torn down from the top while each
-    // child still sees a consistent list.
-    while (Node* child = childList.removeFirst()) {
-        // The next child was reached by the unlinking; its remaining lines
-        // and the child after it load while this child's subtree goes.
-        if (Node* following = childList.first()) {
-            prefetchNode(following);
-            if (Node* after = following->nextLink())
-                __builtin_prefetch(after);
+    // child still sees a consistent list. From the last child back: every
+    // node then goes back to the pool after all that was made after it, so
+    // the pool hands the blocks out again in the order a tree is built, and
+    // the next tree is laid out in memory as it is read and walked.
+    while (Node* child = childList.removeLast()) {
+        // The child before was reached by the unlinking; its remaining lines
+        // and the child before it load while this child's subtree goes.
+        if (Node* preceding = childList.last()) {
+            prefetchNode(preceding);
+            if (Node* before = preceding->previousLink())
+                __builtin_prefetch(before);
         }
         delete child;
     }
