@@ -12,7 +12,7 @@ namespace KBL {
 // and unchanged as long as the table.
 class AtomTable : public AVLDict<TString<char>, TString<char>> {
 public:
-    AtomTable() {}
+    AtomTable();
     AtomTable(const AtomTable&) = delete;
     AtomTable& operator=(const AtomTable&) = delete;
     ~AtomTable() override;
@@ -31,6 +31,14 @@ private:
 
     // The stored string equal to the probe, added as a copy when new.
     const TString<char>* internProbe();
+    const TString<char>* internText(const char* text, unsigned length);
+
+    // The atoms found last, two to each hash of their text: a document
+    // names the same few elements and attributes over and over, and a hit
+    // here costs a comparison or two instead of a walk of the tree. Atoms
+    // are never removed while the table lives, so an entry never dangles.
+    static const unsigned kRecentSlots = 128;
+    const TString<char>* recent[kRecentSlots];
 };
 
 } // namespace KBL

@@ -76,51 +76,83 @@ const RouteStepOverride kMarkingSteps[] = {
     {0, 0, nullptr},
 };
 
+// One character of code page 932 for the code `v`, or the mark.
+inline unsigned char* putCp932(const unsigned short* d, unsigned v, unsigned char* o) {
+    unsigned r = d[v];
+    if (r == SPARSE_ABSENT) {
+        *o++ = kGeta1;
+        *o++ = kGeta2;
+    } else {
+        if (r > 0xFF)
+            *o++ = static_cast<unsigned char>(r >> 8);
+        *o++ = static_cast<unsigned char>(r);
+    }
+    return o;
+}
+
 // UTF-8 straight to code page 932 in one pass, the busiest route of the
 // reader: the same text as the steps of the route with the marking forms
 // above (the mark EF BB BF stripped from UTF-8 proper, a leading U+FEFF
-// dropped). No byte gives more than two.
-void utf8ToText(bool stripMark, const Buffer& raw, Buffer* out) {
+// dropped). No sequence gives more bytes than it has: ASCII maps to itself,
+// two bytes give at most two, three or four give two. So `o` may be `p`
+// itself (the text rewritten over itself) or any block of at least
+// `e - p` bytes; the answer is the end of the output.
+unsigned char* utf8ToText(bool stripMark, const unsigned char* p, const unsigned char* e, unsigned char* o) {
     const unsigned short* d = denseTableOf<ucs2ToCp932Table, true>();
-    const unsigned char* p = raw.block;
-    const unsigned char* e = p + raw.used;
     if (stripMark && e - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         p += 3;
-    if (raw.used > 0x7FFFFFFEu)
-        throw std::bad_alloc();
-    out->reserve(2 * raw.used + 1);
-    unsigned char* o = out->block;
-    bool first = true;
+    unsigned v;
+    // The first character delivered goes when it is U+FEFF.
     while (p < e) {
         unsigned b0 = *p;
-        unsigned v;
         if (!decodeUtf8Bmp(p, e, kNoUcs2Form, &v))
-            break;
+            return o;
         // An overlong sequence for U+0000 would cut the text short.
         if (v == 0 && b0 != 0)
             continue;
-        bool mark = first && v == 0xFEFF;
-        first = false;
-        if (mark)
-            continue;
-        unsigned r = d[v];
-        if (r == SPARSE_ABSENT) {
-            *o++ = kGeta1;
-            *o++ = kGeta2;
-        } else {
-            if (r > 0xFF)
-                *o++ = static_cast<unsigned char>(r >> 8);
-            *o++ = static_cast<unsigned char>(r);
-        }
+        if (v != 0xFEFF)
+            o = putCp932(d, v, o);
+        break;
     }
-    out->used = static_cast<unsigned>(o - out->block);
+    while (p < e) {
+        unsigned b0 = *p;
+        if (b0 < 0x80) {
+            // Runs of ASCII, the bulk of markup, map to themselves and go
+            // eight bytes at a time. Loaded whole before stored, so that an
+            // output behind the input in the same block is safe.
+            if (e - p >= 8) {
+                unsigned long long word;
+                std::memcpy(&word, p, 8);
+                if ((word & 0x8080808080808080ull) == 0) {
+                    std::memcpy(o, &word, 8);
+                    p += 8;
+                    o += 8;
+                    continue;
+                }
+            }
+            *o++ = static_cast<unsigned char>(b0);
+            ++p;
+            continue;
+        }
+        if (!decodeUtf8Bmp(p, e, kNoUcs2Form, &v))
+            break;
+        if (v != 0)
+            o = putCp932(d, v, o);
+    }
+    return o;
 }
+
+bool isUtf8(int id) { return id == ENC_UTF8 || id == ENC_UTF8N; }
 
 } // namespace
 
 bool convertToCp932Marking(int from, const Buffer& raw, Buffer* out) {
-    if (from == ENC_UTF8 || from == ENC_UTF8N) {
-        utf8ToText(from == ENC_UTF8, raw, out);
+    if (isUtf8(from)) {
+        if (raw.used == 0xFFFFFFFFu)
+            throw std::bad_alloc();
+        out->reserve(raw.used + 1);
+        unsigned char* end = utf8ToText(from == ENC_UTF8, raw.block, raw.block + raw.used, out->block);
+        out->used = static_cast<unsigned>(end - out->block);
         return true;
     }
     if (!filterRoutes)
@@ -142,5 +174,12 @@ bool convertToCp932Marking(int from, const Buffer& raw, Buffer* out) {
     return true;
 }
 
+bool convertToCp932MarkingInPlace(int from, Buffer* text) {
+    if (!isUtf8(from))
+        return false;
+    unsigned char* end = utf8ToText(from == ENC_UTF8, text->block, text->block + text->used, text->block);
+    text->used = static_cast<unsigned>(end - text->block);
+    return true;
+}
 
 } // namespace KBL

@@ -12,6 +12,12 @@ namespace KBL {
 // leading byte order mark goes. False when there is no route.
 bool convertToCp932Marking(int from, const Buffer& raw, Buffer* out);
 
+// The same over the text itself, for the encodings whose text never grows
+// on the way (UTF-8 with or without its mark): no second block is taken and
+// the text is read and written in one pass. False for any other encoding,
+// the text then untouched.
+bool convertToCp932MarkingInPlace(int from, Buffer* text);
+
 } // namespace KBL
 
 #endif

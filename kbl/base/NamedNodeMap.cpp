@@ -9,14 +9,31 @@ namespace KBL {
 NamedNodeMap::~NamedNodeMap() { deleteAll(); }
 
 void NamedNodeMap::deleteAll() {
-    for (TreeNode* n = root ? leftmost(root) : nullptr; n; n = successor(n))
+    // Most nodes hold no attributes: nothing to walk or clear.
+    if (!root)
+        return;
+    TreeNode* n = leftmost(root);
+    while (n) {
+        // The next node is found before this one goes, so that its memory
+        // loads while this one is taken apart.
+        TreeNode* next = successor(n);
+        if (next) {
+            const char* p = reinterpret_cast<const char*>(next->element);
+            for (unsigned offset = 0; offset < sizeof(KBL::Node); offset += 64)
+                __builtin_prefetch(p + offset);
+        }
         delete n->element;
+        n = next;
+    }
     clear();
 }
 
 const TString<char>* NamedNodeMap::keyOf(KBL::Node* node) const { return node->getNodeName(); }
 
 int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) const {
+    // Names are atoms: the same atom is the same name.
+    if (a == b)
+        return 0;
     return a->compare(*b);
 }
 
@@ -49,6 +66,14 @@ KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
         take(old);
     put(node);
     return old;
+}
+
+bool NamedNodeMap::addNamedItem(KBL::Node* node) {
+    if (!add(node))
+        return false;
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = ownerNode;
+    return true;
 }
 
 KBL::Node* NamedNodeMap::setNamedItemNS(KBL::Node* node) {

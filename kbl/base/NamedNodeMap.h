@@ -43,6 +43,9 @@ public:
     // that node (now the caller's), or null. An attribute going in gets the
     // owner node as its owner element; one coming out loses it.
     KBL::Node* setNamedItem(KBL::Node* node);
+    // Inserts the node when no node of its name is held, in one walk of the
+    // map; false, and nothing changes, when one is.
+    bool addNamedItem(KBL::Node* node);
     // The same, the node to replace found by namespace name and local name.
     KBL::Node* setNamedItemNS(KBL::Node* node);
     // By atom identity, walking the map in order.

@@ -13,6 +13,15 @@ namespace KBL {
 
 namespace {
 const unsigned kNewStringUnits = 10;
+
+// Starts loading the parts of a node past its first cache line: a tree is
+// torn down by following links into memory that is rarely still cached,
+// and a load begun while the node before is being taken apart is no wait.
+inline void prefetchNode(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (unsigned offset = 64; offset < sizeof(Node); offset += 64)
+        __builtin_prefetch(p + offset);
+}
 } // namespace
 
 NodeExtension::~NodeExtension() {}
@@ -44,9 +53,20 @@ Node::~Node() {
         p->offset = 0;
     }
     // One at a time so that a deep tree is torn down from the top while each
-    // child still sees a consistent list.
-    while (Node* child = childList.removeFirst())
+    // child still sees a consistent list. From the last child back: every
+    // node then goes back to the pool after all that was made after it, so
+    // the pool hands the blocks out again in the order a tree is built, and
+    // the next tree is laid out in memory as it is read and walked.
+    while (Node* child = childList.removeLast()) {
+        // The child before was reached by the unlinking; its remaining lines
+        // and the child before it load while this child's subtree goes.
+        if (Node* preceding = childList.last()) {
+            prefetchNode(preceding);
+            if (Node* before = preceding->previousLink())
+                __builtin_prefetch(before);
+        }
         delete child;
+    }
     attributes.deleteAll();
     delete extension;
     if (childNodes) {

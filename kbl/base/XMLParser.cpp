@@ -138,17 +138,20 @@ inline bool isAsciiLetter(int c)
 // The five entities every document knows.
 struct PredefinedEntity {
     const char* name;
+    unsigned length;
     char character;
 };
 
 const PredefinedEntity kPredefinedEntities[] = {
-    {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'},
+    {"lt", 2, '<'}, {"gt", 2, '>'}, {"amp", 3, '&'}, {"apos", 4, '\''}, {"quot", 4, '"'},
 };
 
 const PredefinedEntity* findPredefined(const TString<char>& name)
 {
+    const char* text = name.data();
+    const unsigned length = name.length();
     for (const PredefinedEntity& p : kPredefinedEntities)
-        if (name.equals(p.name))
+        if (p.length == length && std::memcmp(text, p.name, length) == 0)
             return &p;
     return nullptr;
 }
@@ -197,7 +200,7 @@ XMLParser::XMLParser(DOMImplementation* impl, XMLReader* rd, TextWriter<char>* l
     : implementation(impl), reader(rd), log(lg), sources(new XMLParserSrc),
       document(new Document), declarationAttributes(nullptr), documentType(nullptr),
       options(opts), noNamespaces((opts & XML_NO_NAMESPACES) != 0), nesting(0),
-      prefixedAttribute(false),
+      prefixedAttribute(false), tagElement(nullptr), tagAttributes(0),
       entityBudget(0)
 {
     declarationAttributes = document->getXMLDecl()->getAttributes();
@@ -246,12 +249,18 @@ void XMLTextBuffer::append(const char* p, unsigned n)
 
 int XMLParser::peek()
 {
-    XMLParserSrcUnit* top = sources->last();
+    XMLParserSrcUnit* top = sources->top();
     return top != nullptr && top->cur < top->end ? static_cast<unsigned char>(*top->cur) : -1;
 }
 
 void XMLParser::consume(unsigned n)
 {
+    // Within the top unit, short of its end, nothing is popped.
+    XMLParserSrcUnit* top = sources->top();
+    if (top != nullptr && n < top->remaining()) {
+        top->cur += n;
+        return;
+    }
     sources->skip(n);
 }
 
@@ -265,7 +274,7 @@ void XMLParser::fail(int code)
 
 bool XMLParser::lookingAt(const char* text, unsigned n)
 {
-    XMLParserSrcUnit* top = sources->last();
+    XMLParserSrcUnit* top = sources->top();
     if (top != nullptr && top->remaining() >= n)
         return std::memcmp(top->cur, text, n) == 0;
     // The text may run on into the sources below.
@@ -298,7 +307,7 @@ TString<char>* XMLParser::readUntil(const char* text, unsigned n)
     // near-terminators arrives in many pieces.
     XMLTextBuffer collected;
     XMLParserSrcUnit* top;
-    while (!lookingAt(text, n) && (top = sources->last()) != nullptr) {
+    while (!lookingAt(text, n) && (top = sources->top()) != nullptr) {
         // Take the run up to the next place where the terminator may start.
         const char* from = top->cur;
         const void* hit = n > 0 ? std::memchr(from + 1, text[0], top->end - from - 1) : nullptr;
@@ -309,8 +318,52 @@ TString<char>* XMLParser::readUntil(const char* text, unsigned n)
     return new TString<char>(collected.data(), collected.length());
 }
 
+namespace {
+
+// The first byte `a` in [p, end), else end.
+inline const char* findByte(const char* p, const char* end, char a)
+{
+    const void* hit = std::memchr(p, a, static_cast<size_t>(end - p));
+    return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+// The first of [p, end) that is one of the three bytes, else end. A run of
+// content stops at one of two bytes and may be long: each is searched for
+// by the library's block search, the second only before the first. The
+// values of attributes, with three stops, are short and read byte by byte.
+const char* findStop(const char* p, const char* end, char a, char b, char c)
+{
+    if (c == a || c == b) {
+        const char* first = findByte(p, end, a);
+        return b == a ? first : findByte(p, first, b);
+    }
+    while (p < end && *p != a && *p != b && *p != c)
+        ++p;
+    return p;
+}
+
+} // namespace
+
 bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
 {
+    if (n <= 3) {
+        // A run that stops inside the top unit is taken there directly.
+        if (XMLParserSrcUnit* top = sources->top()) {
+            const char a = stops[0];
+            const char b = n > 1 ? stops[1] : a;
+            const char c = n > 2 ? stops[2] : a;
+            const char* from = top->cur;
+            const char* end = top->end;
+            const char* p = findStop(from, end, a, b, c);
+            if (p < end) {
+                if (p == from)
+                    return false;
+                out->append(from, static_cast<unsigned>(p - from));
+                top->cur = p;
+                return true;
+            }
+        }
+    }
     SrcPosition pos = sources->position();
     if (pos.unit == nullptr)
         return false;
@@ -323,8 +376,7 @@ bool XMLParser::readRunUntil(const char* stops, unsigned n, XMLTextBuffer* out)
         const char* end = pos.unit->end;
         const char* p = from;
         if (n <= 3) {
-            while (p < end && *p != a && *p != b && *p != c)
-                ++p;
+            p = findStop(p, end, a, b, c);
         } else {
             while (p < end && std::memchr(stops, *p, n) == nullptr)
                 ++p;
@@ -358,7 +410,7 @@ bool XMLParser::readSpan(const char* set, unsigned n, TString<char>* out)
     // Whole runs per source unit, so that a long span costs linear time.
     bool any = false;
     XMLParserSrcUnit* top;
-    while ((top = sources->last()) != nullptr) {
+    while ((top = sources->top()) != nullptr) {
         const char* from = top->cur;
         const char* p = from;
         while (p < top->end && std::memchr(set, *p, n) != nullptr)
@@ -375,29 +427,59 @@ bool XMLParser::readSpan(const char* set, unsigned n, TString<char>* out)
     return any;
 }
 
+namespace {
+
+// The end of the run of name characters of the class from `p`.
+const unsigned char* scanClass(const unsigned char* p, const unsigned char* end, unsigned char mask)
+{
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            if (!(XMLParser::nameClassTable[c] & mask))
+                break;
+            ++p;
+            continue;
+        }
+        // A double-byte character counts only as a whole: both bytes
+        // must be name characters, else the name stops before it.
+        if (isLeadByte(c) && p + 1 < end) {
+            if ((XMLParser::nameClassTable[c] & mask) && (XMLParser::nameClassTable[p[1]] & mask)) {
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        if (!(XMLParser::nameClassTable[c] & mask))
+            break;
+        ++p;
+    }
+    return p;
+}
+
+} // namespace
+
 bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 {
+    // Nearly every name ends inside the top unit: then it is read and
+    // consumed there, without walking the stack.
+    if (XMLParserSrcUnit* top = sources->top()) {
+        const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
+        const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
+        const unsigned char* p = scanClass(from, end, mask);
+        if (p < end) {
+            if (p == from)
+                return false;
+            out->append(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
+            top->cur = reinterpret_cast<const char*>(p);
+            return true;
+        }
+    }
     SrcPosition pos = sources->position();
     bool any = false;
     while (pos.unit != nullptr) {
         const unsigned char* from = reinterpret_cast<const unsigned char*>(pos.pointer);
         const unsigned char* end = reinterpret_cast<const unsigned char*>(pos.unit->end);
-        const unsigned char* p = from;
-        while (p < end) {
-            unsigned char c = *p;
-            // A double-byte character counts only as a whole: both bytes
-            // must be name characters, else the name stops before it.
-            if (isLeadByte(c) && p + 1 < end) {
-                if ((nameClassTable[c] & mask) && (nameClassTable[p[1]] & mask)) {
-                    p += 2;
-                    continue;
-                }
-                break;
-            }
-            if (!(nameClassTable[c] & mask))
-                break;
-            ++p;
-        }
+        const unsigned char* p = scanClass(from, end, mask);
         if (p > from) {
             out->append(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
             any = true;
@@ -414,6 +496,20 @@ bool XMLParser::readClass(unsigned char mask, TString<char>* out)
 
 void XMLParser::readNameInto(TString<char>* out)
 {
+    // A name that ends inside the top unit is scanned there in one go.
+    if (XMLParserSrcUnit* top = sources->top()) {
+        const unsigned char* from = reinterpret_cast<const unsigned char*>(top->cur);
+        const unsigned char* end = reinterpret_cast<const unsigned char*>(top->end);
+        const unsigned char* rest = scanClass(from, end, MASK_NAME_START);
+        if (rest > from && rest < end) {
+            const unsigned char* p = scanClass(rest, end, MASK_NAME_CHAR);
+            if (p < end) {
+                out->assign(reinterpret_cast<const char*>(from), static_cast<unsigned>(p - from));
+                top->cur = reinterpret_cast<const char*>(p);
+                return;
+            }
+        }
+    }
     out->clear();
     if (!readClass(MASK_NAME_START, out))
         fail(101);
@@ -441,7 +537,7 @@ bool XMLParser::skipSpace(Node* parent)
         // The common case: spaces inside a tag, taken without copying.
         bool any = false;
         XMLParserSrcUnit* top;
-        while ((top = sources->last()) != nullptr && isSpace(*top->cur)) {
+        while ((top = sources->top()) != nullptr && isSpace(*top->cur)) {
             const char* p = top->cur;
             while (p < top->end && isSpace(*p))
                 ++p;
@@ -453,7 +549,7 @@ bool XMLParser::skipSpace(Node* parent)
     valueString.clear();
     int c;
     while ((c = peek()) >= 0 && isSpace(c)) {
-        XMLParserSrcUnit* top = sources->last();
+        XMLParserSrcUnit* top = sources->top();
         const char* p = top->cur;
         while (p < top->end && isSpace(*p))
             ++p;
@@ -489,7 +585,7 @@ bool XMLParser::parse()
     // fixed allowance plus a multiple of the document itself.
     entityBudget = XML_ENTITY_BUDGET_BASE + 8ull * sources->remaining();
     // Keep the invariant that the top unit is never exhausted.
-    while (XMLParserSrcUnit* top = sources->last()) {
+    while (XMLParserSrcUnit* top = sources->top()) {
         if (!top->isExhausted())
             break;
         delete sources->removeLast();
@@ -666,6 +762,8 @@ void XMLParser::parseElement(Node* parent)
     Element* element = startElement(nameBuffer);
     parent->appendChild(element);
     prefixedAttribute = false;
+    tagElement = element;
+    tagAttributes = 0;
     for (;;) {
         skipSpace(nullptr);
         int c = peek();
@@ -742,10 +840,33 @@ void XMLParser::parseContent(Element* element)
     }
 }
 
+namespace {
+
+const unsigned kFewAttributes = 8;
+
+} // namespace
+
+bool XMLParser::hasAttributeNamed(Element* element, const TString<char>* atom,
+                                  const TString<char>& name) const
+{
+    const NamedNodeMap* map = element->getAttributes();
+    if (element != tagElement || tagAttributes > kFewAttributes)
+        return map->getNamedItem(name) != nullptr;
+    // Every attribute the parser puts in is named by an atom of the
+    // document, so equal names are the same atom.
+    bool found = false;
+    map->forEach([atom, &found](Node* a) {
+        if (a->getNodeName() == atom)
+            found = true;
+    });
+    return found;
+}
+
 void XMLParser::parseAttribute(Element* element)
 {
     readNameInto(&attributeName);
-    if (element->getAttributes()->getNamedItem(attributeName) != nullptr)
+    const TString<char>* atom = document->internName(attributeName);
+    if (hasAttributeNamed(element, atom, attributeName))
         fail(157);
     skipSpace(nullptr);
     if (!skipIf("=", 1))
@@ -757,8 +878,9 @@ void XMLParser::parseAttribute(Element* element)
     consume(1);
     attributeValue.clear();
     readQuotedAttValue(static_cast<char>(quote), &attributeValue);
-    valueString.assign(attributeValue.data(), attributeValue.length());
-    setAttribute(element, attributeName, valueString);
+    setAttribute(element, atom, attributeName);
+    if (element == tagElement)
+        ++tagAttributes;
 }
 
 TString<char>* XMLParser::parseAttValue()
@@ -900,7 +1022,7 @@ void XMLParser::pushEntityText(TString<char>* text)
     // A text already being read further down is being referred to from
     // within itself: expanding it again would never end.
     unsigned depth = 0;
-    for (XMLParserSrcUnit* u = sources->last(); u != nullptr; u = sources->previousOf(u)) {
+    for (XMLParserSrcUnit* u = sources->top(); u != nullptr; u = sources->previousOf(u)) {
         if (u->text == text)
             fail(161);
         ++depth;

@@ -187,7 +187,12 @@ private:
     void setSystemId(Node* node, const TSubString<char>* value);
     Element* startElement(const TString<char>& name);
     void finishStartTag(Element* element, bool emptyTag);
-    void setAttribute(Element* element, const TString<char>& name, const TString<char>& value);
+    // The value is that of attributeValue; it goes into the new node
+    // without a copy in between.
+    void setAttribute(Element* element, const TString<char>* atom, const TString<char>& name);
+    // Whether the element has an attribute of the name (an atom of the
+    // document).
+    bool hasAttributeNamed(Element* element, const TString<char>* atom, const TString<char>& name) const;
 
     DOMImplementation* implementation;
     XMLReader* reader;
@@ -206,6 +211,11 @@ private:
     // without one, and without a default namespace, its attributes need no
     // resolving.
     bool prefixedAttribute;
+    // The element whose start tag is being read and the number of attributes
+    // read into it so far: while they are few, a duplicate is found by
+    // comparing atoms rather than by a walk of the map.
+    Element* tagElement;
+    unsigned tagAttributes;
     unsigned long long entityBudget;
     // Scratch strings reused across the parse, so that element names and
     // text runs cost no allocation of their own.

@@ -8,6 +8,8 @@
 #include "kbl/base/Element.h"
 #include "kbl/base/NamedNodeMap.h"
 
+#include <cstring>
+
 namespace KBL {
 
 namespace {
@@ -18,10 +20,8 @@ const char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
 unsigned colonIn(const TSubString<char>& name)
 {
     const char* p = name.data();
-    for (unsigned i = 0; i < name.length(); ++i)
-        if (p[i] == ':')
-            return i + 1;
-    return 0;
+    const void* colon = std::memchr(p, ':', name.length());
+    return colon ? static_cast<unsigned>(static_cast<const char*>(colon) - p) + 1 : 0;
 }
 
 } // namespace
@@ -113,15 +113,18 @@ void XMLParser::finishStartTag(Element* element, bool emptyTag)
     }
 }
 
-void XMLParser::setAttribute(Element* element, const TString<char>& name, const TString<char>& value)
+void XMLParser::setAttribute(Element* element, const TString<char>* atom, const TString<char>& name)
 {
+    const TString<char>& value = valueString;
     if (!noNamespaces) {
         const unsigned colon = colonIn(name);
         if (colon != 0)
             prefixedAttribute = true;
-        const bool isDefault = name.equals("xmlns");
-        const bool isPrefixed = colon == 6 && TSubString<char>(name, 0, 5).equals("xmlns");
+        const bool startsXmlns = name.length() >= 5 && std::memcmp(name.data(), "xmlns", 5) == 0;
+        const bool isDefault = startsXmlns && name.length() == 5;
+        const bool isPrefixed = colon == 6 && startsXmlns;
         if (isDefault || isPrefixed) {
+            valueString.assign(attributeValue.data(), attributeValue.length());
             TString<char> empty;
             if (isDefault) {
                 pushNamespace(&empty, &value, element);
@@ -133,7 +136,20 @@ void XMLParser::setAttribute(Element* element, const TString<char>& name, const 
             return;
         }
     }
-    element->setAttribute(name, &value);
+    // The caller has made sure that the element holds no attribute of this
+    // name yet, so the new one goes in with one walk of the map.
+    Attr* attr = document->createAttributeNamed(atom);
+    try {
+        attr->setNodeValue(attributeValue.data(), attributeValue.length());
+    } catch (...) {
+        delete attr;
+        throw;
+    }
+    if (!element->getAttributes()->addNamedItem(attr)) {
+        delete attr;
+        valueString.assign(attributeValue.data(), attributeValue.length());
+        element->setAttribute(name, &value);
+    }
 }
 
 void XMLParser::resolveAttributeNamespaces(Element* element)

@@ -56,7 +56,7 @@ void XMLParserSrc::popTop()
 bool XMLParserSrc::skip(unsigned n)
 {
     XMLParserSrcUnit* top;
-    while (n > 0 && (top = last()) != nullptr) {
+    while (n > 0 && (top = this->top()) != nullptr) {
         unsigned k = top->remaining();
         if (k > n)
             k = n;
@@ -79,14 +79,14 @@ void XMLParserSrc::advance(SrcPosition* pos)
 bool XMLParserSrc::commit(SrcPosition* pos)
 {
     XMLParserSrcUnit* top;
-    while ((top = last()) != nullptr && top != pos->unit)
+    while ((top = this->top()) != nullptr && top != pos->unit)
         popTop();
     if (top == nullptr)
         return false;
     top->cur = pos->pointer;
     if (top->isExhausted())
         popTop();
-    top = last();
+    top = this->top();
     return top != nullptr && !top->isExhausted();
 }
 
@@ -94,7 +94,7 @@ SrcPosition XMLParserSrc::position()
 {
     SrcPosition pos;
     pos.source = this;
-    pos.unit = last();
+    pos.unit = top();
     pos.pointer = pos.unit != nullptr ? pos.unit->cur : nullptr;
     advance(&pos);
     return pos;
@@ -103,7 +103,7 @@ SrcPosition XMLParserSrc::position()
 unsigned XMLParserSrc::remaining()
 {
     unsigned total = 0;
-    for (XMLParserSrcUnit* u = last(); u != nullptr; u = previousOf(u))
+    for (XMLParserSrcUnit* u = top(); u != nullptr; u = previousOf(u))
         total += u->remaining();
     return total;
 }
@@ -111,7 +111,7 @@ unsigned XMLParserSrc::remaining()
 unsigned XMLParserSrc::depth()
 {
     unsigned count = 0;
-    for (XMLParserSrcUnit* u = last(); u != nullptr; u = previousOf(u))
+    for (XMLParserSrcUnit* u = top(); u != nullptr; u = previousOf(u))
         ++count;
     return count;
 }

@@ -68,6 +68,10 @@ class XMLParserSrc : public NDLinkList<XMLParserSrcUnit> {
 public:
     XMLParserSrc() : NDLinkList<XMLParserSrcUnit>(true) {}
 
+    // The top unit (the list's last), or null; read on every character the
+    // parser looks at, so without a virtual call.
+    XMLParserSrcUnit* top() const { return static_cast<XMLParserSrcUnit*>(chain.tail); }
+
     // Consumes n characters, popping and deleting units read to their end.
     // False when the input ended before n characters were consumed.
     bool skip(unsigned n);

@@ -144,7 +144,7 @@ char* XMLReader::joinPath(const char* directory, const char* name) {
 
 bool XMLReader::decodeSource(Buffer* raw, Buffer* out) {
     const Buffer* text = nullptr;
-    if (!decode(raw, out, &text))
+    if (!decode(raw, out, &text, false))
         return false;
     if (text == raw) {
         out->reserve(raw->used);
@@ -166,12 +166,14 @@ int XMLReader::detect(const char* bytes, unsigned length) {
     return detector->detect(&probe);
 }
 
-bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
+bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text, bool rewriteRaw) {
     decodedFrom = 0;
     int id = detect(reinterpret_cast<const char*>(raw->block), raw->used);
     if (id == 0)
         return false;
     if (passesThrough(id)) {
+        *text = raw;
+    } else if (rewriteRaw && convertToCp932MarkingInPlace(id, raw)) {
         *text = raw;
     } else {
         try {
@@ -191,7 +193,9 @@ bool XMLReader::decode(Buffer* raw, Buffer* converted, const Buffer** text) {
 XMLParserSrcUnit* XMLReader::decodeUnit(const char* name, Buffer* raw) {
     Buffer converted(16);
     const Buffer* text = nullptr;
-    if (!decode(raw, &converted, &text))
+    // The raw bytes are the reader's own here: text that does not grow on
+    // its way to code page 932 is converted over them.
+    if (!decode(raw, &converted, &text, true))
         return nullptr;
     Buffer* source = text == raw ? raw : &converted;
     unsigned length = source->used;

@@ -85,7 +85,9 @@ public:
     int decodedFrom;                 // encoding of the text last decoded; 0 before
 
 private:
-    bool decode(Buffer* raw, Buffer* converted, const Buffer** text);
+    // With rewriteRaw the conversion may write over `raw` (then `*text` is
+    // `raw`); without it `raw` stays as read.
+    bool decode(Buffer* raw, Buffer* converted, const Buffer** text, bool rewriteRaw);
     XMLParserSrcUnit* decodeUnit(const char* name, Buffer* raw);
     // The encoding the detector finds in the bytes; 0 for none.
     int detect(const char* bytes, unsigned length);
