@@ -26,6 +26,7 @@
 #include <cstring>
 #include <cstdio>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -43,6 +44,16 @@ struct LeadByteTable {
 const LeadByteTable kLeadByte;
 
 std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
+
+// The extension of a paragraph, as ParaNodeExt::of finds it; an extension
+// of exactly that class (every one the model makes) is known by its type
+// alone, without the general cast a layout would pay for each paragraph.
+ParaNodeExt* extensionOf(const KBL::Node* para) {
+    const KBL::NodeExtension* e = para ? para->extension : nullptr;
+    if (e && typeid(*e) == typeid(ParaNodeExt))
+        return static_cast<ParaNodeExt*>(const_cast<KBL::NodeExtension*>(e));
+    return ParaNodeExt::of(para);
+}
 
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
@@ -239,8 +250,11 @@ void Formatter::fitIndents(ParaLayout& v) const {
     }
 }
 
-std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style) {
-    ParaNodeExt* ext = owner->ensureParaExt(para);
+std::string Formatter::headingNumber(KBL::Element* para, ParaNodeExt* ext, const ParaStyle& style) {
+    // The caller made sure of the extension and its number; one without a
+    // number yet goes through the model, which gives it one.
+    if (!ext || ext->paraId == 0)
+        ext = owner->ensureParaExt(para);
     LevelCounter counter;
     if (numbering_in_order) {
         // Every paragraph before this one was laid out in this run, so the
@@ -249,7 +263,7 @@ std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style)
             counter.assign(*last_numbered->counter());
     } else {
         for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
-            ParaNodeExt* e = ParaNodeExt::of(p);
+            ParaNodeExt* e = extensionOf(p);
             if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
                 if (e->counter())
                     counter.assign(*e->counter());
@@ -304,10 +318,33 @@ std::string Formatter::translatedNumber(const std::string& number, int lang) {
     return result;
 }
 
+Line* Formatter::takeLine(KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph,
+                          unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine,
+                          int paraIndent, int lineHeadIndent, int lineBottomIndent, int tabUnit,
+                          const bool notSource[3], int styleType) {
+    Line* line = spare_lines.removeFirst();
+    if (!line)
+        return new Line(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage,
+                        nextNewPage, firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0],
+                        notSource[1], notSource[2], styleType);
+    line->reset(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage, nextNewPage,
+                firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0], notSource[1],
+                notSource[2], styleType, spare_units);
+    return line;
+}
+
+LineUnit* Formatter::takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length) {
+    LineUnit* unit = spare_units.removeFirst();
+    if (!unit)
+        return new LineUnit(line, node, offset, attributes, length);
+    unit->reset(line, node, offset, attributes, length);
+    return unit;
+}
+
 void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
-                              unsigned candLen, unsigned& candOffset, bool own) const {
+                              unsigned candLen, unsigned& candOffset, bool own) {
     if (!own || !cand || n <= 0) {
-        line->addUnit(new LineUnit(line, node, offset, 0, n));
+        line->addUnit(takeUnit(line, node, offset, 0, n));
         if (own)
             candOffset += static_cast<unsigned>(n);
         return;
@@ -351,13 +388,13 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         if (j >= n)
             break;
         if (j == differs) {
-            line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
+            line->addUnit(takeUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
             runStart = j;
             value = j < inArray ? values[j] : 0;
             j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
         }
     }
-    line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
+    line->addUnit(takeUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
     candOffset += static_cast<unsigned>(n);
 }
 
@@ -377,7 +414,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     // Laid out in a row, each paragraph was read once already as the one
     // before's next.
     const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
-    ParaNodeExt* ext = ParaNodeExt::of(para);
+    ParaNodeExt* ext = extensionOf(para);
     // A paragraph with its extension and its number needs neither made.
     if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
         ext = owner->ensureParaExt(para);
@@ -398,8 +435,15 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
             else
                 *next_scan = nextAttrs;
             scanned_next = next;
+            // The next paragraph's extension and children are read as soon
+            // as this one is done: asked for now, they arrive while this
+            // one is laid out instead of holding up the next.
+            __builtin_prefetch(next->extension);
+            __builtin_prefetch(next->getFirstChild());
         }
     }
+    if (const CandidateIndexInfo* info = ext->candidateInfo())
+        __builtin_prefetch(info);
 
     KBL::Node* leading = nullptr;
     KBL::Node* trailing = nullptr;
@@ -424,7 +468,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         v.lhind = style->lhind;
         v.lbind = style->lbind;
         if (styleType <= ParaStyle::Li3) {
-            std::string number = headingNumber(para, *style);
+            std::string number = headingNumber(para, ext, *style);
             laid_out_counters[para] = *ext->counter();
             if (layer() != 0)
                 number = translatedNumber(number, v.lang);
@@ -503,9 +547,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         }
         int column = first ? v.pind : v.lhind;
         int width = first ? firstWidth : laterWidth;
-        Line* line = new Line(this, node, offset, layerEl, para, nullptr, static_cast<unsigned>(v.lang) & 0xF,
-                              isSource, newPage, nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab,
-                              notSource[0], notSource[1], notSource[2], styleType);
+        Line* line = takeLine(node, offset, layerEl, para, static_cast<unsigned>(v.lang) & 0xF, isSource, newPage,
+                              nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab, notSource, styleType);
         for (;;) {
             const KBL::TString<char>& text = node->getNodeValue();
             const int left = static_cast<int>(text.length() - offset);
@@ -630,6 +673,25 @@ void Formatter::unindexLine(const Line* line) {
         first_lines.erase(it);
 }
 
+void Formatter::spareAllLines() {
+    first_lines.clear();
+    laid_out_counters.clear();
+    // The whole chain at once: the lines are touched only when made over.
+    KBL::InnerNDLinkList& from = lines.chain;
+    KBL::InnerNDLinkList& to = spare_lines.chain;
+    if (from.head) {
+        if (to.tail) {
+            to.tail->next = from.head;
+            from.head->previous = to.tail;
+        } else {
+            to.head = from.head;
+        }
+        to.tail = from.tail;
+        from.head = from.tail = nullptr;
+    }
+    total_line_num = 0;
+}
+
 void Formatter::deleteAllLines() {
     first_lines.clear();
     laid_out_counters.clear();
@@ -666,15 +728,21 @@ void Formatter::formatAll() {
     pending_start = nullptr;
     pending_follow = false;
     deleteHeaderFooterItems();
-    deleteAllLines();
+    spareAllLines();
     deleteAllPages();
     numbering_in_order = true;
     last_numbered = nullptr;
-    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+        Line* before = lines.last();
         total_line_num += formatParagraph(layerElement(p), lines);
+        // Indexed while the paragraph's lines are at hand.
+        for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l))
+            indexLine(l);
+    }
     numbering_in_order = false;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l))
-        indexLine(l);
+    // What the new layout did not need.
+    spare_lines.clear();
+    spare_units.clear();
     paginate();
     updateSelection();
     if (layer() == 2)

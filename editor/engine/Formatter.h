@@ -228,13 +228,26 @@ private:
     // The text nodes of the paragraph being laid out, kept to reuse.
     std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
-    std::string headingNumber(KBL::Element* para, const ParaStyle& style);
+    std::string headingNumber(KBL::Element* para, ParaNodeExt* ext, const ParaStyle& style);
     // While a whole layer is laid out from its first paragraph on, the
     // extension of the paragraph numbered last.
     bool numbering_in_order = false;
     ParaNodeExt* last_numbered = nullptr;
     void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
-                       unsigned candLen, unsigned& candOffset, bool own) const;
+                       unsigned candLen, unsigned& candOffset, bool own);
+    // The lines and units of the layout a whole-layer run replaces, made
+    // over in order into the new ones: most of a book lays out as before,
+    // so each new line takes the place of an old one, and a run writes
+    // once what it would otherwise give back and take again. Empty outside
+    // such a run.
+    KBL::NDLinkList<Line> spare_lines{true};
+    KBL::NDLinkList<LineUnit> spare_units{true};
+    Line* takeLine(KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph,
+                   unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine, int paraIndent,
+                   int lineHeadIndent, int lineBottomIndent, int tabUnit, const bool notSource[3], int styleType);
+    LineUnit* takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length);
+    // Takes every body line out of the layout as spare lines.
+    void spareAllLines();
     void deleteAllLines();
     void deleteAllPages();
     Page* newPage(int number);
