@@ -655,22 +655,19 @@ bool Formatter::headingPage(const KBL::Element* heading, int* number, int* kind)
 // ---- whole layer and ranges
 
 Line* Formatter::firstLineOf(const KBL::Element* layerEl) const {
-    auto it = first_lines.find(layerEl);
-    return it == first_lines.end() ? nullptr : it->second;
+    return first_lines.find(layerEl);
 }
 
 void Formatter::indexLine(Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
-    first_lines[line->x_element] = line;
+    first_lines.set(line->x_element, line);
 }
 
 void Formatter::unindexLine(const Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
-    auto it = first_lines.find(line->x_element);
-    if (it != first_lines.end() && it->second == line)
-        first_lines.erase(it);
+    first_lines.eraseIf(line->x_element, line);
 }
 
 void Formatter::spareAllLines() {

@@ -2,6 +2,7 @@
 #define EDITOR_ENGINE_FORMATTER_H
 
 #include "editor/engine/Ep.h"
+#include "editor/engine/FormatterLineIndex.h"
 #include "editor/engine/LineBreaking.h"
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/LevelCounter.h"
@@ -217,7 +218,7 @@ private:
     std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
     // Each layer element's first line, so that an edit finds its place at
     // once.
-    std::unordered_map<const KBL::Element*, Line*> first_lines;
+    FormatterLineIndex first_lines;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
