@@ -125,11 +125,10 @@ Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
 
 Formatter::~Formatter() {
     deleteAllLines();
-    deleteAllPages();
-    // Nodes shown on other formatters' pages.
-    for (auto& entry : page_nodes)
-        for (KBL::Node* n : entry.second)
-            delete n;
+    // Each page deletes the nodes it shows, this layer's and the companion
+    // layers' alike (the layer is not known here any more).
+    while (Page* p = pages.removeFirst())
+        delete p;
     deleteSpareNodes();
 }
 
@@ -699,8 +698,8 @@ void Formatter::deleteAllLines() {
 
 void Formatter::deleteAllPages() {
     while (Page* p = pages.removeFirst()) {
-        delete p;
         releasePageNodes(p);
+        delete p;
     }
     total_page_num = 0;
 }
@@ -1049,8 +1048,8 @@ void Formatter::pageNumberText(int kind, int number, std::string& out) const {
 }
 
 void Formatter::releasePageNodes(const Page* pg) {
-    auto it = page_nodes.find(pg);
-    if (it == page_nodes.end())
+    std::vector<KBL::Node*>& shown = const_cast<Page*>(pg)->generated_nodes[layer()];
+    if (shown.empty())
         return;
     // Every pagination drops and makes the heads' nodes of thousands of
     // pages: the nodes are kept for the next ones, as long as they belong
@@ -1058,14 +1057,14 @@ void Formatter::releasePageNodes(const Page* pg) {
     if (spare_nodes_dom != owner->dom())
         deleteSpareNodes();
     spare_nodes_dom = owner->dom();
-    for (KBL::Node* n : it->second) {
+    for (KBL::Node* n : shown) {
         // Positions kept in a node have to learn that it is gone.
         if (n->bufferPointers.isEmpty() && !n->extension && !n->getParentNode())
             spare_nodes.push_back(n);
         else
             delete n;
     }
-    page_nodes.erase(it);
+    shown.clear();
 }
 
 void Formatter::deleteSpareNodes() {
@@ -1084,7 +1083,7 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
         KBL::String s(text.data(), static_cast<unsigned>(text.size()));
         n = owner->dom()->createTextNode(&s);
     }
-    std::vector<KBL::Node*>& shown = page_nodes[pg];
+    std::vector<KBL::Node*>& shown = const_cast<Page*>(pg)->generated_nodes[layer()];
     if (shown.empty())
         shown.reserve(4); // two heads with their numbers, or folds
     shown.push_back(n);
@@ -1410,8 +1409,8 @@ void Formatter::repaginate(Page* from, const Line* mustReach) {
     if (!stopped) {
         while (Page* extra = pages.nextOf(pg)) {
             pages.remove(extra);
-            delete extra;
             releasePageNodes(extra);
+            delete extra;
             --total_page_num;
         }
     }

@@ -210,8 +210,6 @@ protected:
 
 private:
     DocumentModel* owner;
-    // Generated nodes shown by each page's running heads and fold lines.
-    std::map<const Page*, std::vector<KBL::Node*>> page_nodes;
     // Translated heading numbers by rule and number text.
     std::map<std::string, std::string> number_cache;
     // Headings' display page and page-number kind, for index entries.
@@ -254,6 +252,8 @@ private:
     Page* newPage(int number);
     void preparePage(Page* page);
     void releasePageNodes(const Page* page);
+    // A generated node kept with the page (in the page's list of this
+    // layer) until the page lets it go.
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
     // Generated nodes no page shows any more, to be shown again, and the
     // document they were made for.
