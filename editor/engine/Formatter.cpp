@@ -728,21 +728,30 @@ void Formatter::formatAll() {
     deleteAllPages();
     numbering_in_order = true;
     last_numbered = nullptr;
+    // The lines go onto their pages as each paragraph is laid out, while
+    // they are at hand: a book's lines are too many to stay in the caches
+    // for further passes over all of them.
+    std::vector<Line*> headings;
+    PageFill fill;
+    beginPages(fill);
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
         Line* before = lines.last();
         total_line_num += formatParagraph(layerElement(p), lines);
-        // Indexed while the paragraph's lines are at hand.
-        for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l))
+        for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
             indexLine(l);
+            if ((l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::H4)
+                headings.push_back(l);
+            placeLine(fill, l);
+        }
     }
+    finishPages(fill);
     numbering_in_order = false;
     // What the new layout did not need.
     spare_lines.clear();
     spare_units.clear();
-    paginate();
     updateSelection();
     if (layer() == 2)
-        recordHeadingPages();
+        recordHeadingPages(headings);
     finishRun();
 }
 
@@ -1341,25 +1350,41 @@ bool Formatter::breaksBefore(const Line* prev, int count, int bodyLines) const {
     return prev && (prev->default_attr & Line::kLastLine) && (prev->default_attr & Line::kNextNewPage);
 }
 
-void Formatter::paginate() {
+void Formatter::beginPages(PageFill& fill) {
     beginShaping();
     loadFoldSettings();
     loadHeaderFooterItems();
-    Page* pg = newPage(1);
-    int count = 0;
-    Line* prev = nullptr;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
-        ++count;
-        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
-            pg = newPage(total_page_num + 1);
-            count = 1;
-        }
-        l->page = pg;
-        pg->appendLine(l);
-        prev = l;
+    fill = PageFill();
+    fill.page = newPage(1);
+}
+
+void Formatter::placeLine(PageFill& fill, Line* l) {
+    ++fill.count;
+    Page* done = nullptr;
+    if (fill.prev && breaksBefore(fill.prev, fill.count, bodyLinesOfPage(fill.page))) {
+        done = fill.page;
+        fill.page = newPage(total_page_num + 1);
+        fill.count = 1;
     }
-    linkPhysicalLines(pages.first());
+    l->page = fill.page;
+    fill.page->appendLine(l);
+    fill.prev = l;
+    // A page is complete once a line stands on the next one.
+    if (done)
+        linkPage(done, fill.chain);
+}
+
+void Formatter::finishPages(PageFill& fill) {
+    linkPage(fill.page, fill.chain);
     endShaping();
+}
+
+void Formatter::paginate() {
+    PageFill fill;
+    beginPages(fill);
+    for (Line* l = lines.first(); l; l = lines.nextOf(l))
+        placeLine(fill, l);
+    finishPages(fill);
 }
 
 void Formatter::repaginate(Page* from, const Line* mustReach) {
@@ -1447,6 +1472,23 @@ void Formatter::pageSlots(const Page* pg, std::vector<Line*>& slots) const {
     }
 }
 
+void Formatter::linkPage(Page* pg, Line*& chain) {
+    pg->physical_beg_line = pg->physical_end_line = nullptr;
+    pageSlots(pg, slot_lines);
+    for (Line* l : slot_lines) {
+        if (!l)
+            continue;
+        l->prev_physical_line = chain;
+        if (chain)
+            chain->next_physical_line = l;
+        l->next_physical_line = nullptr;
+        chain = l;
+        if (!pg->physical_beg_line)
+            pg->physical_beg_line = l;
+        pg->physical_end_line = l;
+    }
+}
+
 void Formatter::linkPhysicalLines(Page* from, Page* until) {
     if (!from)
         return;
@@ -1454,20 +1496,7 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     Line* chain = before ? before->physical_end_line : nullptr;
     Page* pg = from;
     for (; pg; pg = pages.nextOf(pg)) {
-        pg->physical_beg_line = pg->physical_end_line = nullptr;
-        pageSlots(pg, slot_lines);
-        for (Line* l : slot_lines) {
-            if (!l)
-                continue;
-            l->prev_physical_line = chain;
-            if (chain)
-                chain->next_physical_line = l;
-            l->next_physical_line = nullptr;
-            chain = l;
-            if (!pg->physical_beg_line)
-                pg->physical_beg_line = l;
-            pg->physical_end_line = l;
-        }
+        linkPage(pg, chain);
         if (pg == until)
             break;
     }
@@ -1481,9 +1510,9 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     }
 }
 
-void Formatter::recordHeadingPages() {
+void Formatter::recordHeadingPages(const std::vector<Line*>& headings) {
     heading_pages.clear();
-    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+    for (Line* l : headings) {
         if (!(l->default_attr & Line::kFirstLine) || l->pst > ParaStyle::H4 || !l->page)
             continue;
         heading_pages[l->para] = std::make_pair(l->page->display_page_num, l->page->hf_pagenum_kind[0]);

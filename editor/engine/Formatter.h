@@ -296,6 +296,20 @@ private:
     void beginShaping();
     void endShaping();
     void paginate();
+    // Pagination line by line: the page being filled, its body lines so
+    // far, the line before and the last line linked in slot order.
+    struct PageFill {
+        Page* page = nullptr;
+        int count = 0;
+        Line* prev = nullptr;
+        Line* chain = nullptr;
+    };
+    void beginPages(PageFill& fill);
+    void placeLine(PageFill& fill, Line* line);
+    void finishPages(PageFill& fill);
+    // Links a page's occupied slots in slot order behind `chain`, which
+    // ends as the page's last one.
+    void linkPage(Page* page, Line*& chain);
     void repaginate(Page* from, const Line* mustReach = nullptr);
     LevelCounter numberingAfter(KBL::Element* para) const;
     bool numberedHere(const KBL::Element* para) const;
@@ -320,7 +334,8 @@ private:
     Line* firstLineOf(const KBL::Element* layerElement) const;
     void indexLine(Line* line);
     void unindexLine(const Line* line);
-    void recordHeadingPages();
+    // From the first lines of the headings, in document order.
+    void recordHeadingPages(const std::vector<Line*>& headings);
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
     // A running-head or fold position placed on the line that shows it.
     bool mapPageLineToEp(const Mp& mp, Ep& out) const;
