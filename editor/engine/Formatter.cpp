@@ -698,7 +698,7 @@ void Formatter::deleteAllLines() {
 
 void Formatter::deleteAllPages() {
     while (Page* p = pages.removeFirst()) {
-        releasePageNodes(p);
+        releaseAllPageNodes(p);
         delete p;
     }
     total_page_num = 0;
@@ -738,9 +738,11 @@ void Formatter::formatAll() {
         Line* before = lines.last();
         total_line_num += formatParagraph(layerElement(p), lines);
         for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
-            indexLine(l);
-            if ((l->default_attr & Line::kFirstLine) && l->pst <= ParaStyle::H4)
-                headings.push_back(l);
+            if (l->default_attr & Line::kFirstLine) {
+                first_lines.setLater(l->x_element, l);
+                if (l->pst <= ParaStyle::H4)
+                    headings.push_back(l);
+            }
             placeLine(fill, l);
         }
     }
@@ -1074,6 +1076,16 @@ void Formatter::releasePageNodes(const Page* pg) {
             delete n;
     }
     shown.clear();
+}
+
+void Formatter::releaseAllPageNodes(const Page* pg) {
+    releasePageNodes(pg);
+    // The companion heads of a braille page show nodes of the other
+    // layers, which their formatters take back for their next heads.
+    if (layer() == 2)
+        for (int l = 0; l < 2; ++l)
+            if (Formatter* other = companionFormatters()[l])
+                other->releasePageNodes(pg);
 }
 
 void Formatter::deleteSpareNodes() {
@@ -1434,7 +1446,7 @@ void Formatter::repaginate(Page* from, const Line* mustReach) {
     if (!stopped) {
         while (Page* extra = pages.nextOf(pg)) {
             pages.remove(extra);
-            releasePageNodes(extra);
+            releaseAllPageNodes(extra);
             delete extra;
             --total_page_num;
         }

@@ -252,6 +252,8 @@ private:
     Page* newPage(int number);
     void preparePage(Page* page);
     void releasePageNodes(const Page* page);
+    // The same, with the nodes of the companion layers' heads on the page.
+    void releaseAllPageNodes(const Page* page);
     // A generated node kept with the page (in the page's list of this
     // layer) until the page lets it go.
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);

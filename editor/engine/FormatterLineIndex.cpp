@@ -17,7 +17,16 @@ std::size_t FormatterLineIndex::slotOf(const KBL::Element* element) const {
     return i;
 }
 
+void FormatterLineIndex::settle() const {
+    if (later.empty())
+        return;
+    for (const Slot& s : later)
+        store(s.key, s.line);
+    later.clear();
+}
+
 Line* FormatterLineIndex::find(const KBL::Element* element) const {
+    settle();
     if (!element)
         return null_line;
     if (slots.empty())
@@ -27,6 +36,13 @@ Line* FormatterLineIndex::find(const KBL::Element* element) const {
 }
 
 void FormatterLineIndex::set(const KBL::Element* element, Line* line) {
+    settle();
+    store(element, line);
+}
+
+void FormatterLineIndex::setLater(const KBL::Element* element, Line* line) { later.push_back(Slot{element, line}); }
+
+void FormatterLineIndex::store(const KBL::Element* element, Line* line) const {
     if (!element) {
         null_line = line;
         return;
@@ -42,6 +58,7 @@ void FormatterLineIndex::set(const KBL::Element* element, Line* line) {
 }
 
 void FormatterLineIndex::eraseIf(const KBL::Element* element, const Line* line) {
+    settle();
     if (!element) {
         if (null_line == line)
             null_line = nullptr;
@@ -68,6 +85,7 @@ void FormatterLineIndex::eraseIf(const KBL::Element* element, const Line* line) 
 }
 
 void FormatterLineIndex::clear() {
+    later.clear();
     if (used > 0)
         for (Slot& s : slots)
             s = Slot{nullptr, nullptr};
@@ -75,7 +93,7 @@ void FormatterLineIndex::clear() {
     null_line = nullptr;
 }
 
-void FormatterLineIndex::grow() {
+void FormatterLineIndex::grow() const {
     std::vector<Slot> old;
     old.swap(slots);
     slots.assign(old.empty() ? 16 : old.size() * 2, Slot{nullptr, nullptr});
