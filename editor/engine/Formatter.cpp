@@ -699,8 +699,6 @@ void Formatter::deleteAllLines() {
 void Formatter::deleteAllPages() {
     while (Page* p = pages.removeFirst()) {
         releaseAllPageNodes(p);
-        // A whole-layer run makes its heads and folds from them again.
-        p->handLinesTo(spare_lines);
         delete p;
     }
     total_page_num = 0;
@@ -1185,18 +1183,19 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
         if (kind != 0)
             numNode = newGeneratedNode(nodeOwner, number);
     }
-    Line* line = takeLine(h.left ? numNode : h.first_text, 0, el, static_cast<KBL::Element*>(el->getParentNode()),
-                          static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind, v.lhind,
-                          v.lbind, v.tab, h.not_source, ParaStyle::None);
+    Line* line = new Line(this, h.left ? numNode : h.first_text, 0, el, static_cast<KBL::Element*>(el->getParentNode()),
+                          nullptr, static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
+                          v.lhind, v.lbind, v.tab, h.not_source[0], h.not_source[1], h.not_source[2],
+                          ParaStyle::None);
     KBL::Node* endNode = nullptr;
     unsigned endOffset = 0;
     if (h.left) {
-        line->addUnit(takeUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
         endNode = numNode;
         endOffset = static_cast<unsigned>(number.size());
     }
     for (const auto& part : h.parts) {
-        line->addUnit(takeUnit(line, part.first, 0, 0, part.second));
+        line->addUnit(new LineUnit(line, part.first, 0, 0, part.second));
         endNode = part.first;
         endOffset = static_cast<unsigned>(part.second);
     }
@@ -1205,7 +1204,7 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
         padded.assign(static_cast<size_t>(h.width_left + 1), ' ');
         padded += number;
         numNode = newGeneratedNode(nodeOwner, padded);
-        line->addUnit(takeUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
+        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
         endNode = numNode;
         endOffset = static_cast<unsigned>(padded.size());
     }
@@ -1336,11 +1335,10 @@ void Formatter::makeFoldLines(Page* pg) {
             fold_text_columns[i] = page_column_num;
         }
         KBL::Node* node = newGeneratedNode(pg, text);
-        const bool noSource[3] = {false, false, false};
-        Line* line = takeLine(node, 0, nullptr, nullptr, static_cast<unsigned>(default_lang) & 0xF, false, false,
-                              false, true, 0, 0, 0, default_tab, noSource, ParaStyle::None);
-        line->special_node = node;
-        line->addUnit(takeUnit(line, node, 0, 0, static_cast<int>(text.size())));
+        Line* line = new Line(this, node, 0, nullptr, nullptr, node, static_cast<unsigned>(default_lang) & 0xF,
+                              false, false, false, true, 0, 0, 0, default_tab, false, false, false,
+                              ParaStyle::None);
+        line->addUnit(new LineUnit(line, node, 0, 0, static_cast<int>(text.size())));
         line->setEndBp(node, static_cast<unsigned>(text.size()));
         line->setFoldFlag();
         line->page = pg;

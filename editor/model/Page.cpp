@@ -43,20 +43,6 @@ void Page::clearFoldLines() {
     }
 }
 
-void Page::handLinesTo(KBL::NDLinkList<Line>& list) {
-    for (int side = 0; side < 2; ++side)
-        for (Line** l : {&hf_line[side], &text_hf_line[side], &kana_hf_line[side]})
-            if (*l) {
-                list.append(*l);
-                *l = nullptr;
-            }
-    for (Line*& l : fold_lines)
-        if (l) {
-            list.append(l);
-            l = nullptr;
-        }
-}
-
 bool Page::foldApplies() const {
     switch (formatter->foldPage()) {
     case 0:

@@ -35,8 +35,6 @@ public:
     // companion lines of the other layers.
     void clearHF(int side);
     void clearFoldLines();
-    // Hands every line the page owns over to the list, which takes them.
-    void handLinesTo(KBL::NDLinkList<Line>& list);
     // Whether the formatter's fold page rule puts fold lines on this page.
     bool foldApplies() const;
 
