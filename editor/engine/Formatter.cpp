@@ -26,6 +26,7 @@
 #include <cstring>
 #include <cstdio>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -43,6 +44,16 @@ struct LeadByteTable {
 const LeadByteTable kLeadByte;
 
 std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
+
+// The extension of a paragraph, as ParaNodeExt::of finds it; an extension
+// of exactly that class (every one the model makes) is known by its type
+// alone, without the general cast a layout would pay for each paragraph.
+ParaNodeExt* extensionOf(const KBL::Node* para) {
+    const KBL::NodeExtension* e = para ? para->extension : nullptr;
+    if (e && typeid(*e) == typeid(ParaNodeExt))
+        return static_cast<ParaNodeExt*>(const_cast<KBL::NodeExtension*>(e));
+    return ParaNodeExt::of(para);
+}
 
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
@@ -114,11 +125,10 @@ Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
 
 Formatter::~Formatter() {
     deleteAllLines();
-    deleteAllPages();
-    // Nodes shown on other formatters' pages.
-    for (auto& entry : page_nodes)
-        for (KBL::Node* n : entry.second)
-            delete n;
+    // Each page deletes the nodes it shows, this layer's and the companion
+    // layers' alike (the layer is not known here any more).
+    while (Page* p = pages.removeFirst())
+        delete p;
     deleteSpareNodes();
 }
 
@@ -239,8 +249,11 @@ void Formatter::fitIndents(ParaLayout& v) const {
     }
 }
 
-std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style) {
-    ParaNodeExt* ext = owner->ensureParaExt(para);
+std::string Formatter::headingNumber(KBL::Element* para, ParaNodeExt* ext, const ParaStyle& style) {
+    // The caller made sure of the extension and its number; one without a
+    // number yet goes through the model, which gives it one.
+    if (!ext || ext->paraId == 0)
+        ext = owner->ensureParaExt(para);
     LevelCounter counter;
     if (numbering_in_order) {
         // Every paragraph before this one was laid out in this run, so the
@@ -249,7 +262,7 @@ std::string Formatter::headingNumber(KBL::Element* para, const ParaStyle& style)
             counter.assign(*last_numbered->counter());
     } else {
         for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
-            ParaNodeExt* e = ParaNodeExt::of(p);
+            ParaNodeExt* e = extensionOf(p);
             if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
                 if (e->counter())
                     counter.assign(*e->counter());
@@ -304,10 +317,33 @@ std::string Formatter::translatedNumber(const std::string& number, int lang) {
     return result;
 }
 
+Line* Formatter::takeLine(KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph,
+                          unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine,
+                          int paraIndent, int lineHeadIndent, int lineBottomIndent, int tabUnit,
+                          const bool notSource[3], int styleType) {
+    Line* line = spare_lines.removeFirst();
+    if (!line)
+        return new Line(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage,
+                        nextNewPage, firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0],
+                        notSource[1], notSource[2], styleType);
+    line->reset(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage, nextNewPage,
+                firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0], notSource[1],
+                notSource[2], styleType, spare_units);
+    return line;
+}
+
+LineUnit* Formatter::takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length) {
+    LineUnit* unit = spare_units.removeFirst();
+    if (!unit)
+        return new LineUnit(line, node, offset, attributes, length);
+    unit->reset(line, node, offset, attributes, length);
+    return unit;
+}
+
 void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
-                              unsigned candLen, unsigned& candOffset, bool own) const {
+                              unsigned candLen, unsigned& candOffset, bool own) {
     if (!own || !cand || n <= 0) {
-        line->addUnit(new LineUnit(line, node, offset, 0, n));
+        line->addUnit(takeUnit(line, node, offset, 0, n));
         if (own)
             candOffset += static_cast<unsigned>(n);
         return;
@@ -351,13 +387,13 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
         if (j >= n)
             break;
         if (j == differs) {
-            line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
+            line->addUnit(takeUnit(line, node, offset + runStart, (value & 0xFu) << 16, j - runStart));
             runStart = j;
             value = j < inArray ? values[j] : 0;
             j += (isLead(static_cast<unsigned char>(text[j])) && j + 1 < n) ? 2 : 1;
         }
     }
-    line->addUnit(new LineUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
+    line->addUnit(takeUnit(line, node, offset + runStart, (value & 0xFu) << 16, n - runStart));
     candOffset += static_cast<unsigned>(n);
 }
 
@@ -377,7 +413,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     // Laid out in a row, each paragraph was read once already as the one
     // before's next.
     const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
-    ParaNodeExt* ext = ParaNodeExt::of(para);
+    ParaNodeExt* ext = extensionOf(para);
     // A paragraph with its extension and its number needs neither made.
     if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
         ext = owner->ensureParaExt(para);
@@ -398,8 +434,15 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
             else
                 *next_scan = nextAttrs;
             scanned_next = next;
+            // The next paragraph's extension and children are read as soon
+            // as this one is done: asked for now, they arrive while this
+            // one is laid out instead of holding up the next.
+            __builtin_prefetch(next->extension);
+            __builtin_prefetch(next->getFirstChild());
         }
     }
+    if (const CandidateIndexInfo* info = ext->candidateInfo())
+        __builtin_prefetch(info);
 
     KBL::Node* leading = nullptr;
     KBL::Node* trailing = nullptr;
@@ -424,7 +467,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         v.lhind = style->lhind;
         v.lbind = style->lbind;
         if (styleType <= ParaStyle::Li3) {
-            std::string number = headingNumber(para, *style);
+            std::string number = headingNumber(para, ext, *style);
             laid_out_counters[para] = *ext->counter();
             if (layer() != 0)
                 number = translatedNumber(number, v.lang);
@@ -503,9 +546,8 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         }
         int column = first ? v.pind : v.lhind;
         int width = first ? firstWidth : laterWidth;
-        Line* line = new Line(this, node, offset, layerEl, para, nullptr, static_cast<unsigned>(v.lang) & 0xF,
-                              isSource, newPage, nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab,
-                              notSource[0], notSource[1], notSource[2], styleType);
+        Line* line = takeLine(node, offset, layerEl, para, static_cast<unsigned>(v.lang) & 0xF, isSource, newPage,
+                              nextNewPage, first, v.pind, v.lhind, v.lbind, v.tab, notSource, styleType);
         for (;;) {
             const KBL::TString<char>& text = node->getNodeValue();
             const int left = static_cast<int>(text.length() - offset);
@@ -612,22 +654,38 @@ bool Formatter::headingPage(const KBL::Element* heading, int* number, int* kind)
 // ---- whole layer and ranges
 
 Line* Formatter::firstLineOf(const KBL::Element* layerEl) const {
-    auto it = first_lines.find(layerEl);
-    return it == first_lines.end() ? nullptr : it->second;
+    return first_lines.find(layerEl);
 }
 
 void Formatter::indexLine(Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
-    first_lines[line->x_element] = line;
+    first_lines.set(line->x_element, line);
 }
 
 void Formatter::unindexLine(const Line* line) {
     if (!(line->default_attr & Line::kFirstLine))
         return;
-    auto it = first_lines.find(line->x_element);
-    if (it != first_lines.end() && it->second == line)
-        first_lines.erase(it);
+    first_lines.eraseIf(line->x_element, line);
+}
+
+void Formatter::spareAllLines() {
+    first_lines.clear();
+    laid_out_counters.clear();
+    // The whole chain at once: the lines are touched only when made over.
+    KBL::InnerNDLinkList& from = lines.chain;
+    KBL::InnerNDLinkList& to = spare_lines.chain;
+    if (from.head) {
+        if (to.tail) {
+            to.tail->next = from.head;
+            from.head->previous = to.tail;
+        } else {
+            to.head = from.head;
+        }
+        to.tail = from.tail;
+        from.head = from.tail = nullptr;
+    }
+    total_line_num = 0;
 }
 
 void Formatter::deleteAllLines() {
@@ -640,8 +698,8 @@ void Formatter::deleteAllLines() {
 
 void Formatter::deleteAllPages() {
     while (Page* p = pages.removeFirst()) {
+        releaseAllPageNodes(p);
         delete p;
-        releasePageNodes(p);
     }
     total_page_num = 0;
 }
@@ -666,19 +724,36 @@ void Formatter::formatAll() {
     pending_start = nullptr;
     pending_follow = false;
     deleteHeaderFooterItems();
-    deleteAllLines();
+    spareAllLines();
     deleteAllPages();
     numbering_in_order = true;
     last_numbered = nullptr;
-    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p))
+    // The lines go onto their pages as each paragraph is laid out, while
+    // they are at hand: a book's lines are too many to stay in the caches
+    // for further passes over all of them.
+    std::vector<Line*> headings;
+    PageFill fill;
+    beginPages(fill);
+    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+        Line* before = lines.last();
         total_line_num += formatParagraph(layerElement(p), lines);
+        for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
+            if (l->default_attr & Line::kFirstLine) {
+                first_lines.setLater(l->x_element, l);
+                if (l->pst <= ParaStyle::H4)
+                    headings.push_back(l);
+            }
+            placeLine(fill, l);
+        }
+    }
+    finishPages(fill);
     numbering_in_order = false;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l))
-        indexLine(l);
-    paginate();
+    // What the new layout did not need.
+    spare_lines.clear();
+    spare_units.clear();
     updateSelection();
     if (layer() == 2)
-        recordHeadingPages();
+        recordHeadingPages(headings);
     finishRun();
 }
 
@@ -984,8 +1059,8 @@ void Formatter::pageNumberText(int kind, int number, std::string& out) const {
 }
 
 void Formatter::releasePageNodes(const Page* pg) {
-    auto it = page_nodes.find(pg);
-    if (it == page_nodes.end())
+    std::vector<KBL::Node*>& shown = const_cast<Page*>(pg)->generated_nodes[layer()];
+    if (shown.empty())
         return;
     // Every pagination drops and makes the heads' nodes of thousands of
     // pages: the nodes are kept for the next ones, as long as they belong
@@ -993,14 +1068,24 @@ void Formatter::releasePageNodes(const Page* pg) {
     if (spare_nodes_dom != owner->dom())
         deleteSpareNodes();
     spare_nodes_dom = owner->dom();
-    for (KBL::Node* n : it->second) {
+    for (KBL::Node* n : shown) {
         // Positions kept in a node have to learn that it is gone.
         if (n->bufferPointers.isEmpty() && !n->extension && !n->getParentNode())
             spare_nodes.push_back(n);
         else
             delete n;
     }
-    page_nodes.erase(it);
+    shown.clear();
+}
+
+void Formatter::releaseAllPageNodes(const Page* pg) {
+    releasePageNodes(pg);
+    // The companion heads of a braille page show nodes of the other
+    // layers, which their formatters take back for their next heads.
+    if (layer() == 2)
+        for (int l = 0; l < 2; ++l)
+            if (Formatter* other = companionFormatters()[l])
+                other->releasePageNodes(pg);
 }
 
 void Formatter::deleteSpareNodes() {
@@ -1019,7 +1104,7 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
         KBL::String s(text.data(), static_cast<unsigned>(text.size()));
         n = owner->dom()->createTextNode(&s);
     }
-    std::vector<KBL::Node*>& shown = page_nodes[pg];
+    std::vector<KBL::Node*>& shown = const_cast<Page*>(pg)->generated_nodes[layer()];
     if (shown.empty())
         shown.reserve(4); // two heads with their numbers, or folds
     shown.push_back(n);
@@ -1277,25 +1362,41 @@ bool Formatter::breaksBefore(const Line* prev, int count, int bodyLines) const {
     return prev && (prev->default_attr & Line::kLastLine) && (prev->default_attr & Line::kNextNewPage);
 }
 
-void Formatter::paginate() {
+void Formatter::beginPages(PageFill& fill) {
     beginShaping();
     loadFoldSettings();
     loadHeaderFooterItems();
-    Page* pg = newPage(1);
-    int count = 0;
-    Line* prev = nullptr;
-    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
-        ++count;
-        if (prev && breaksBefore(prev, count, bodyLinesOfPage(pg))) {
-            pg = newPage(total_page_num + 1);
-            count = 1;
-        }
-        l->page = pg;
-        pg->appendLine(l);
-        prev = l;
+    fill = PageFill();
+    fill.page = newPage(1);
+}
+
+void Formatter::placeLine(PageFill& fill, Line* l) {
+    ++fill.count;
+    Page* done = nullptr;
+    if (fill.prev && breaksBefore(fill.prev, fill.count, bodyLinesOfPage(fill.page))) {
+        done = fill.page;
+        fill.page = newPage(total_page_num + 1);
+        fill.count = 1;
     }
-    linkPhysicalLines(pages.first());
+    l->page = fill.page;
+    fill.page->appendLine(l);
+    fill.prev = l;
+    // A page is complete once a line stands on the next one.
+    if (done)
+        linkPage(done, fill.chain);
+}
+
+void Formatter::finishPages(PageFill& fill) {
+    linkPage(fill.page, fill.chain);
     endShaping();
+}
+
+void Formatter::paginate() {
+    PageFill fill;
+    beginPages(fill);
+    for (Line* l = lines.first(); l; l = lines.nextOf(l))
+        placeLine(fill, l);
+    finishPages(fill);
 }
 
 void Formatter::repaginate(Page* from, const Line* mustReach) {
@@ -1345,8 +1446,8 @@ void Formatter::repaginate(Page* from, const Line* mustReach) {
     if (!stopped) {
         while (Page* extra = pages.nextOf(pg)) {
             pages.remove(extra);
+            releaseAllPageNodes(extra);
             delete extra;
-            releasePageNodes(extra);
             --total_page_num;
         }
     }
@@ -1383,6 +1484,23 @@ void Formatter::pageSlots(const Page* pg, std::vector<Line*>& slots) const {
     }
 }
 
+void Formatter::linkPage(Page* pg, Line*& chain) {
+    pg->physical_beg_line = pg->physical_end_line = nullptr;
+    pageSlots(pg, slot_lines);
+    for (Line* l : slot_lines) {
+        if (!l)
+            continue;
+        l->prev_physical_line = chain;
+        if (chain)
+            chain->next_physical_line = l;
+        l->next_physical_line = nullptr;
+        chain = l;
+        if (!pg->physical_beg_line)
+            pg->physical_beg_line = l;
+        pg->physical_end_line = l;
+    }
+}
+
 void Formatter::linkPhysicalLines(Page* from, Page* until) {
     if (!from)
         return;
@@ -1390,20 +1508,7 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     Line* chain = before ? before->physical_end_line : nullptr;
     Page* pg = from;
     for (; pg; pg = pages.nextOf(pg)) {
-        pg->physical_beg_line = pg->physical_end_line = nullptr;
-        pageSlots(pg, slot_lines);
-        for (Line* l : slot_lines) {
-            if (!l)
-                continue;
-            l->prev_physical_line = chain;
-            if (chain)
-                chain->next_physical_line = l;
-            l->next_physical_line = nullptr;
-            chain = l;
-            if (!pg->physical_beg_line)
-                pg->physical_beg_line = l;
-            pg->physical_end_line = l;
-        }
+        linkPage(pg, chain);
         if (pg == until)
             break;
     }
@@ -1417,9 +1522,9 @@ void Formatter::linkPhysicalLines(Page* from, Page* until) {
     }
 }
 
-void Formatter::recordHeadingPages() {
+void Formatter::recordHeadingPages(const std::vector<Line*>& headings) {
     heading_pages.clear();
-    for (Line* l = lines.first(); l; l = lines.nextOf(l)) {
+    for (Line* l : headings) {
         if (!(l->default_attr & Line::kFirstLine) || l->pst > ParaStyle::H4 || !l->page)
             continue;
         heading_pages[l->para] = std::make_pair(l->page->display_page_num, l->page->hf_pagenum_kind[0]);

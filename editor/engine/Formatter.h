@@ -2,6 +2,7 @@
 #define EDITOR_ENGINE_FORMATTER_H
 
 #include "editor/engine/Ep.h"
+#include "editor/engine/FormatterLineIndex.h"
 #include "editor/engine/LineBreaking.h"
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/LevelCounter.h"
@@ -209,15 +210,13 @@ protected:
 
 private:
     DocumentModel* owner;
-    // Generated nodes shown by each page's running heads and fold lines.
-    std::map<const Page*, std::vector<KBL::Node*>> page_nodes;
     // Translated heading numbers by rule and number text.
     std::map<std::string, std::string> number_cache;
     // Headings' display page and page-number kind, for index entries.
     std::map<const KBL::Element*, std::pair<int, int>> heading_pages;
     // Each layer element's first line, so that an edit finds its place at
     // once.
-    std::unordered_map<const KBL::Element*, Line*> first_lines;
+    FormatterLineIndex first_lines;
 
     bool styleOf(const KBL::Element* para, ParaStyle* style) const;
     std::string translatedNumber(const std::string& number, int lang);
@@ -228,18 +227,35 @@ private:
     // The text nodes of the paragraph being laid out, kept to reuse.
     std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
-    std::string headingNumber(KBL::Element* para, const ParaStyle& style);
+    std::string headingNumber(KBL::Element* para, ParaNodeExt* ext, const ParaStyle& style);
     // While a whole layer is laid out from its first paragraph on, the
     // extension of the paragraph numbered last.
     bool numbering_in_order = false;
     ParaNodeExt* last_numbered = nullptr;
     void makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int n, const unsigned char* cand,
-                       unsigned candLen, unsigned& candOffset, bool own) const;
+                       unsigned candLen, unsigned& candOffset, bool own);
+    // The lines and units of the layout a whole-layer run replaces, made
+    // over in order into the new ones: most of a book lays out as before,
+    // so each new line takes the place of an old one, and a run writes
+    // once what it would otherwise give back and take again. Empty outside
+    // such a run.
+    KBL::NDLinkList<Line> spare_lines{true};
+    KBL::NDLinkList<LineUnit> spare_units{true};
+    Line* takeLine(KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph,
+                   unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine, int paraIndent,
+                   int lineHeadIndent, int lineBottomIndent, int tabUnit, const bool notSource[3], int styleType);
+    LineUnit* takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length);
+    // Takes every body line out of the layout as spare lines.
+    void spareAllLines();
     void deleteAllLines();
     void deleteAllPages();
     Page* newPage(int number);
     void preparePage(Page* page);
     void releasePageNodes(const Page* page);
+    // The same, with the nodes of the companion layers' heads on the page.
+    void releaseAllPageNodes(const Page* page);
+    // A generated node kept with the page (in the page's list of this
+    // layer) until the page lets it go.
     KBL::Node* newGeneratedNode(const Page* page, const std::string& text);
     // Generated nodes no page shows any more, to be shown again, and the
     // document they were made for.
@@ -282,6 +298,20 @@ private:
     void beginShaping();
     void endShaping();
     void paginate();
+    // Pagination line by line: the page being filled, its body lines so
+    // far, the line before and the last line linked in slot order.
+    struct PageFill {
+        Page* page = nullptr;
+        int count = 0;
+        Line* prev = nullptr;
+        Line* chain = nullptr;
+    };
+    void beginPages(PageFill& fill);
+    void placeLine(PageFill& fill, Line* line);
+    void finishPages(PageFill& fill);
+    // Links a page's occupied slots in slot order behind `chain`, which
+    // ends as the page's last one.
+    void linkPage(Page* page, Line*& chain);
     void repaginate(Page* from, const Line* mustReach = nullptr);
     LevelCounter numberingAfter(KBL::Element* para) const;
     bool numberedHere(const KBL::Element* para) const;
@@ -306,7 +336,8 @@ private:
     Line* firstLineOf(const KBL::Element* layerElement) const;
     void indexLine(Line* line);
     void unindexLine(const Line* line);
-    void recordHeadingPages();
+    // From the first lines of the headings, in document order.
+    void recordHeadingPages(const std::vector<Line*>& headings);
     bool mapToEp(const Mp& mp, Ep& out, bool selection) const;
     // A running-head or fold position placed on the line that shows it.
     bool mapPageLineToEp(const Mp& mp, Ep& out) const;

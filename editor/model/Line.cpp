@@ -47,6 +47,16 @@ LineUnit::LineUnit(const LineUnit& unit, unsigned extraAttributes)
 
 LineUnit::~LineUnit() {}
 
+void LineUnit::reset(Line* owner, KBL::Node* node, unsigned offset, unsigned attributes, int length) {
+    line = owner;
+    bp.node = node;
+    bp.offset = offset;
+    bp.lu = this;
+    attr = attributes;
+    len = length;
+    ruby = rubyTextAt(node, offset);
+}
+
 const char* LineUnit::text() const {
     return bp.node ? bp.node->getNodeValue().data() + bp.offset : "";
 }
@@ -91,10 +101,10 @@ Line::Line(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffset, KB
            bool nextNewPage, bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent,
            int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType)
     : formatter(owner), page(nullptr), start_bp(startNode, startOffset, nullptr), end_bp(nullptr),
-      x_element(xElement), para(paragraph), default_attr(flags), units(true), display_units(true),
+      x_element(xElement), para(paragraph), default_attr(flags), pst(styleType), units(true), display_units(true),
       para_indent(paraIndent), line_head_indent(lineHeadIndent), line_bottom_indent(lineBottomIndent),
-      tab_unit(tabUnit), special_node(specialNode), pst(styleType), prev_physical_line(nullptr),
-      next_physical_line(nullptr), acc(nullptr) {
+      tab_unit(tabUnit), special_node(specialNode), prev_physical_line(nullptr), next_physical_line(nullptr),
+      acc(nullptr), end_pos(nullptr, 0, nullptr) {
     setFlag(kSource, isSource);
     setFlag(kNewPage, newPage);
     setFlag(kNextNewPage, nextNewPage);
@@ -109,7 +119,56 @@ Line::~Line() {
         acc->disconnect();
         delete acc;
     }
-    delete end_bp;
+}
+
+void Line::reset(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement,
+                 KBL::Element* paragraph, KBL::Node* specialNode, unsigned flags, bool isSource, bool newPage,
+                 bool nextNewPage, bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent,
+                 int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType,
+                 KBL::NDLinkList<LineUnit>& spare) {
+    // What the destructor lets go of goes here too.
+    if (acc) {
+        acc->disconnect();
+        delete acc;
+        acc = nullptr;
+    }
+    display_units.clear();
+    // The whole chain of units joins the spare ones at once.
+    KBL::InnerNDLinkList& mine = units.chain;
+    if (mine.head) {
+        KBL::InnerNDLinkList& pool = spare.chain;
+        if (pool.tail) {
+            pool.tail->next = mine.head;
+            mine.head->previous = pool.tail;
+        } else {
+            pool.head = mine.head;
+        }
+        pool.tail = mine.tail;
+        mine.head = mine.tail = nullptr;
+    }
+    formatter = owner;
+    page = nullptr;
+    start_bp.node = startNode;
+    start_bp.offset = startOffset;
+    start_bp.lu = nullptr;
+    end_bp = nullptr;
+    x_element = xElement;
+    para = paragraph;
+    default_attr = flags;
+    pst = styleType;
+    para_indent = paraIndent;
+    line_head_indent = lineHeadIndent;
+    line_bottom_indent = lineBottomIndent;
+    tab_unit = tabUnit;
+    special_node = specialNode;
+    prev_physical_line = next_physical_line = nullptr;
+    setFlag(kSource, isSource);
+    setFlag(kNewPage, newPage);
+    setFlag(kNextNewPage, nextNewPage);
+    setFlag(kFirstLine, firstLine);
+    setFlag(kLayer0NotSource, layer0NotSource);
+    setFlag(kLayer1NotSource, layer1NotSource);
+    setFlag(kLayer2NotSource, layer2NotSource);
 }
 
 void Line::addUnit(LineUnit* unit) {
@@ -119,8 +178,10 @@ void Line::addUnit(LineUnit* unit) {
 }
 
 void Line::setEndBp(KBL::Node* node, unsigned offset) {
-    delete end_bp;
-    end_bp = new (std::nothrow) Bp(node, offset, units.last());
+    end_pos.node = node;
+    end_pos.offset = offset;
+    end_pos.lu = units.last();
+    end_bp = &end_pos;
 }
 
 int Line::kind() const {

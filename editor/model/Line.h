@@ -33,6 +33,10 @@ public:
     // The same run of the same line, with further attribute bits.
     LineUnit(const LineUnit& unit, unsigned extraAttributes);
     ~LineUnit() override;
+    // Makes a unit of an earlier layout over into the given one, as if new:
+    // a whole layout of a book reuses the units of the layout it replaces
+    // instead of giving them back and taking them again.
+    void reset(Line* owner, KBL::Node* node, unsigned offset, unsigned attributes, int length);
 
     // Display column after the first n bytes, starting at startColumn.
     int columnAfter(int startColumn, int n) const;
@@ -97,6 +101,14 @@ public:
          bool nextNewPage, bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent,
          int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType);
     ~Line() override;
+    // Makes a line of an earlier layout over into the given one, as if new,
+    // with the same arguments as the constructor; its units go to `spare`
+    // (in order, behind any already there) for the caller to reuse.
+    void reset(LayerFormatter* formatter, KBL::Node* startNode, unsigned startOffset, KBL::Element* xElement,
+               KBL::Element* paragraph, KBL::Node* specialNode, unsigned flags, bool isSource, bool newPage,
+               bool nextNewPage, bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent,
+               int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType,
+               KBL::NDLinkList<LineUnit>& spare);
     // A layout makes and drops lines by the ten thousand: small blocks.
     static void* operator new(std::size_t bytes) { return KBL::BlockPool::take(bytes); }
     static void operator delete(void* block, std::size_t bytes) { KBL::BlockPool::give(block, bytes); }
@@ -164,10 +176,11 @@ public:
     LayerFormatter* formatter;  // not owned
     Page* page;                 // the page that shows the line
     Bp start_bp;                // where the text begins; lu is the first unit
-    Bp* end_bp;                 // owned; null until set
+    Bp* end_bp;                 // null until set, then the line's own end position
     KBL::Element* x_element;    // the layer element; null for fold lines
     KBL::Element* para;         // null for fold lines
     unsigned default_attr;
+    int pst;                    // paragraph style type, 12 for none
     KBL::NDLinkList<LineUnit> units;
     KBL::NDLinkList<LineUnit> display_units;
     int para_indent;
@@ -175,12 +188,15 @@ public:
     int line_bottom_indent;
     int tab_unit;
     KBL::Node* special_node;    // generated text shown by the line; not owned
-    int pst;                    // paragraph style type, 12 for none
     Line* prev_physical_line;   // slot order across pages
     Line* next_physical_line;
     LineAccessible* acc;        // owned
 
 private:
+    // Where end_bp points once set: part of the line, so that no line needs
+    // a block of its own for it.
+    Bp end_pos;
+
     void setFlag(unsigned bit, bool on) { default_attr = on ? default_attr | bit : default_attr & ~bit; }
     void beginMarking();
     void copyUnit(const LineUnit* unit, bool selected);

@@ -2,6 +2,7 @@
 
 #include "editor/model/LayerFormatter.h"
 #include "editor/model/Line.h"
+#include "kbl/base/Node.h"
 
 #include <initializer_list>
 
@@ -15,6 +16,9 @@ Page::~Page() {
     clearHF(0);
     clearHF(1);
     clearFoldLines();
+    for (std::vector<KBL::Node*>& nodes : generated_nodes)
+        for (KBL::Node* n : nodes)
+            delete n;
 }
 
 void Page::appendLine(Line* line) {

@@ -4,9 +4,14 @@
 #include "kbl/base/Collection.h"
 #include "kbl/base/NDLinkList.h"
 
+#include <vector>
+
 class HFItem;
 class LayerFormatter;
 class Line;
+namespace KBL {
+class Node;
+} // namespace KBL
 
 // One page of a layer's layout: its body lines (from the formatter's line
 // list), and the running heads and fold lines it shows. A page of N lines
@@ -16,7 +21,9 @@ class Line;
 //
 // Who deletes whom: the page owns its running-head lines (its own layer's
 // and the other layers' companions) and its fold lines; body lines belong
-// to the formatter.
+// to the formatter. The text nodes made for those lines are the page's
+// too: each layer's formatter takes its own back when it makes the page's
+// heads again, and the page deletes those still there when it ends.
 class Page : public KBL::NDLinkListNode<Page> {
 public:
     Page(LayerFormatter* formatter, int pageNum);
@@ -56,6 +63,9 @@ public:
     Line* kana_hf_line[2];
     Line* fold_lines[3];         // owned
     int hf_pagenum_kind[2];      // page-number placement of each chosen item
+    // The generated text nodes the lines show (page numbers, head texts,
+    // fold patterns), by the layer of the formatter that made them.
+    std::vector<KBL::Node*> generated_nodes[3];
 
 private:
     friend class PageLineIterator;

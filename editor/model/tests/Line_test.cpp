@@ -486,4 +486,96 @@ TEST_F(LineTest, AccessibilityObjectIsDisconnectedBeforeDeletion) {
     EXPECT_EQ(log, "disconnected;deleted;");
 }
 
+// A whole layout makes the lines of the one before over into its own: a
+// line made over must be the line the constructor makes, with nothing of
+// its past left (units, selection marks, end, page, links, accessibility).
+TEST_F(LineTest, ResetLineIsTheLineANewOneWouldBe) {
+    struct Acc : LineAccessible {
+        explicit Acc(std::string* l) : log(l) {}
+        ~Acc() override { *log += "deleted;"; }
+        void disconnect() override { *log += "disconnected;"; }
+        std::string* log;
+    };
+    struct Args {
+        unsigned flags;
+        bool src, newPage, nextNewPage, first, l0, l1, l2;
+        int pind, lhind, lbind, tab, pst;
+    };
+    const Args cases[] = {
+        {0x3, true, false, true, false, false, true, false, 1, 2, 3, 4, 7},
+        {0x0, false, true, false, true, true, false, true, 0, 0, 0, 8, 12},
+    };
+    KBL::Node* node = doc.textNode(0, 0);
+    KBL::Node* other = doc.textNode(1, 0);
+    for (const Args& a : cases) {
+        std::string log;
+        std::unique_ptr<Line> line(makeLine(layer(0), node, 2, doc.layerElement(0, 0), doc.para(0), {3, 2},
+                                            Line::kFirstLine | Line::kLastLine, 5, 6, 7, 2));
+        Page page(layer(0), 1);
+        line->page = &page;
+        line->prev_physical_line = line->next_physical_line = line.get();
+        line->special_node = node;
+        line->setCaretFlag(true);
+        line->markAllSelected();
+        ASSERT_NE(line->firstDisplayUnit(), line->firstUnit());
+        line->acc = new Acc(&log);
+        LineUnit* oldFirst = line->firstUnit();
+        LineUnit* oldLast = line->lastUnit();
+
+        KBL::NDLinkList<LineUnit> spare(true);
+        LineUnit* waiting = new LineUnit(nullptr, other, 0, 0, 1);
+        spare.append(waiting);
+        line->reset(layer(1), other, 1, doc.layerElement(1, 1), doc.para(1), nullptr, a.flags, a.src, a.newPage,
+                    a.nextNewPage, a.first, a.pind, a.lhind, a.lbind, a.tab, a.l0, a.l1, a.l2, a.pst, spare);
+        Line fresh(layer(1), other, 1, doc.layerElement(1, 1), doc.para(1), nullptr, a.flags, a.src, a.newPage,
+                   a.nextNewPage, a.first, a.pind, a.lhind, a.lbind, a.tab, a.l0, a.l1, a.l2, a.pst);
+
+        EXPECT_EQ(log, "disconnected;deleted;");
+        EXPECT_EQ(line->acc, nullptr);
+        EXPECT_EQ(line->formatter, fresh.formatter);
+        EXPECT_EQ(line->default_attr, fresh.default_attr);
+        EXPECT_EQ(line->start_bp.node, other);
+        EXPECT_EQ(line->start_bp.offset, 1u);
+        EXPECT_EQ(line->start_bp.lu, nullptr);
+        EXPECT_EQ(line->end_bp, nullptr);
+        EXPECT_EQ(line->page, nullptr);
+        EXPECT_EQ(line->x_element, fresh.x_element);
+        EXPECT_EQ(line->para, fresh.para);
+        EXPECT_EQ(line->special_node, nullptr);
+        EXPECT_EQ(line->pst, fresh.pst);
+        EXPECT_EQ(line->para_indent, fresh.para_indent);
+        EXPECT_EQ(line->line_head_indent, fresh.line_head_indent);
+        EXPECT_EQ(line->line_bottom_indent, fresh.line_bottom_indent);
+        EXPECT_EQ(line->tab_unit, fresh.tab_unit);
+        EXPECT_EQ(line->prev_physical_line, nullptr);
+        EXPECT_EQ(line->next_physical_line, nullptr);
+        EXPECT_EQ(line->firstUnit(), nullptr);
+        EXPECT_TRUE(line->display_units.isEmpty());
+        EXPECT_EQ(line->firstDisplayUnit(), nullptr);
+        // The old units wait behind the spare one, in their order.
+        ASSERT_EQ(spare.size(), 3u);
+        EXPECT_EQ(spare.first(), waiting);
+        EXPECT_EQ(spare.nextOf(waiting), oldFirst);
+        EXPECT_EQ(spare.last(), oldLast);
+
+        // A unit made over is the unit a new one would be.
+        LineUnit* unit = spare.removeFirst();
+        unit->reset(line.get(), other, 1, 0x30000, 1);
+        line->addUnit(unit);
+        line->setEndBp(other, 2);
+        const LineUnit made(line.get(), other, 1, 0x30000, 1);
+        EXPECT_EQ(unit->line, made.line);
+        EXPECT_EQ(unit->bp.node, made.bp.node);
+        EXPECT_EQ(unit->bp.offset, made.bp.offset);
+        EXPECT_EQ(unit->bp.lu, unit);
+        EXPECT_EQ(unit->attr, made.attr);
+        EXPECT_EQ(unit->len, made.len);
+        EXPECT_EQ(unit->ruby, made.ruby);
+        EXPECT_EQ(line->start_bp.lu, unit);
+        ASSERT_NE(line->end_bp, nullptr);
+        EXPECT_EQ(line->end_bp->lu, unit);
+        EXPECT_EQ(line->end_bp->offset, 2u);
+    }
+}
+
 } // namespace
