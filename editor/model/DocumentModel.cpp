@@ -264,16 +264,8 @@ ParaNodeExt* DocumentModel::ensureParaExt(KBL::Element* para) {
     ParaNodeExt* ext = attachParaExt(para);
     // As ensureParaId, with the extension already at hand: asked for
     // every paragraph made or laid out, a second look-up would count.
-    if (ext && dom_) {
-        unsigned n = paraId(para);
-        if (n == 0) {
-            if (!ids_counted)
-                recountParaIds();
-            n = ++last_para_id;
-            setIdAttr(para, n);
-        }
-        ext->paraId = n;
-    }
+    if (ext && dom_)
+        ext->paraId = idOrNewId(para);
     return ext;
 }
 
@@ -359,6 +351,13 @@ unsigned DocumentModel::paraId(const KBL::Node* para) const {
 unsigned DocumentModel::ensureParaId(KBL::Element* para) {
     if (!para || !dom_)
         return 0;
+    unsigned n = idOrNewId(para);
+    if (ParaNodeExt* ext = ParaNodeExt::of(para))
+        ext->paraId = n;
+    return n;
+}
+
+unsigned DocumentModel::idOrNewId(KBL::Element* para) {
     unsigned n = paraId(para);
     if (n == 0) {
         if (!ids_counted)
@@ -366,8 +365,6 @@ unsigned DocumentModel::ensureParaId(KBL::Element* para) {
         n = ++last_para_id;
         setIdAttr(para, n);
     }
-    if (ParaNodeExt* ext = ParaNodeExt::of(para))
-        ext->paraId = n;
     return n;
 }
 

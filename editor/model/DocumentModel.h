@@ -386,6 +386,8 @@ private:
     // without one, texts around ruby; and its candidate record, when the
     // attributes hold one that fits the layers as they were (the caller's).
     CandidateIndexInfo* normaliseLayers(KBL::Element* para);
+    // The paragraph's id, or the next free one given to it.
+    unsigned idOrNewId(KBL::Element* para);
     // The paragraph's extension, made when missing, without numbering it.
     ParaNodeExt* attachParaExt(KBL::Element* para);
     // The seven candidate attribute values of an element in the order of

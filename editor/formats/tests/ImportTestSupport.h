@@ -7,6 +7,8 @@
 
 #include "kbl/base/TString.h"
 
+#include "editor/testsupport/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,24 +77,14 @@ template <class F> unsigned errorCodeOf(F call, std::string* message = nullptr) 
 class ImportFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PathString temp;
-        ASSERT_TRUE(getTempFolder(&temp));
-        // The empty file holds the name while the test runs: test programs
-        // running side by side take their names from the same sequence, and
-        // a name given back early could hand one folder to two of them.
-        ASSERT_TRUE(makeTempFileNameIn(temp, &reservation, widePath(u"import test").cStr()));
-        folder.assign(reservation);
-        folder.append(widePath(u" dir"));
-        ASSERT_TRUE(FileSystem::createDirectory(folder));
+        ASSERT_TRUE(temp.make(widePath(u"import test").cStr()));
+        folder.assign(temp.folder);
     }
-    void TearDown() override {
-        removeDirectoryTree(folder);
-        deleteFile(reservation);
-    }
+    void TearDown() override { temp.remove(); }
 
     PathString at(const char16_t* name) const { return inFolder(folder, name); }
 
-    PathString reservation;
+    TempFolder temp;
     PathString folder;
 };
 

@@ -6,6 +6,8 @@
 
 #include "editor/model/tests/ServicesTestSupport.h"
 
+#include "editor/testsupport/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,24 +47,14 @@ inline std::string readFile(const PathString& p) {
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PathString temp;
-        ASSERT_TRUE(getTempFolder(&temp));
-        // The empty file holds the name while the test runs: test programs
-        // running side by side take their names from the same sequence, and
-        // a name given back early could hand one folder to two of them.
-        ASSERT_TRUE(makeTempFileNameIn(temp, &reservation, wide(u"testdir").cStr()));
-        folder.assign(reservation);
-        folder.append(wide(u" dir"));
-        ASSERT_TRUE(FileSystem::createDirectory(folder));
+        ASSERT_TRUE(temp.make(wide(u"testdir").cStr()));
+        folder.assign(temp.folder);
     }
-    void TearDown() override {
-        removeDirectoryTree(folder);
-        deleteFile(reservation);
-    }
+    void TearDown() override { temp.remove(); }
 
     PathString at(const char16_t* name) const { return child(folder, name); }
 
-    PathString reservation;
+    TempFolder temp;
     PathString folder;
 };
 
