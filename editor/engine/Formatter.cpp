@@ -321,19 +321,34 @@ Line* Formatter::takeLine(KBL::Node* startNode, unsigned startOffset, KBL::Eleme
                           unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine,
                           int paraIndent, int lineHeadIndent, int lineBottomIndent, int tabUnit,
                           const bool notSource[3], int styleType) {
-    Line* line = spare_lines.removeFirst();
+    return lineFrom(spare_lines, spare_units, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource,
+                    newPage, nextNewPage, firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource,
+                    styleType);
+}
+
+Line* Formatter::lineFrom(KBL::NDLinkList<Line>& pool, KBL::NDLinkList<LineUnit>& unitPool, KBL::Node* startNode,
+                          unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph,
+                          KBL::Node* specialNode, unsigned flags, bool isSource, bool newPage, bool nextNewPage,
+                          bool firstLine, int paraIndent, int lineHeadIndent, int lineBottomIndent, int tabUnit,
+                          const bool notSource[3], int styleType) {
+    Line* line = pool.removeFirst();
     if (!line)
-        return new Line(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage,
+        return new Line(this, startNode, startOffset, xElement, paragraph, specialNode, flags, isSource, newPage,
                         nextNewPage, firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0],
                         notSource[1], notSource[2], styleType);
-    line->reset(this, startNode, startOffset, xElement, paragraph, nullptr, flags, isSource, newPage, nextNewPage,
-                firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0], notSource[1],
-                notSource[2], styleType, spare_units);
+    line->reset(this, startNode, startOffset, xElement, paragraph, specialNode, flags, isSource, newPage,
+                nextNewPage, firstLine, paraIndent, lineHeadIndent, lineBottomIndent, tabUnit, notSource[0],
+                notSource[1], notSource[2], styleType, unitPool);
     return line;
 }
 
 LineUnit* Formatter::takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length) {
-    LineUnit* unit = spare_units.removeFirst();
+    return unitFrom(spare_units, line, node, offset, attributes, length);
+}
+
+LineUnit* Formatter::unitFrom(KBL::NDLinkList<LineUnit>& unitPool, Line* line, KBL::Node* node, unsigned offset,
+                              unsigned attributes, int length) {
+    LineUnit* unit = unitPool.removeFirst();
     if (!unit)
         return new LineUnit(line, node, offset, attributes, length);
     unit->reset(line, node, offset, attributes, length);
@@ -704,6 +719,22 @@ void Formatter::deleteAllPages() {
     total_page_num = 0;
 }
 
+void Formatter::spareAllPages() {
+    while (Page* p = pages.removeFirst()) {
+        releaseAllPageNodes(p);
+        Line** shown[] = {&p->hf_line[0],      &p->hf_line[1],      &p->text_hf_line[0], &p->text_hf_line[1],
+                          &p->kana_hf_line[0], &p->kana_hf_line[1], &p->fold_lines[0],   &p->fold_lines[1],
+                          &p->fold_lines[2]};
+        for (Line** l : shown)
+            if (*l) {
+                spare_head_lines.append(*l);
+                *l = nullptr;
+            }
+        spare_pages.append(p);
+    }
+    total_page_num = 0;
+}
+
 void Formatter::beginRun() {
     in_run = true;
     scanned_next = nullptr;
@@ -725,7 +756,7 @@ void Formatter::formatAll() {
     pending_follow = false;
     deleteHeaderFooterItems();
     spareAllLines();
-    deleteAllPages();
+    spareAllPages();
     numbering_in_order = true;
     last_numbered = nullptr;
     // The lines go onto their pages as each paragraph is laid out, while
@@ -750,7 +781,9 @@ void Formatter::formatAll() {
     numbering_in_order = false;
     // What the new layout did not need.
     spare_lines.clear();
+    spare_head_lines.clear();
     spare_units.clear();
+    spare_pages.clear();
     updateSelection();
     if (layer() == 2)
         recordHeadingPages(headings);
@@ -1167,6 +1200,10 @@ const Formatter::HeadShape& Formatter::headShape(const HFItem* item, int numberL
 }
 
 Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const Page* nodeOwner) {
+    return makeHeadLine(item, displayNum, nodeOwner, *this);
+}
+
+Line* Formatter::makeHeadLine(const HFItem* item, int displayNum, const Page* nodeOwner, Formatter& lender) {
     const int kind = item->pagenum_kind;
     std::string& number = head_number;
     number.clear();
@@ -1183,19 +1220,20 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
         if (kind != 0)
             numNode = newGeneratedNode(nodeOwner, number);
     }
-    Line* line = new Line(this, h.left ? numNode : h.first_text, 0, el, static_cast<KBL::Element*>(el->getParentNode()),
-                          nullptr, static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind,
-                          v.lhind, v.lbind, v.tab, h.not_source[0], h.not_source[1], h.not_source[2],
-                          ParaStyle::None);
+    KBL::NDLinkList<LineUnit>& units = lender.spare_units;
+    Line* line = lineFrom(lender.spare_head_lines, units, h.left ? numNode : h.first_text, 0, el,
+                          static_cast<KBL::Element*>(el->getParentNode()), nullptr,
+                          static_cast<unsigned>(v.lang) & 0xF, item->source, false, false, true, v.pind, v.lhind,
+                          v.lbind, v.tab, h.not_source, ParaStyle::None);
     KBL::Node* endNode = nullptr;
     unsigned endOffset = 0;
     if (h.left) {
-        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(number.size())));
+        line->addUnit(unitFrom(units, line, numNode, 0, 0, static_cast<int>(number.size())));
         endNode = numNode;
         endOffset = static_cast<unsigned>(number.size());
     }
     for (const auto& part : h.parts) {
-        line->addUnit(new LineUnit(line, part.first, 0, 0, part.second));
+        line->addUnit(unitFrom(units, line, part.first, 0, 0, part.second));
         endNode = part.first;
         endOffset = static_cast<unsigned>(part.second);
     }
@@ -1204,7 +1242,7 @@ Line* Formatter::makeHeaderFooterLine(const HFItem* item, int displayNum, const 
         padded.assign(static_cast<size_t>(h.width_left + 1), ' ');
         padded += number;
         numNode = newGeneratedNode(nodeOwner, padded);
-        line->addUnit(new LineUnit(line, numNode, 0, 0, static_cast<int>(padded.size())));
+        line->addUnit(unitFrom(units, line, numNode, 0, 0, static_cast<int>(padded.size())));
         endNode = numNode;
         endOffset = static_cast<unsigned>(padded.size());
     }
@@ -1261,7 +1299,7 @@ void Formatter::makeCompanionHeads(Page* pg) {
             const HFItem* item = other->findHFItemByPara(side, own->layer_element->getParentNode());
             if (!item || !item->show)
                 continue;
-            Line* line = other->makeHeaderFooterLine(item, pg->display_page_num, pg);
+            Line* line = other->makeHeadLine(item, pg->display_page_num, pg, *this);
             if (!line)
                 continue;
             if (side == 0)
@@ -1335,10 +1373,11 @@ void Formatter::makeFoldLines(Page* pg) {
             fold_text_columns[i] = page_column_num;
         }
         KBL::Node* node = newGeneratedNode(pg, text);
-        Line* line = new Line(this, node, 0, nullptr, nullptr, node, static_cast<unsigned>(default_lang) & 0xF,
-                              false, false, false, true, 0, 0, 0, default_tab, false, false, false,
-                              ParaStyle::None);
-        line->addUnit(new LineUnit(line, node, 0, 0, static_cast<int>(text.size())));
+        static const bool kNoneNotSource[3] = {false, false, false};
+        Line* line = lineFrom(spare_head_lines, spare_units, node, 0, nullptr, nullptr, node,
+                              static_cast<unsigned>(default_lang) & 0xF, false, false, false, true, 0, 0, 0,
+                              default_tab, kNoneNotSource, ParaStyle::None);
+        line->addUnit(unitFrom(spare_units, line, node, 0, 0, static_cast<int>(text.size())));
         line->setEndBp(node, static_cast<unsigned>(text.size()));
         line->setFoldFlag();
         line->page = pg;
@@ -1349,7 +1388,11 @@ void Formatter::makeFoldLines(Page* pg) {
 // ---- pagination
 
 Page* Formatter::newPage(int number) {
-    Page* pg = new Page(this, number);
+    Page* pg = spare_pages.removeFirst();
+    if (pg)
+        pg->reset(this, number);
+    else
+        pg = new Page(this, number);
     pages.append(pg);
     total_page_num = number;
     preparePage(pg);

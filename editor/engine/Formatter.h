@@ -245,6 +245,27 @@ private:
                    unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine, int paraIndent,
                    int lineHeadIndent, int lineBottomIndent, int tabUnit, const bool notSource[3], int styleType);
     LineUnit* takeUnit(Line* line, KBL::Node* node, unsigned offset, unsigned attributes, int length);
+    // The same from the given spares, for a line of this formatter with a
+    // special node (running heads and fold lines).
+    Line* lineFrom(KBL::NDLinkList<Line>& pool, KBL::NDLinkList<LineUnit>& unitPool, KBL::Node* startNode,
+                   unsigned startOffset, KBL::Element* xElement, KBL::Element* paragraph, KBL::Node* specialNode,
+                   unsigned flags, bool isSource, bool newPage, bool nextNewPage, bool firstLine, int paraIndent,
+                   int lineHeadIndent, int lineBottomIndent, int tabUnit, const bool notSource[3], int styleType);
+    static LineUnit* unitFrom(KBL::NDLinkList<LineUnit>& unitPool, Line* line, KBL::Node* node, unsigned offset,
+                              unsigned attributes, int length);
+    // The pages a whole-layer run replaces, with the running-head and fold
+    // lines they showed (of every layer whose heads they carried), made
+    // over in order into the new ones. Empty outside such a run.
+    KBL::NDLinkList<Page> spare_pages{true};
+    KBL::NDLinkList<Line> spare_head_lines{true};
+    // Takes every page out of the layout as a spare page, its heads' and
+    // folds' lines as spare head lines and its generated nodes as spare
+    // nodes.
+    void spareAllPages();
+    // makeHeaderFooterLine with the line and its units taken from the
+    // lender's spares: a braille page's companion heads are made by the
+    // ink layers' formatters from what the braille run let go.
+    Line* makeHeadLine(const HFItem* item, int displayNum, const Page* nodeOwner, Formatter& lender);
     // Takes every body line out of the layout as spare lines.
     void spareAllLines();
     void deleteAllLines();

@@ -21,6 +21,24 @@ Page::~Page() {
             delete n;
 }
 
+void Page::reset(LayerFormatter* owner, int pageNum) {
+    clearHF(0);
+    clearHF(1);
+    clearFoldLines();
+    for (std::vector<KBL::Node*>& nodes : generated_nodes) {
+        for (KBL::Node* n : nodes)
+            delete n;
+        nodes.clear();
+    }
+    formatter = owner;
+    beg_line = end_line = nullptr;
+    page_num = pageNum;
+    display_page_num = 0;
+    physical_beg_line = physical_end_line = nullptr;
+    hf_item[0] = hf_item[1] = nullptr;
+    hf_pagenum_kind[0] = hf_pagenum_kind[1] = 0;
+}
+
 void Page::appendLine(Line* line) {
     end_line = line;
     if (!beg_line)

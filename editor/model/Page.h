@@ -28,6 +28,9 @@ class Page : public KBL::NDLinkListNode<Page> {
 public:
     Page(LayerFormatter* formatter, int pageNum);
     ~Page() override;
+    // Makes the page over as a new one of that number: what it still shows
+    // is deleted as the destructor would.
+    void reset(LayerFormatter* formatter, int pageNum);
 
     // Records a body line as the page's last one (and first when unset).
     void appendLine(Line* line);
