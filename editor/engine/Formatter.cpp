@@ -55,6 +55,10 @@ ParaNodeExt* extensionOf(const KBL::Node* para) {
     return ParaNodeExt::of(para);
 }
 
+// How many places ahead of the paragraph being laid out its successors'
+// nodes are asked for.
+const int kWarmAhead = 2;
+
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
@@ -178,37 +182,63 @@ void collectTextNodes(const KBL::Node* root, std::vector<KBL::Node*>& out) {
     }
 }
 
-// Whether each layer element of the paragraph other than `own`'s layer
-// is not a translation source: its element missing counts as not a
-// source. One walk over the paragraph's children finds all three.
-void notSourceFlags(const DocumentModel* m, const KBL::Node* para, int own,
-                    const KBL::TString<char>* srcName, bool out[3]) {
+// The first layer element of each layer among the paragraph's children
+// and whether it is a translation source, in one walk over the children.
+void scanLayers(const DocumentModel* m, const KBL::Node* para, const KBL::TString<char>* srcName,
+                KBL::Element* found[3], bool source[3]) {
     const KBL::TString<char>* names[3] = {m->layerNameId(0), m->layerNameId(1), m->layerNameId(2)};
-    const KBL::Node* found[3] = {nullptr, nullptr, nullptr};
     int missing = 3;
+    for (int l = 0; l < 3; ++l) {
+        found[l] = nullptr;
+        source[l] = false;
+    }
     for (KBL::Node* c = para ? para->getFirstChild() : nullptr; c && missing > 0; c = c->getNextSibling()) {
         if (c->getNodeType() != KBL::Node::ELEMENT_NODE)
             continue;
         const KBL::TString<char>* n = c->getNodeName();
         for (int l = 0; l < 3; ++l)
             if (n == names[l] && names[l] && !found[l]) {
-                found[l] = c;
+                found[l] = static_cast<KBL::Element*>(c);
                 --missing;
                 break;
             }
     }
     for (int l = 0; l < 3; ++l) {
-        out[l] = false;
-        if (l == own)
-            continue;
-        bool source = false;
         const KBL::NamedNodeMap* attrs = found[l] ? found[l]->getAttributes() : nullptr;
         if (attrs && !attrs->isEmpty() && srcName)
             attrs->forEach([&](KBL::Node* a) {
                 if (a->getNodeName() == srcName)
-                    source = true;
+                    source[l] = true;
             });
-        out[l] = !source;
+    }
+}
+
+// Whether each layer element of the paragraph other than `own`'s layer
+// is not a translation source: its element missing counts as not a
+// source.
+void notSourceFlags(const DocumentModel* m, const KBL::Node* para, int own,
+                    const KBL::TString<char>* srcName, bool out[3]) {
+    KBL::Element* found[3];
+    bool source[3];
+    scanLayers(m, para, srcName, found, source);
+    for (int l = 0; l < 3; ++l)
+        out[l] = l != own && !source[l];
+}
+
+// Asks for what the layout of a paragraph a few places ahead reads first
+// (its attribute nodes, its extension, its layer elements and theirs), so
+// that it arrives while the paragraphs before it are laid out: a whole
+// layer's run walks more of the tree than the caches hold.
+void warmParagraph(const KBL::Node* para) {
+    __builtin_prefetch(para->extension);
+    const KBL::NamedNodeMap* attrs = para->getAttributes();
+    if (attrs && !attrs->isEmpty())
+        attrs->forEach([](KBL::Node* a) { __builtin_prefetch(a); });
+    for (KBL::Node* c = para->getFirstChild(); c; c = c->getNextSibling()) {
+        const KBL::NamedNodeMap* own = c->getAttributes();
+        if (own && !own->isEmpty())
+            own->forEach([](KBL::Node* a) { __builtin_prefetch(a); });
+        __builtin_prefetch(c->getFirstChild());
     }
 }
 
@@ -413,6 +443,10 @@ void Formatter::makeLineUnits(Line* line, KBL::Node* node, unsigned offset, int 
 }
 
 int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out) {
+    return formatParagraph(layerEl, out, nullptr);
+}
+
+int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const LayerScan* scan) {
     if (!layerEl) {
         // Its paragraph keeps whatever style it had: the nearest numbered
         // one has to be looked for again.
@@ -434,9 +468,16 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
         ext = owner->ensureParaExt(para);
     ParaLayout v;
     layoutValuesOf(attrs, v);
-    const bool isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
+    bool isSource;
     bool notSource[3];
-    notSourceFlags(owner, para, layer(), names.atom[LayoutAttrs::Src], notSource);
+    if (scan) {
+        isSource = scan->source[layer()];
+        for (int l = 0; l < 3; ++l)
+            notSource[l] = l != layer() && !scan->source[l];
+    } else {
+        isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
+        notSourceFlags(owner, para, layer(), names.atom[LayoutAttrs::Src], notSource);
+    }
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
     bool nextNewPage = false;
@@ -765,9 +806,21 @@ void Formatter::formatAll() {
     std::vector<Line*> headings;
     PageFill fill;
     beginPages(fill);
+    // The layer elements of each paragraph are the model's first child
+    // element of each layer's name, as layerElement gives them.
+    const KBL::TString<char>* srcName = run_names->atom[LayoutAttrs::Src];
+    LayerScan scan;
+    KBL::Node* ahead = owner->firstPara();
+    for (int i = 0; i < kWarmAhead && ahead; ++i)
+        ahead = ahead->getNextSibling();
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+        if (ahead) {
+            warmParagraph(ahead);
+            ahead = ahead->getNextSibling();
+        }
         Line* before = lines.last();
-        total_line_num += formatParagraph(layerElement(p), lines);
+        scanLayers(owner, p, srcName, scan.element, scan.source);
+        total_line_num += formatParagraph(scan.element[layer()], lines, &scan);
         for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
             if (l->default_attr & Line::kFirstLine) {
                 first_lines.setLater(l->x_element, l);

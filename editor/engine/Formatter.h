@@ -224,6 +224,15 @@ private:
     struct AttrNames;
     struct LayoutAttrs;
     void layoutValuesOf(const LayoutAttrs& attrs, ParaLayout& v) const;
+    // A paragraph's layer elements and their source flags, found in one
+    // walk over its children.
+    struct LayerScan {
+        KBL::Element* element[3] = {nullptr, nullptr, nullptr};
+        bool source[3] = {false, false, false};
+    };
+    // With the paragraph's scan at hand (layerEl its element of this
+    // layer), its children are not walked again.
+    int formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const LayerScan* scan);
     // The text nodes of the paragraph being laid out, kept to reuse.
     std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
