@@ -55,10 +55,6 @@ ParaNodeExt* extensionOf(const KBL::Node* para) {
     return ParaNodeExt::of(para);
 }
 
-// How many places ahead of the paragraph being laid out its successors'
-// nodes are asked for.
-const int kWarmAhead = 2;
-
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
@@ -223,23 +219,6 @@ void notSourceFlags(const DocumentModel* m, const KBL::Node* para, int own,
     scanLayers(m, para, srcName, found, source);
     for (int l = 0; l < 3; ++l)
         out[l] = l != own && !source[l];
-}
-
-// Asks for what the layout of a paragraph a few places ahead reads first
-// (its attribute nodes, its extension, its layer elements and theirs), so
-// that it arrives while the paragraphs before it are laid out: a whole
-// layer's run walks more of the tree than the caches hold.
-void warmParagraph(const KBL::Node* para) {
-    __builtin_prefetch(para->extension);
-    const KBL::NamedNodeMap* attrs = para->getAttributes();
-    if (attrs && !attrs->isEmpty())
-        attrs->forEach([](KBL::Node* a) { __builtin_prefetch(a); });
-    for (KBL::Node* c = para->getFirstChild(); c; c = c->getNextSibling()) {
-        const KBL::NamedNodeMap* own = c->getAttributes();
-        if (own && !own->isEmpty())
-            own->forEach([](KBL::Node* a) { __builtin_prefetch(a); });
-        __builtin_prefetch(c->getFirstChild());
-    }
 }
 
 } // namespace
@@ -810,14 +789,7 @@ void Formatter::formatAll() {
     // element of each layer's name, as layerElement gives them.
     const KBL::TString<char>* srcName = run_names->atom[LayoutAttrs::Src];
     LayerScan scan;
-    KBL::Node* ahead = owner->firstPara();
-    for (int i = 0; i < kWarmAhead && ahead; ++i)
-        ahead = ahead->getNextSibling();
     for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
-        if (ahead) {
-            warmParagraph(ahead);
-            ahead = ahead->getNextSibling();
-        }
         Line* before = lines.last();
         scanLayers(owner, p, srcName, scan.element, scan.source);
         total_line_num += formatParagraph(scan.element[layer()], lines, &scan);
