@@ -459,6 +459,10 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     }
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
     KBL::Element* next = owner->nextPara(para);
+    if (in_run) {
+        run_next = next;
+        run_next_known = true;
+    }
     bool nextNewPage = false;
     if (next) {
         const LayoutAttrs nextAttrs(names, next);
@@ -789,8 +793,9 @@ void Formatter::formatAll() {
     // element of each layer's name, as layerElement gives them.
     const KBL::TString<char>* srcName = run_names->atom[LayoutAttrs::Src];
     LayerScan scan;
-    for (KBL::Element* p = owner->firstPara(); p; p = owner->nextPara(p)) {
+    for (KBL::Element* p = owner->firstPara(), *next = nullptr; p; p = next) {
         Line* before = lines.last();
+        run_next_known = false;
         scanLayers(owner, p, srcName, scan.element, scan.source);
         total_line_num += formatParagraph(scan.element[layer()], lines, &scan);
         for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
@@ -801,6 +806,8 @@ void Formatter::formatAll() {
             }
             placeLine(fill, l);
         }
+        // The paragraph's layout looked for the next one already.
+        next = run_next_known ? run_next : owner->nextPara(p);
     }
     finishPages(fill);
     numbering_in_order = false;

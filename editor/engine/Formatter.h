@@ -382,6 +382,9 @@ private:
     bool in_run = false;
     const KBL::Element* scanned_next = nullptr;
     std::unique_ptr<LayoutAttrs> next_scan;
+    // The paragraph after the one laid out last, once its layout found it.
+    KBL::Element* run_next = nullptr;
+    bool run_next_known = false;
     // The attribute names of the run's document, found once per run.
     std::unique_ptr<AttrNames> run_names;
     bool step(const Ep& from, bool forward, bool plain, Mp& out) const;
