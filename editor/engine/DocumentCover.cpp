@@ -302,7 +302,7 @@ bool Document::makeImprint(bool query) {
         undo->addMark();
         undo->beginParaEdit(0, PT_NORMAL, saveFirst, saveLast);
     }
-    KBL::Element *first = nullptr, *last = nullptr;
+    KBL::Element* first = nullptr;
     if (!answer.remove) {
         KBL::Element* anchor = formerLast;
         for (const CoverLine& line : kImprint) {
@@ -315,7 +315,7 @@ bool Document::makeImprint(bool query) {
                 first = p;
                 m.setNewPage(p, true);
             }
-            last = anchor = p;
+            anchor = p;
         }
     }
     if (oldFirst)

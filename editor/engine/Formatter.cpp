@@ -712,18 +712,7 @@ void Formatter::spareAllLines() {
     first_lines.clear();
     laid_out_counters.clear();
     // The whole chain at once: the lines are touched only when made over.
-    KBL::InnerNDLinkList& from = lines.chain;
-    KBL::InnerNDLinkList& to = spare_lines.chain;
-    if (from.head) {
-        if (to.tail) {
-            to.tail->next = from.head;
-            from.head->previous = to.tail;
-        } else {
-            to.head = from.head;
-        }
-        to.tail = from.tail;
-        from.head = from.tail = nullptr;
-    }
+    spare_lines.chain.appendAllFrom(lines.chain);
     total_line_num = 0;
 }
 

@@ -105,6 +105,11 @@ Line::Line(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffset, KB
       para_indent(paraIndent), line_head_indent(lineHeadIndent), line_bottom_indent(lineBottomIndent),
       tab_unit(tabUnit), special_node(specialNode), prev_physical_line(nullptr), next_physical_line(nullptr),
       acc(nullptr), end_pos(nullptr, 0, nullptr) {
+    setMadeFlags(isSource, newPage, nextNewPage, firstLine, layer0NotSource, layer1NotSource, layer2NotSource);
+}
+
+void Line::setMadeFlags(bool isSource, bool newPage, bool nextNewPage, bool firstLine, bool layer0NotSource,
+                        bool layer1NotSource, bool layer2NotSource) {
     setFlag(kSource, isSource);
     setFlag(kNewPage, newPage);
     setFlag(kNextNewPage, nextNewPage);
@@ -134,18 +139,7 @@ void Line::reset(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffs
     }
     display_units.clear();
     // The whole chain of units joins the spare ones at once.
-    KBL::InnerNDLinkList& mine = units.chain;
-    if (mine.head) {
-        KBL::InnerNDLinkList& pool = spare.chain;
-        if (pool.tail) {
-            pool.tail->next = mine.head;
-            mine.head->previous = pool.tail;
-        } else {
-            pool.head = mine.head;
-        }
-        pool.tail = mine.tail;
-        mine.head = mine.tail = nullptr;
-    }
+    spare.chain.appendAllFrom(units.chain);
     formatter = owner;
     page = nullptr;
     start_bp.node = startNode;
@@ -162,13 +156,7 @@ void Line::reset(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffs
     tab_unit = tabUnit;
     special_node = specialNode;
     prev_physical_line = next_physical_line = nullptr;
-    setFlag(kSource, isSource);
-    setFlag(kNewPage, newPage);
-    setFlag(kNextNewPage, nextNewPage);
-    setFlag(kFirstLine, firstLine);
-    setFlag(kLayer0NotSource, layer0NotSource);
-    setFlag(kLayer1NotSource, layer1NotSource);
-    setFlag(kLayer2NotSource, layer2NotSource);
+    setMadeFlags(isSource, newPage, nextNewPage, firstLine, layer0NotSource, layer1NotSource, layer2NotSource);
 }
 
 void Line::addUnit(LineUnit* unit) {

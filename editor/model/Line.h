@@ -193,6 +193,9 @@ public:
     LineAccessible* acc;        // owned
 
 private:
+    // The flags a new line takes from its arguments, made or made over.
+    void setMadeFlags(bool isSource, bool newPage, bool nextNewPage, bool firstLine, bool layer0NotSource,
+                      bool layer1NotSource, bool layer2NotSource);
     // Where end_bp points once set: part of the line, so that no line needs
     // a block of its own for it.
     Bp end_pos;

@@ -78,6 +78,9 @@ public:
     void unlink(Node* n);
     void replace(Node* old, Node* n);
     void swap(Node* a, Node* b);
+    // Moves every node of other, in order, to the end of this chain in one
+    // step, touching no node between the two ends; other is left empty.
+    void appendAllFrom(InnerNDLinkList& other);
     void removeBefore(Node* n);
     void removeAfter(Node* n);
     void removeRange(Node* a, Node* b);

@@ -258,6 +258,37 @@ TEST_F(NDLinkListTest, SwapMovesTheNodesThemselves) {
     EXPECT_EQ(linkFaults(list), "");
 }
 
+TEST_F(NDLinkListTest, AppendAllFromMovesTheWholeChainInOrder) {
+    const struct {
+        const char* into;
+        const char* from;
+    } cases[] = {{"", ""}, {"ab", ""}, {"", "cd"}, {"ab", "cde"}, {"a", "b"}};
+    for (const auto& c : cases) {
+        NDLinkList<Named> into(false), from(false);
+        fill(into, c.into);
+        fill(from, c.from);
+        into.chain.appendAllFrom(from.chain);
+        const std::string both = std::string(c.into) + c.from;
+        EXPECT_EQ(contents(into), both) << c.into << "+" << c.from;
+        EXPECT_EQ(linkFaults(into), "") << c.into << "+" << c.from;
+        EXPECT_TRUE(from.isEmpty());
+        EXPECT_EQ(linkFaults(from), "");
+        // The moved nodes can be taken out again one by one.
+        if (!both.empty())
+            into.remove(node(both.back()));
+        EXPECT_EQ(contents(into), both.substr(0, both.empty() ? 0 : both.size() - 1));
+        EXPECT_EQ(linkFaults(into), "");
+        into.clear();
+    }
+    // A chain appended to itself stays as it was.
+    NDLinkList<Named> list(false);
+    fill(list, "abc");
+    list.chain.appendAllFrom(list.chain);
+    EXPECT_EQ(contents(list), "abc");
+    EXPECT_EQ(linkFaults(list), "");
+    list.clear();
+}
+
 TEST_F(NDLinkListTest, IteratorFollowsTheLinks) {
     NDLinkList<Named> list(false);
     {
