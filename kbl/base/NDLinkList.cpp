@@ -73,19 +73,6 @@ void InnerNDLinkList::prepend(Node* n) { linkBetween(nullptr, head, n); }
 
 void InnerNDLinkList::append(Node* n) { linkBetween(tail, nullptr, n); }
 
-void InnerNDLinkList::appendAllFrom(InnerNDLinkList& other) {
-    if (!other.head || &other == this)
-        return;
-    if (tail) {
-        tail->next = other.head;
-        other.head->previous = tail;
-    } else {
-        head = other.head;
-    }
-    tail = other.tail;
-    other.head = other.tail = nullptr;
-}
-
 void InnerNDLinkList::linkBefore(Node* target, Node* n) {
     linkBetween(previousOf(target), target, n);
 }

@@ -80,7 +80,18 @@ public:
     void swap(Node* a, Node* b);
     // Moves every node of other, in order, to the end of this chain in one
     // step, touching no node between the two ends; other is left empty.
-    void appendAllFrom(InnerNDLinkList& other);
+    void appendAllFrom(InnerNDLinkList& other) {
+        if (!other.head || &other == this)
+            return;
+        if (tail) {
+            tail->next = other.head;
+            other.head->previous = tail;
+        } else {
+            head = other.head;
+        }
+        tail = other.tail;
+        other.head = other.tail = nullptr;
+    }
     void removeBefore(Node* n);
     void removeAfter(Node* n);
     void removeRange(Node* a, Node* b);
