@@ -78,14 +78,14 @@ class ImportFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp.make(widePath(u"import test").cStr()));
-        folder.assign(temp.folder);
     }
     void TearDown() override { temp.remove(); }
 
     PathString at(const char16_t* name) const { return inFolder(folder, name); }
 
     TempFolder temp;
-    PathString folder;
+    // The folder the test works in (temp's own, by another name).
+    const PathString& folder = temp.folder;
 };
 
 

@@ -48,14 +48,14 @@ class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp.make(wide(u"testdir").cStr()));
-        folder.assign(temp.folder);
     }
     void TearDown() override { temp.remove(); }
 
     PathString at(const char16_t* name) const { return child(folder, name); }
 
     TempFolder temp;
-    PathString folder;
+    // The folder the test works in (temp's own, by another name).
+    const PathString& folder = temp.folder;
 };
 
 #endif
