@@ -157,35 +157,46 @@ void removeTagged(DocumentModel& m, KBL::Element* first, KBL::Element* last, con
         *keptLast = b;
 }
 
-// The start both commands share: the pages of the tag already there, the
-// properties the pages are filled from and the dialog's answer. False when
-// the run has nothing to do: cancelled, or nothing to delete (the first
-// paragraph then keeps a new-page mark the user gave it).
-bool startPageRun(Document& doc, const char* tag, CoverPageKind kind, KBL::Element** oldFirst,
-                  KBL::Element** oldLast, CoverPageAnswer* answer, KBL::TString<char> properties[33]) {
+// What both commands read before they change anything: the pages of the
+// tag already there, the properties the pages are filled from and the
+// dialog's answer.
+struct PageRun {
+    KBL::Element* oldFirst = nullptr;
+    KBL::Element* oldLast = nullptr;
+    CoverPageAnswer answer;
+    KBL::TString<char> properties[33];
+};
+
+// The start both commands share. True when the run goes ahead; otherwise
+// *result is what the command answers: false for a read-only document, true
+// for a query or a run with nothing to do (cancelled, or nothing to delete;
+// the first paragraph then keeps a new-page mark the user gave it).
+bool startPageRun(Document& doc, bool query, const char* tag, CoverPageKind kind, PageRun* run, bool* result) {
+    *result = !doc.isReadOnly();
+    if (!*result || query)
+        return false;
     DocumentModel& m = *doc.model();
-    m.findTaggedRange(tag, oldFirst, oldLast);
-    readProperties(m, properties);
+    m.findTaggedRange(tag, &run->oldFirst, &run->oldLast);
+    readProperties(m, run->properties);
     CoverPageDialog* dialog = doc.services().coverDialog;
     if (!dialog)
         return false;
-    *answer = dialog->ask(kind, *oldFirst != nullptr, properties);
-    return !answer->cancelled && !(answer->remove && !*oldFirst);
+    run->answer = dialog->ask(kind, run->oldFirst != nullptr, run->properties);
+    return !run->answer.cancelled && !(run->answer.remove && !run->oldFirst);
 }
 
 } // namespace
 
 bool Document::makeCover(bool query) {
-    if (isReadOnly())
-        return false;
-    if (query)
-        return true;
+    PageRun run;
+    bool result;
+    if (!startPageRun(*this, query, kCoverTag, CoverPageKind::Cover, &run, &result))
+        return result;
     DocumentModel& m = *model();
-    KBL::Element *oldFirst, *oldLast;
-    CoverPageAnswer answer;
-    KBL::TString<char> properties[33];
-    if (!startPageRun(*this, kCoverTag, CoverPageKind::Cover, &oldFirst, &oldLast, &answer, properties))
-        return true;
+    KBL::Element* const oldFirst = run.oldFirst;
+    KBL::Element* const oldLast = run.oldLast;
+    const CoverPageAnswer& answer = run.answer;
+    const KBL::TString<char>* properties = run.properties;
     EditUndo* undo = services_.undo;
     if (undo)
         undo->addMark();
@@ -270,16 +281,15 @@ bool Document::makeCover(bool query) {
 }
 
 bool Document::makeImprint(bool query) {
-    if (isReadOnly())
-        return false;
-    if (query)
-        return true;
+    PageRun run;
+    bool result;
+    if (!startPageRun(*this, query, kImprintTag, CoverPageKind::Imprint, &run, &result))
+        return result;
     DocumentModel& m = *model();
-    KBL::Element *oldFirst, *oldLast;
-    CoverPageAnswer answer;
-    KBL::TString<char> properties[33];
-    if (!startPageRun(*this, kImprintTag, CoverPageKind::Imprint, &oldFirst, &oldLast, &answer, properties))
-        return true;
+    KBL::Element* const oldFirst = run.oldFirst;
+    KBL::Element* const oldLast = run.oldLast;
+    const CoverPageAnswer& answer = run.answer;
+    const KBL::TString<char>* properties = run.properties;
     EditUndo* undo = services_.undo;
     KBL::Element* formerLast = m.lastPara();
     // The transaction covers every paragraph the run changes: a new

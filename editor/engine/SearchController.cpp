@@ -68,6 +68,18 @@ std::string layerTextOf(DocumentModel& m, KBL::Element* para, int layer) {
     return std::string(t.data(), t.length());
 }
 
+// The paragraph a search starts in, with the start's offset into the
+// paragraph's layer text; null when there is nothing to search.
+KBL::Element* searchStart(DocumentModel* m, int layer, const KBL::BufferPointer& start,
+                          const KBL::TSubString<char>& needle, unsigned* offset) {
+    if (!m || !start.node || needle.length() == 0)
+        return nullptr;
+    KBL::Element* para = m->enclosingPara(start.node);
+    if (para)
+        *offset = layerOffsetOf(m->layerElement(para, layer), start);
+    return para;
+}
+
 KBL::TString<char> view(const std::string& s) { return KBL::TString<char>(s.data(), static_cast<unsigned>(s.size())); }
 
 // The match's two ends in the paragraph's layer element.
@@ -149,13 +161,11 @@ void SearchController::documentClosed(const Document* document) {
 
 bool SearchController::findForward(int layer, const KBL::BufferPointer& start, const KBL::TSubString<char>& needle,
                                    bool matchCase, Mp* first, Mp* end) {
-    if (!targetModel || !start.node || needle.length() == 0)
-        return false;
-    DocumentModel& m = *targetModel;
-    KBL::Element* para = m.enclosingPara(start.node);
+    unsigned from = 0;
+    KBL::Element* para = searchStart(targetModel, layer, start, needle, &from);
     if (!para)
         return false;
-    unsigned from = layerOffsetOf(m.layerElement(para, layer), start);
+    DocumentModel& m = *targetModel;
     for (; para; para = m.nextPara(para), from = 0) {
         std::string text = layerTextOf(m, para, layer);
         if (from > text.size())
@@ -169,14 +179,12 @@ bool SearchController::findForward(int layer, const KBL::BufferPointer& start, c
 
 bool SearchController::findBackward(int layer, const KBL::BufferPointer& start, const KBL::TSubString<char>& needle,
                                     bool matchCase, Mp* first, Mp* end) {
-    if (!targetModel || !start.node || needle.length() == 0)
-        return false;
-    DocumentModel& m = *targetModel;
-    KBL::Element* para = m.enclosingPara(start.node);
+    unsigned before = 0;
+    KBL::Element* para = searchStart(targetModel, layer, start, needle, &before);
     if (!para)
         return false;
+    DocumentModel& m = *targetModel;
     std::string text = layerTextOf(m, para, layer);
-    unsigned before = layerOffsetOf(m.layerElement(para, layer), start);
     text = text.substr(0, before < text.size() ? before : text.size());
     for (;;) {
         if (unsigned at = lastMatch(needle, text, matchCase))

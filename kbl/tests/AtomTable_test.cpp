@@ -28,8 +28,9 @@ TEST(AtomTable, ManyNamesEachKeepTheirOwnAtom)
             auto found = seen.find(text);
             if (found == seen.end())
                 seen[text] = atom;
-            else
+            else {
                 ASSERT_EQ(found->second, atom) << text;
+            }
         }
     }
     EXPECT_EQ(600u, seen.size());

@@ -83,8 +83,9 @@ TEST(BlockPool, ResizeKeepsTheLeadingBytes) {
         fill(a, c.from, seed);
         void* b = BlockPool::resize(a, c.from, c.to);
         EXPECT_TRUE(holds(b, c.from < c.to ? c.from : c.to, seed)) << c.from << "->" << c.to;
-        if (c.sameBlock)
+        if (c.sameBlock) {
             EXPECT_EQ(a, b);
+        }
         BlockPool::release(b, c.to);
         ++seed;
     }

@@ -193,8 +193,9 @@ TEST(BrailleFormatterDyx, PrintRangeOutsideTheLayoutMakesNoFile) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
         std::unique_ptr<DyxDocument> d(brailleOf(*m)->makeDyxPrintDocument(c.first, c.last, false, false));
         EXPECT_EQ(c.made, d != nullptr);
-        if (d)
+        if (d) {
             EXPECT_EQ(c.last - c.first + 1, d->pageCount);
+        }
         const PathString path = fileIn(folder, "range.dyx");
         EXPECT_EQ(c.made, m->writeDyxForPrint(path, c.first, c.last, false, false));
         EXPECT_EQ(c.made, FileSystem::status(path).exists);

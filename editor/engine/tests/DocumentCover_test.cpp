@@ -247,8 +247,9 @@ TEST_F(DocumentCoverTest, ChoicesLeaveOutTheirLines) {
         for (size_t i = 0; i < made.size(); ++i)
             expectLine(m, made[i], (cover ? kCoverLines : kImprintLines)[c.lines[i]], cover ? "cover" : "imprint",
                        c.lines[i]);
-        if (!cover)
+        if (!cover) {
             EXPECT_EQ(attrOf(m, made[0], ModelName::newpage), "yes") << "the heading starts a page";
+        }
     }
 }
 
@@ -327,10 +328,12 @@ TEST_F(DocumentCoverTest, EachRunIsOneUndoStep) {
         SCOPED_TRACE(c.note);
         EditingSession s(coverDoc(kFull, "<para id=\"3\"><k>か</k><h>か</h><b>*</b></para>"), translator);
         ASSERT_TRUE(s.run("caret 1 0\ntype な\n")) << s.error();
-        if (std::string(c.prepare) == "cover")
+        if (std::string(c.prepare) == "cover") {
             ASSERT_TRUE(s.document().makeCover(false));
-        if (std::string(c.prepare) == "imprint")
+        }
+        if (std::string(c.prepare) == "imprint") {
             ASSERT_TRUE(s.document().makeImprint(false));
+        }
         const std::string before = s.treeDump();
         s.coverDialog.answer.remove = c.remove;
         if (c.twice)
@@ -399,16 +402,18 @@ TEST_F(DocumentCoverTest, PropertyValuesAtTheEdges) {
         ASSERT_EQ(imprint.size(), 12u);
         const std::string title = layerText(m, cover[3], 0);
         EXPECT_EQ(title, sjisOf(c.title));
-        if (c.titleHex)
+        if (c.titleHex) {
             EXPECT_EQ(hexBytes(title), c.titleHex);
+        }
         EXPECT_EQ(layerText(m, imprint[1], 0), title);
         EXPECT_EQ(hexBytes(layerText(m, imprint[3], 0)), c.imprintCreatorHex);
         PageLine want = kCoverLines[3];
         const std::string hex = hexBytes(title);
         want.hex = hex.c_str();
         expectLine(m, cover[3], want, "cover", 3);
-        if (c.title.size() > 100)
+        if (c.title.size() > 100) {
             EXPECT_GT(layerText(m, cover[3], 2).size(), 32u) << "longer than a braille line";
+        }
     }
 }
 

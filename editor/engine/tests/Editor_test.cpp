@@ -561,15 +561,17 @@ TEST_F(EditorTest, SourceMarks) {
         for (KBL::Element* p = m.firstPara(); p; p = m.nextPara(p)) {
             marked += m.hasAttr(m.layerElement(p, c.layer), ModelName::src) ? 'y' : 'n';
             for (int other = 0; other < 3; ++other)
-                if (other != c.layer)
+                if (other != c.layer) {
                     EXPECT_FALSE(m.hasAttr(m.layerElement(p, other), ModelName::src)) << c.note;
+                }
         }
         EXPECT_EQ(marked, c.marked) << c.note;
         EXPECT_EQ(s.undo.transactions(), c.transactions) << c.note;
         EXPECT_TRUE(m.isModified()) << c.note;
         ASSERT_TRUE(s.undo.undo());
-        if (c.transactions == 1)
+        if (c.transactions == 1) {
             EXPECT_EQ(s.bodyDump(), EditingSession(doc(three), translator).bodyDump()) << c.note;
+        }
     }
 }
 
@@ -673,8 +675,9 @@ TEST_F(EditorTest, BlankAndBreakRemoval) {
         EditingSession s(doc(c.body), translator);
         s.settings.autoTrans = false;
         const std::string original = s.treeDump();
-        if (c.select)
+        if (c.select) {
             ASSERT_TRUE(s.run(c.select)) << s.error();
+        }
         s.document().editor(1)->removeBlanksAndBreaks(c.select == nullptr, c.chars, c.breaks, c.half, c.full, c.tabs,
                                                      c.keep, c.option);
         DocumentModel& m = *s.document().model();

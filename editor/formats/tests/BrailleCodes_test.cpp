@@ -28,10 +28,11 @@ TEST(BrailleCodes, EveryPatternHasOneUpperCaseCell) {
         EXPECT_EQ(nabccToDots(c), p);
         char lower = dotsToNabccLower(p);
         EXPECT_EQ(nabccToDots(lower), p);
-        if (c >= '@' && c <= '^')
+        if (c >= '@' && c <= '^') {
             EXPECT_EQ(lower, c + 0x20);
-        else
+        } else {
             EXPECT_EQ(lower, c);
+        }
     }
     EXPECT_EQ(dotsToNabcc(0), 0);
     EXPECT_EQ(dotsToNabcc(64), 0);

@@ -537,8 +537,9 @@ TEST_F(DocumentFilesTest, BrailleFilesThatCannotBeReadRaiseTheirCodes) {
     };
     for (const auto& c : cases) {
         PathString p = at(c.name);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(putFile(p, c.bytes)) << c.note;
+        }
         std::string message;
         EXPECT_EQ(errorCodeOf([&] { Document::openByType(p, openRequest(c.id), false, services); }, &message),
                   c.code)

@@ -121,7 +121,7 @@ std::string generatedBse(unsigned pages) {
         for (int line = 1; line < 22; ++line)
             file += "ABC DEF GHI JKL MNO PQR STU VWX\r\n";
     }
-    char count[8];
+    char count[12];
     std::snprintf(count, sizeof count, "%04u", pages);
     file.replace(504, 4, count);
     return file;

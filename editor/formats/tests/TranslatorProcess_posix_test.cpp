@@ -32,8 +32,9 @@ TEST_F(TranslatorProcessTest, ResultsOfTheChild) {
         ProcessResult r = runTranslatorProcess(widePath(c.program), widePath(c.line), folder, c.limitMs, &code);
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(static_cast<int>(r), static_cast<int>(c.result)) << narrow(widePath(c.line));
-        if (c.result == ProcessResult::Finished)
+        if (c.result == ProcessResult::Finished) {
             EXPECT_EQ(code, c.exitCode) << narrow(widePath(c.line));
+        }
         // A hung child is ended at the limit, not waited for.
         EXPECT_LT(took, std::chrono::seconds(10));
     }
