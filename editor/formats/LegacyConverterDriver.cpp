@@ -151,6 +151,11 @@ int LegacyConverter::convertFile(const PathString& source, const PathString& out
                                  int outputType, int inputType, int linesPerPage, int cellsPerLine, bool pageNumbers,
                                  bool moveIfSameType) {
     failure = ConvertFailure::None;
+    // NAB files are often handed out read-only; saving over one replaces it
+    // as the user asked instead of failing on the mark, whether the file is
+    // written or moved into place.
+    if (outputType == NabBrailleFile && FileSystem::status(output).readOnly)
+        FileSystem::setReadOnly(output, false);
     if (outputType == inputType && moveIfSameType) {
         FileSystem::deleteFile(output);
         if (FileSystem::moveFile(source, output))
@@ -166,10 +171,6 @@ int LegacyConverter::convertFile(const PathString& source, const PathString& out
     std::string out, eil;
     if (!convertBytes(input, inputType, outputType, linesPerPage, cellsPerLine, pageNumbers, &out, &eil))
         return 0;
-    // NAB files are often handed out read-only; saving over one replaces it
-    // as the user asked instead of failing on the mark.
-    if (outputType == NabBrailleFile && FileSystem::status(output).readOnly)
-        FileSystem::setReadOnly(output, false);
     if (writeFileBytes(output, out) != FileBytesResult::Done || writeFileBytes(eilPath, eil) != FileBytesResult::Done) {
         failure = ConvertFailure::CannotWrite;
         return 0;

@@ -278,8 +278,20 @@ TEST(LegacyConverterDriver, SavesOverAReadOnlyNabTarget) {
         FileSystem::deleteFile(out);
     }
     EXPECT_EQ(fileBytes(bes), source) << "the source is read, never moved, for another type";
-    FileSystem::deleteFile(bes);
-    FileSystem::deleteFile(eil);
+
+    // A NAB source moved onto a read-only NAB target of the same type.
+    PathString nab = tempName("NAB");
+    PathString target = tempName("NAB");
+    ASSERT_EQ(writeFileBytes(nab, "new"), FileBytesResult::Done);
+    ASSERT_EQ(writeFileBytes(target, "old"), FileBytesResult::Done);
+    ASSERT_TRUE(FileSystem::setReadOnly(target, true));
+    LegacyConverter converter(nullptr, fixedDate);
+    EXPECT_EQ(converter.convertFile(nab, target, eil, NabBrailleFile, NabBrailleFile, 22, 32, true, true), 1);
+    EXPECT_EQ(fileBytes(target), "new");
+    EXPECT_FALSE(fileExists(nab));
+    FileSystem::setReadOnly(target, false);
+    for (const PathString* p : {&bes, &eil, &nab, &target})
+        FileSystem::deleteFile(*p);
 }
 
 } // namespace
