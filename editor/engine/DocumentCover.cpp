@@ -193,26 +193,22 @@ bool Document::makeCover(bool query) {
     if (!startPageRun(*this, query, kCoverTag, CoverPageKind::Cover, &run, &result))
         return result;
     DocumentModel& m = *model();
-    KBL::Element* const oldFirst = run.oldFirst;
-    KBL::Element* const oldLast = run.oldLast;
-    const CoverPageAnswer& answer = run.answer;
-    const KBL::TString<char>* properties = run.properties;
     EditUndo* undo = services_.undo;
     if (undo)
         undo->addMark();
     // A cursor standing on a running head comes into the body first, so
     // that the step records a place the undo can find again.
     relocateCursor();
-    KBL::Element* follower = oldLast ? m.nextPara(oldLast) : m.firstPara();
-    if (!answer.remove) {
+    KBL::Element* follower = run.oldLast ? m.nextPara(run.oldLast) : m.firstPara();
+    if (!run.answer.remove) {
         if (undo)
             undo->beginParaEdit(0, PT_NORMAL, nullptr, nullptr);
         KBL::Element* anchor = m.firstPara();
         KBL::Element *first = nullptr, *last = nullptr;
         for (const CoverLine& line : kCover) {
-            if (!wanted(line, answer))
+            if (!wanted(line, run.answer))
                 continue;
-            KBL::Element* p = insertLine(*this, anchor, false, line, properties, false);
+            KBL::Element* p = insertLine(*this, anchor, false, line, run.properties, false);
             if (!first)
                 first = p;
             last = p;
@@ -224,7 +220,7 @@ bool Document::makeCover(bool query) {
     if (follower) {
         if (undo)
             undo->beginParaEdit(0, PT_NORMAL, follower, follower);
-        m.setNewPage(follower, !answer.remove);
+        m.setNewPage(follower, !run.answer.remove);
         if (undo)
             undo->endParaEdit(0, PT_NORMAL, follower, follower);
     }
@@ -233,7 +229,7 @@ bool Document::makeCover(bool query) {
     m.moveCaretsToTop();
     if (undo)
         undo->endSelection(0);
-    if (!oldFirst && !answer.remove) {
+    if (!run.oldFirst && !run.answer.remove) {
         // Running heads placed on given pages move one page on, and the
         // cover's page gets a head that shows nothing.
         KBL::Element *hf1, *hf2;
@@ -262,11 +258,11 @@ bool Document::makeCover(bool query) {
             undo->endParaEdit(0, PT_HEADER, head, head);
         m.moveCaretsToTop();
         m.formatAllLayers();
-    } else if (oldFirst) {
+    } else if (run.oldFirst) {
         if (undo)
-            undo->beginParaEdit(0, PT_NORMAL, oldFirst, oldLast);
+            undo->beginParaEdit(0, PT_NORMAL, run.oldFirst, run.oldLast);
         KBL::Element *keptFirst, *keptLast;
-        removeTagged(m, oldFirst, oldLast, kCoverTag, &keptFirst, &keptLast);
+        removeTagged(m, run.oldFirst, run.oldLast, kCoverTag, &keptFirst, &keptLast);
         m.moveCaretsToTop();
         m.formatAllLayers();
         if (undo)
@@ -286,23 +282,19 @@ bool Document::makeImprint(bool query) {
     if (!startPageRun(*this, query, kImprintTag, CoverPageKind::Imprint, &run, &result))
         return result;
     DocumentModel& m = *model();
-    KBL::Element* const oldFirst = run.oldFirst;
-    KBL::Element* const oldLast = run.oldLast;
-    const CoverPageAnswer& answer = run.answer;
-    const KBL::TString<char>* properties = run.properties;
     EditUndo* undo = services_.undo;
     KBL::Element* formerLast = m.lastPara();
     // The transaction covers every paragraph the run changes: a new
     // imprint goes behind the last paragraph and an old one may stand
     // anywhere before it; a deleted one is saved with the paragraph before
     // it, which then stands for the range.
-    KBL::Element* before = oldFirst ? m.prevPara(oldFirst) : nullptr;
+    KBL::Element* before = run.oldFirst ? m.prevPara(run.oldFirst) : nullptr;
     KBL::Element *saveFirst, *saveLast;
-    if (answer.remove) {
-        saveFirst = before ? before : oldFirst;
-        saveLast = oldLast;
+    if (run.answer.remove) {
+        saveFirst = before ? before : run.oldFirst;
+        saveLast = run.oldLast;
     } else {
-        saveFirst = oldFirst ? oldFirst : formerLast;
+        saveFirst = run.oldFirst ? run.oldFirst : formerLast;
         saveLast = formerLast;
     }
     // Neither of these two changes; they find the range again afterwards.
@@ -313,12 +305,12 @@ bool Document::makeImprint(bool query) {
         undo->beginParaEdit(0, PT_NORMAL, saveFirst, saveLast);
     }
     KBL::Element* first = nullptr;
-    if (!answer.remove) {
+    if (!run.answer.remove) {
         KBL::Element* anchor = formerLast;
         for (const CoverLine& line : kImprint) {
-            if (!wanted(line, answer))
+            if (!wanted(line, run.answer))
                 continue;
-            KBL::Element* p = insertLine(*this, anchor, true, line, properties, true);
+            KBL::Element* p = insertLine(*this, anchor, true, line, run.properties, true);
             if (!p)
                 continue;
             if (!first) {
@@ -328,8 +320,8 @@ bool Document::makeImprint(bool query) {
             anchor = p;
         }
     }
-    if (oldFirst)
-        removeTagged(m, oldFirst, oldLast, kImprintTag);
+    if (run.oldFirst)
+        removeTagged(m, run.oldFirst, run.oldLast, kImprintTag);
     m.moveCaretsToTop();
     m.moveCaretsToPara(m.lastPara());
     m.formatAllLayers();
