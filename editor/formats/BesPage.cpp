@@ -4,23 +4,32 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // Digit cells by value: the letters a-j of the page number after the number sign.
 const unsigned char kDigitCells[10] = {0xBA, 0xA1, 0xA3, 0xA9, 0xB9, 0xB1, 0xAB, 0xBB, 0xB3, 0xAA};
 
-unsigned char byteAt(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
-
 } // namespace
 
 // Every byte's braille ASCII character, 0 for bytes without a cell: pages
 // are read a byte at a time, so the lookup is one index.
+// For words, what each byte does: a cell with a character other than
+// the blank counts, the blank and the line ends stop, the rest is passed.
 struct CellTable {
+    static const unsigned char kPassed = 0;
+    static const unsigned char kCounted = 1;
+    static const unsigned char kEndsWord = 2;
     char chars[256];
+    unsigned char wordKinds[256];
     CellTable() {
-        for (unsigned b = 0; b < 256; ++b)
+        for (unsigned b = 0; b < 256; ++b) {
             chars[b] = b < 0xA0 || b > 0xDF ? 0 : b == 0xA0 ? ' ' : dotsToNabcc(b - 0xA0u);
+            wordKinds[b] = b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ' ? kEndsWord
+                           : chars[b] != 0                                                       ? kCounted
+                                                                                                 : kPassed;
+        }
     }
 };
 
@@ -46,6 +55,56 @@ unsigned besDigitValue(unsigned char cell) {
         if (kDigitCells[d] == cell)
             return d;
     return 10;
+}
+
+namespace {
+
+// The bytes of a block of eight whose top four bits are all set, each
+// flagged by its high bit: the bytes of its complement below 0x10. The
+// lowest byte flagged is always such a byte, since a borrow flags only
+// bytes above one; a block is taken in memory order, its first byte
+// lowest.
+inline std::uint64_t topNibbleBytes(const unsigned char* p) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a block is its lowest");
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    return (~block - 0x1010101010101010ull) & block & 0x8080808080808080ull;
+}
+
+inline size_t firstFlagged(std::uint64_t flagged) { return static_cast<size_t>(__builtin_ctzll(flagged) >> 3); }
+
+} // namespace
+
+size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
+    size_t i = from;
+    // Cells and line ends all lie below 0xF0, so sixteen bytes at a time
+    // are passed over while none of them reaches it.
+    while (end - i >= 16) {
+        const std::uint64_t low = topNibbleBytes(bytes + i);
+        const std::uint64_t high = topNibbleBytes(bytes + i + 8);
+        if ((low | high) == 0) {
+            i += 16;
+            continue;
+        }
+        const size_t at = low != 0 ? i + firstFlagged(low) : i + 8 + firstFlagged(high);
+        if (isBesControlByte(bytes[at]))
+            return at;
+        i = at + 1;
+    }
+    if (end - i >= 8) {
+        const std::uint64_t flagged = topNibbleBytes(bytes + i);
+        if (flagged == 0) {
+            i += 8;
+        } else {
+            const size_t at = i + firstFlagged(flagged);
+            if (isBesControlByte(bytes[at]))
+                return at;
+            i = at + 1;
+        }
+    }
+    while (i < end && !isBesControlByte(bytes[i]))
+        ++i;
+    return i;
 }
 
 BesCells::BesCells(const unsigned char* bytes, size_t n) : heap(nullptr), length(0) {
@@ -125,13 +184,24 @@ std::string BesLine::toNabcc() const {
 }
 
 size_t BesLine::appendNabcc(std::string* out) const {
+    // Through a buffer of the line's own size, so that the string grows
+    // once by exactly the characters written and is never filled first.
+    char inPlace[64];
+    std::unique_ptr<char[]> onHeap;
+    char* to = inPlace;
+    if (text.size() > sizeof inPlace) {
+        onHeap.reset(new char[text.size()]);
+        to = onHeap.get();
+    }
+    const size_t n = writeNabcc(to);
+    out->append(to, n);
+    return n;
+}
+
+size_t BesLine::writeNabcc(char* to) const {
     const char* chars = cellTable().chars;
-    // Written in place: a line has no more characters than cells.
-    const size_t from = out->size();
     const size_t length = text.size();
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
-    out->resize(from + length);
-    char* to = &(*out)[from];
     size_t n = 0;
     size_t i = 0;
     // Eight cells at a time while all of them are cells (0xA0 to 0xDF,
@@ -161,19 +231,17 @@ size_t BesLine::appendNabcc(std::string* out) const {
             break;
         }
     }
-    out->resize(from + n);
     return n;
 }
 
 unsigned BesLine::firstWordLength() const {
-    const char* chars = cellTable().chars;
+    const unsigned char* kinds = cellTable().wordKinds;
     unsigned n = 0;
     for (char c : text) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ')
+        const unsigned kind = kinds[static_cast<unsigned char>(c)];
+        if (kind == CellTable::kEndsWord)
             break;
-        if (chars[b] != 0)
-            ++n;
+        n += kind;
     }
     return n;
 }
@@ -181,18 +249,17 @@ unsigned BesLine::firstWordLength() const {
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}
 
 void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
-    rawHead.assign(reinterpret_cast<const char*>(bytes), length);
+    rawHead = BesCells(bytes, length);
     numbered = false;
     number = 0;
     // The number sign stands five columns from the right; one to four digit
     // cells follow it up to the end of the line.
     size_t n = cells;
-    if (n >= 5 && rawHead.size() >= n - 4 && byteAt(rawHead, n - 5) == BesByte::kNumberSign &&
-        besDigitValue(byteAt(rawHead, n - 4)) < 10) {
-        unsigned value = besDigitValue(byteAt(rawHead, n - 4));
+    if (n >= 5 && length >= n - 4 && bytes[n - 5] == BesByte::kNumberSign && besDigitValue(bytes[n - 4]) < 10) {
+        unsigned value = besDigitValue(bytes[n - 4]);
         bool ok = true;
-        for (size_t pos = n - 3; pos < n && pos < rawHead.size(); ++pos) {
-            unsigned digit = besDigitValue(byteAt(rawHead, pos));
+        for (size_t pos = n - 3; pos < n && pos < length; ++pos) {
+            unsigned digit = besDigitValue(bytes[pos]);
             if (digit >= 10) {
                 ok = false;
                 break;
@@ -204,30 +271,34 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
             number = value;
         }
     }
-    size_t used = rawHead.size();
+    size_t used = length;
     if (numbered) {
         used = n - 5;
-        while (used > 0 && byteAt(rawHead, used - 1) == BesByte::kBlank)
+        while (used > 0 && bytes[used - 1] == BesByte::kBlank)
             --used;
     }
-    // Every page has a head line: the text is written in place.
+    // The text up to the first byte without a character, set in one step.
     const char* chars = cellTable().chars;
-    head.resize(used);
     size_t kept = 0;
-    while (kept < used) {
-        const char c = chars[byteAt(rawHead, kept)];
-        if (c == 0)
-            break;
-        head[kept++] = c;
+    while (kept < used && chars[bytes[kept]] != 0)
+        ++kept;
+    char text[64];
+    if (kept <= sizeof text) {
+        for (size_t i = 0; i < kept; ++i)
+            text[i] = chars[bytes[i]];
+        head.assign(text, kept);
+        return;
     }
     head.resize(kept);
+    for (size_t i = 0; i < kept; ++i)
+        head[i] = chars[bytes[i]];
 }
 
 bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }
 
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);
-    *out += rawHead;
+    out->append(rawHead.data(), rawHead.size());
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (const BesLine& line : lines) {

@@ -44,6 +44,10 @@ inline bool isBesControlByte(unsigned char byte) {
             byte == BesByte::kHeading || byte == BesByte::kEndMark);
 }
 
+// The first position from `from` on, before `end`, that holds a byte
+// for which isBesControlByte holds; `end` when there is none.
+size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end);
+
 // The cells of one line as stored. A file holds tens of thousands of
 // lines of a few dozen bytes each, so a line of ordinary width keeps its
 // bytes in place, and only a longer one takes them from the heap. A line
@@ -52,6 +56,17 @@ class BesCells {
 public:
     BesCells() : heap(nullptr), length(0) {}
     BesCells(const unsigned char* bytes, size_t n);
+    // The same, where `readable` bytes from `bytes` on (n at the least)
+    // may be read: cells that fit in place are then copied in one step of
+    // fixed size, as a reader of a whole file in memory can allow.
+    BesCells(const unsigned char* bytes, size_t n, size_t readable) : heap(nullptr), length(0) {
+        if (n <= kInPlace && readable >= kInPlace) {
+            std::memcpy(inPlace, bytes, kInPlace);
+            length = static_cast<unsigned>(n);
+        } else {
+            assign(reinterpret_cast<const char*>(bytes), n);
+        }
+    }
     BesCells(const BesCells& other);
     BesCells(BesCells&& other) noexcept;
     BesCells& operator=(const BesCells& other);
@@ -90,6 +105,11 @@ private:
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
+    // The same for a reader that may read `readable` bytes from `bytes` on.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length,
+            size_t readable)
+        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+          heading(heading), text(bytes, length, readable) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
@@ -103,6 +123,9 @@ public:
     // The same appended to out, without a string of its own; the number
     // of characters appended.
     size_t appendNabcc(std::string* out) const;
+    // The same written at `to`, which has room for as many characters as
+    // the line has cells; the number written.
+    size_t writeNabcc(char* to) const;
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
@@ -123,7 +146,7 @@ public:
 
     // Stores the head line, then finds its page number and head text.
     void setHeadLine(const unsigned char* bytes, unsigned length);
-    const std::string& rawHeadLine() const { return rawHead; }
+    const BesCells& rawHeadLine() const { return rawHead; }
     const std::string& headText() const { return head; }
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
@@ -139,7 +162,7 @@ public:
 
 private:
     unsigned cells;
-    std::string rawHead;
+    BesCells rawHead;
     std::string head;
     bool numbered;
     unsigned number;
