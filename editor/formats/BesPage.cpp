@@ -249,7 +249,7 @@ unsigned BesLine::firstWordLength() const {
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}
 
 void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
-    rawHead = BesCells(bytes, length);
+    rawHead.assign(reinterpret_cast<const char*>(bytes), length);
     numbered = false;
     number = 0;
     // The number sign stands five columns from the right; one to four digit
@@ -298,7 +298,7 @@ bool BesPage::isSameHead(const BesPage& other) const { return head == other.head
 
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);
-    out->append(rawHead.data(), rawHead.size());
+    *out += rawHead;
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (const BesLine& line : lines) {

@@ -146,7 +146,7 @@ public:
 
     // Stores the head line, then finds its page number and head text.
     void setHeadLine(const unsigned char* bytes, unsigned length);
-    const BesCells& rawHeadLine() const { return rawHead; }
+    const std::string& rawHeadLine() const { return rawHead; }
     const std::string& headText() const { return head; }
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
@@ -162,7 +162,7 @@ public:
 
 private:
     unsigned cells;
-    BesCells rawHead;
+    std::string rawHead;
     std::string head;
     bool numbered;
     unsigned number;
