@@ -82,15 +82,30 @@ BesHeadCounts countSameHeads(const std::vector<BesPage>& pages) {
     all.reserve(pages.size());
     byParity.reserve(pages.size());
     std::string key;
+    // Heads mostly run on from page to page, so the group of the page
+    // before (and of the one before it, for the parity) is tried first;
+    // a group stays where it is while the maps grow.
+    Group* lastAll = nullptr;
+    Group* lastByParity[2] = {nullptr, nullptr};
     for (unsigned i = 0; i < pages.size(); ++i) {
         const BesPage& page = pages[i];
-        key.assign(1, page.hasPageNumber() ? 'N' : '-');
-        key += page.headText();
-        auto a = all.emplace(key, Group{i, 0}).first;
-        ++a->second.size;
-        key += static_cast<char>('0' + i % 2);
-        auto p = byParity.emplace(key, Group{i, 0}).first;
-        ++p->second.size;
+        if (i >= 1 && page.isSameHead(pages[i - 1])) {
+            ++lastAll->size;
+        } else {
+            key.assign(1, page.hasPageNumber() ? 'N' : '-');
+            key += page.headText();
+            lastAll = &all.emplace(key, Group{i, 0}).first->second;
+            ++lastAll->size;
+        }
+        if (i >= 2 && page.isSameHead(pages[i - 2])) {
+            ++lastByParity[i % 2]->size;
+        } else {
+            key.assign(1, page.hasPageNumber() ? 'N' : '-');
+            key += page.headText();
+            key += static_cast<char>('0' + i % 2);
+            lastByParity[i % 2] = &byParity.emplace(key, Group{i, 0}).first->second;
+            ++lastByParity[i % 2]->size;
+        }
     }
     auto better = [](const Group& g, unsigned best, unsigned index) {
         return g.size - 1 > best || (g.size - 1 == best && g.first < index);

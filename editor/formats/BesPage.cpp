@@ -198,30 +198,47 @@ size_t BesLine::appendNabcc(std::string* out) const {
     return n;
 }
 
+namespace {
+
+// Eight bytes that are all cells (0xA0 to 0xDF, each of which has a
+// character): a byte plus 0x60 then lies below 0x40, added byte by byte
+// without carries between them.
+inline bool allCells(const unsigned char* p) {
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    const std::uint64_t moved = ((block & 0x7F7F7F7F7F7F7F7Full) + 0x6060606060606060ull) ^
+                                (block & 0x8080808080808080ull);
+    return (moved & 0xC0C0C0C0C0C0C0C0ull) == 0;
+}
+
+inline void eightChars(const char* chars, const unsigned char* cells, char* to) {
+    for (unsigned k = 0; k < 8; ++k)
+        to[k] = chars[cells[k]];
+}
+
+} // namespace
+
 size_t BesLine::writeNabcc(char* to) const {
     const char* chars = cellTable().chars;
     const size_t length = text.size();
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = 0;
+    // A line end closing the line stops the characters there at the latest.
+    size_t cellsEnd = length;
+    if (length != 0 && (cells[length - 1] == BesByte::kParagraphEnd || cells[length - 1] == BesByte::kPageEnd))
+        --cellsEnd;
     size_t i = 0;
-    // Eight cells at a time while all of them are cells (0xA0 to 0xDF,
-    // each of which has a character): a byte plus 0x60 then lies below
-    // 0x40, added byte by byte without carries between them.
-    const std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t highs = 0x8080808080808080ull;
-    const std::uint64_t shift = 0x6060606060606060ull;
-    const std::uint64_t topTwo = 0xC0C0C0C0C0C0C0C0ull;
-    while (length - i >= 8) {
-        std::uint64_t block;
-        std::memcpy(&block, cells + i, 8);
-        const std::uint64_t moved = ((block & lows) + shift) ^ (block & highs);
-        if ((moved & topTwo) != 0)
-            break;
-        for (unsigned k = 0; k < 8; ++k)
-            to[n + k] = chars[cells[i + k]];
-        n += 8;
+    while (cellsEnd - i >= 8 && allCells(cells + i)) {
+        eightChars(chars, cells + i, to + i);
         i += 8;
     }
+    // While every byte is a cell, each character stands where its cell
+    // does, so the last eight cells may be taken again with those before
+    // them, rather than one by one.
+    if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 && allCells(cells + cellsEnd - 8)) {
+        eightChars(chars, cells + cellsEnd - 8, to + cellsEnd - 8);
+        return cellsEnd;
+    }
+    size_t n = i;
     for (; i < length; ++i) {
         const unsigned char b = cells[i];
         const char c = chars[b];

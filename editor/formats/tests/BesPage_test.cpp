@@ -162,8 +162,15 @@ std::string backgroundCells(size_t n) {
 // line ends say.
 TEST(BesLine, EveryByteInEveryPlace) {
     const size_t lengths[] = {1, 7, 8, 9, 16, 23, 33, 44, 45, 60};
-    for (size_t length : lengths)
+    for (size_t length : lengths) {
+        // Every place in the first blocks, some later, and the last two.
+        std::vector<size_t> places;
         for (size_t at = 0; at < length; at += (at < 18 ? 1 : 5))
+            places.push_back(at);
+        for (size_t back : {2, 1})
+            if (length >= back)
+                places.push_back(length - back);
+        for (size_t at : places)
             for (unsigned b = 0; b < 256; ++b) {
                 std::string bytes = backgroundCells(length);
                 bytes[at] = static_cast<char>(b);
@@ -193,6 +200,7 @@ TEST(BesLine, EveryByteInEveryPlace) {
                 ASSERT_EQ(written.substr(0, n), expected) << where;
                 ASSERT_EQ(written.substr(n), std::string(length + 8 - n, '\x7f')) << where;
             }
+    }
 }
 
 // The first control byte from a start to an end, as a byte by byte scan
