@@ -11,8 +11,6 @@ namespace {
 // Digit cells by value: the letters a-j of the page number after the number sign.
 const unsigned char kDigitCells[10] = {0xBA, 0xA1, 0xA3, 0xA9, 0xB9, 0xB1, 0xAB, 0xBB, 0xB3, 0xAA};
 
-} // namespace
-
 // Every byte's braille ASCII character, 0 for bytes without a cell: pages
 // are read a byte at a time, so the lookup is one index.
 // For words, what each byte does: a cell with a character other than
@@ -33,10 +31,13 @@ struct CellTable {
     }
 };
 
-const CellTable& cellTable() {
+// Asked once a line, so it stays inline.
+inline const CellTable& cellTable() {
     static const CellTable table;
     return table;
 }
+
+} // namespace
 
 char besCellToNabcc(unsigned char cell) { return cellTable().chars[cell]; }
 
@@ -55,56 +56,6 @@ unsigned besDigitValue(unsigned char cell) {
         if (kDigitCells[d] == cell)
             return d;
     return 10;
-}
-
-namespace {
-
-// The bytes of a block of eight whose top four bits are all set, each
-// flagged by its high bit: the bytes of its complement below 0x10. The
-// lowest byte flagged is always such a byte, since a borrow flags only
-// bytes above one; a block is taken in memory order, its first byte
-// lowest.
-inline std::uint64_t topNibbleBytes(const unsigned char* p) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a block is its lowest");
-    std::uint64_t block;
-    std::memcpy(&block, p, 8);
-    return (~block - 0x1010101010101010ull) & block & 0x8080808080808080ull;
-}
-
-inline size_t firstFlagged(std::uint64_t flagged) { return static_cast<size_t>(__builtin_ctzll(flagged) >> 3); }
-
-} // namespace
-
-size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
-    size_t i = from;
-    // Cells and line ends all lie below 0xF0, so sixteen bytes at a time
-    // are passed over while none of them reaches it.
-    while (end - i >= 16) {
-        const std::uint64_t low = topNibbleBytes(bytes + i);
-        const std::uint64_t high = topNibbleBytes(bytes + i + 8);
-        if ((low | high) == 0) {
-            i += 16;
-            continue;
-        }
-        const size_t at = low != 0 ? i + firstFlagged(low) : i + 8 + firstFlagged(high);
-        if (isBesControlByte(bytes[at]))
-            return at;
-        i = at + 1;
-    }
-    if (end - i >= 8) {
-        const std::uint64_t flagged = topNibbleBytes(bytes + i);
-        if (flagged == 0) {
-            i += 8;
-        } else {
-            const size_t at = i + firstFlagged(flagged);
-            if (isBesControlByte(bytes[at]))
-                return at;
-            i = at + 1;
-        }
-    }
-    while (i < end && !isBesControlByte(bytes[i]))
-        ++i;
-    return i;
 }
 
 BesCells::BesCells(const unsigned char* bytes, size_t n) : heap(nullptr), length(0) {

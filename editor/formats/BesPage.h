@@ -1,6 +1,8 @@
 #ifndef EDITOR_FORMATS_BESPAGE_H
 #define EDITOR_FORMATS_BESPAGE_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -44,9 +46,60 @@ inline bool isBesControlByte(unsigned char byte) {
             byte == BesByte::kHeading || byte == BesByte::kEndMark);
 }
 
+namespace BesScan {
+
+// The bytes of a block of eight whose top four bits are all set, each
+// flagged by its high bit: the bytes of its complement below 0x10. The
+// lowest byte flagged is always such a byte, since a borrow flags only
+// bytes above one; a block is taken in memory order, its first byte
+// lowest.
+inline std::uint64_t topNibbleBytes(const unsigned char* p) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a block is its lowest");
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    return (~block - 0x1010101010101010ull) & block & 0x8080808080808080ull;
+}
+
+inline size_t firstFlagged(std::uint64_t flagged) { return static_cast<size_t>(__builtin_ctzll(flagged) >> 3); }
+
+} // namespace BesScan
+
 // The first position from `from` on, before `end`, that holds a byte
-// for which isBesControlByte holds; `end` when there is none.
-size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end);
+// for which isBesControlByte holds; `end` when there is none. Asked once
+// a line, so it stays inline.
+inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
+    using BesScan::firstFlagged;
+    using BesScan::topNibbleBytes;
+    size_t i = from;
+    // Cells and line ends all lie below 0xF0, so sixteen bytes at a time
+    // are passed over while none of them reaches it.
+    while (end - i >= 16) {
+        const std::uint64_t low = topNibbleBytes(bytes + i);
+        const std::uint64_t high = topNibbleBytes(bytes + i + 8);
+        if ((low | high) == 0) {
+            i += 16;
+            continue;
+        }
+        const size_t at = low != 0 ? i + firstFlagged(low) : i + 8 + firstFlagged(high);
+        if (isBesControlByte(bytes[at]))
+            return at;
+        i = at + 1;
+    }
+    if (end - i >= 8) {
+        const std::uint64_t flagged = topNibbleBytes(bytes + i);
+        if (flagged == 0) {
+            i += 8;
+        } else {
+            const size_t at = i + firstFlagged(flagged);
+            if (isBesControlByte(bytes[at]))
+                return at;
+            i = at + 1;
+        }
+    }
+    while (i < end && !isBesControlByte(bytes[i]))
+        ++i;
+    return i;
+}
 
 // The cells of one line as stored. A file holds tens of thousands of
 // lines of a few dozen bytes each, so a line of ordinary width keeps its
