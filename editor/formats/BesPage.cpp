@@ -21,6 +21,10 @@ struct CellTable {
     static const unsigned char kEndsWord = 2;
     char chars[256];
     unsigned char wordKinds[256];
+    // The two characters of two cells side by side, by the two bytes as
+    // a little-endian number; set for pairs of cells only, the rest stay
+    // zero and are never asked for.
+    std::uint16_t pairs[65536];
     CellTable() {
         for (unsigned b = 0; b < 256; ++b) {
             chars[b] = b < 0xA0 || b > 0xDF ? 0 : b == 0xA0 ? ' ' : dotsToNabcc(b - 0xA0u);
@@ -28,6 +32,10 @@ struct CellTable {
                            : chars[b] != 0                                                       ? kCounted
                                                                                                  : kPassed;
         }
+        for (unsigned first = 0xA0; first <= 0xDF; ++first)
+            for (unsigned second = 0xA0; second <= 0xDF; ++second)
+                pairs[first | second << 8] = static_cast<std::uint16_t>(
+                    static_cast<unsigned char>(chars[first]) | static_cast<unsigned char>(chars[second]) << 8);
     }
 };
 
@@ -162,15 +170,20 @@ inline bool allCells(const unsigned char* p) {
     return (moved & 0xC0C0C0C0C0C0C0C0ull) == 0;
 }
 
-inline void eightChars(const char* chars, const unsigned char* cells, char* to) {
-    for (unsigned k = 0; k < 8; ++k)
-        to[k] = chars[cells[k]];
+// The characters of eight cells, two at a time.
+inline void eightChars(const std::uint16_t* pairs, const unsigned char* cells, char* to) {
+    for (unsigned k = 0; k < 8; k += 2) {
+        std::uint16_t two;
+        std::memcpy(&two, cells + k, 2);
+        std::memcpy(to + k, &pairs[two], 2);
+    }
 }
 
 } // namespace
 
 size_t BesLine::writeNabcc(char* to) const {
-    const char* chars = cellTable().chars;
+    const CellTable& table = cellTable();
+    const char* chars = table.chars;
     const size_t length = text.size();
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
     // A line end closing the line stops the characters there at the latest.
@@ -179,14 +192,14 @@ size_t BesLine::writeNabcc(char* to) const {
         --cellsEnd;
     size_t i = 0;
     while (cellsEnd - i >= 8 && allCells(cells + i)) {
-        eightChars(chars, cells + i, to + i);
+        eightChars(table.pairs, cells + i, to + i);
         i += 8;
     }
     // While every byte is a cell, each character stands where its cell
     // does, so the last eight cells may be taken again with those before
     // them, rather than one by one.
     if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 && allCells(cells + cellsEnd - 8)) {
-        eightChars(chars, cells + cellsEnd - 8, to + cellsEnd - 8);
+        eightChars(table.pairs, cells + cellsEnd - 8, to + cellsEnd - 8);
         return cellsEnd;
     }
     size_t n = i;

@@ -203,6 +203,26 @@ TEST(BesLine, EveryByteInEveryPlace) {
     }
 }
 
+// Every two cells side by side, in every place of a block of eight and
+// in the last eight cells of a line, which are taken together.
+TEST(BesLine, EveryPairOfCells) {
+    for (unsigned first = 0xA0; first <= 0xDF; ++first)
+        for (unsigned second = 0xA0; second <= 0xDF; ++second) {
+            std::string bytes;
+            std::string expected;
+            for (unsigned k = 0; k < 11; ++k) {
+                const unsigned b = k % 2 == 0 ? first : second;
+                bytes += static_cast<char>(b);
+                expected += referenceChar(b);
+            }
+            BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+            ASSERT_EQ(line.toNabcc(), expected) << first << " " << second;
+            bytes += '\x0d';
+            BesLine ended(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+            ASSERT_EQ(ended.toNabcc(), expected) << first << " " << second;
+        }
+}
+
 // The first control byte from a start to an end, as a byte by byte scan
 // finds it, for every byte in every place, including bytes of the top
 // range that end nothing.
