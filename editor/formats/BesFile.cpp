@@ -190,8 +190,10 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readabl
     i = nextBesControlByte(body, i, length);
     page->setHeadLine(body + start, static_cast<unsigned>(i - start));
     std::vector<BesLine>& lines = page->lines;
+    // Room for the lines the header announces, but not for more than the
+    // body could hold: each takes one byte at the least.
     if (linesPerPage > 1)
-        lines.reserve(linesPerPage - 1);
+        lines.reserve(std::min<size_t>(linesPerPage - 1, length - i));
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (unsigned n = 0; n + 1 < linesPerPage; ++n) {
