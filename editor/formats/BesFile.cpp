@@ -26,29 +26,6 @@ void putLong(std::string* out, unsigned long value) {
     putWord(out, (value >> 16) & 0xFFFF);
 }
 
-// The first position from `from` on, before `end`, that holds a byte
-// ending a line's text. Cells and line ends all lie below 0xF0, so eight
-// bytes at a time are passed over while none of them reaches it; the
-// bytes of the block that does are then looked at one by one.
-size_t nextControlByte(const unsigned char* bytes, size_t from, size_t end) {
-    const std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t highs = 0x8080808080808080ull;
-    const std::uint64_t topNibbles = 0xF0F0F0F0F0F0F0F0ull;
-    size_t i = from;
-    while (end - i >= 8) {
-        std::uint64_t block;
-        std::memcpy(&block, bytes + i, 8);
-        // A zero byte here is a byte whose top four bits are all set.
-        const std::uint64_t x = (block & topNibbles) ^ topNibbles;
-        if (((x - ones) & ~x & highs) != 0)
-            break;
-        i += 8;
-    }
-    while (i < end && !isBesControlByte(bytes[i]))
-        ++i;
-    return i;
-}
-
 // The whole file in one buffer of its own size, read straight into it:
 // a BES file runs to megabytes, and a buffer grown as the bytes come, or
 // cleared before they come, would go over them again.
@@ -186,7 +163,7 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     // must still follow the body.
     if (bodyLength >= size - p)
         return false;
-    if (!parsePage(bytes + p, bodyLength, &pages.back()))
+    if (!parsePage(bytes + p, bodyLength, size - p, &pages.back()))
         return false;
     p += bodyLength;
     if (bytes[p] == BesByte::kBlockAfterPage) {
@@ -205,48 +182,59 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     return true;
 }
 
-bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) const {
+bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readable, BesPage* page) const {
     if (length == 0 || body[0] != BesByte::kPageStart)
         return false;
     size_t i = 1;
     size_t start = i;
-    i = nextControlByte(body, i, length);
+    i = nextBesControlByte(body, i, length);
     page->setHeadLine(body + start, static_cast<unsigned>(i - start));
     std::vector<BesLine>& lines = page->lines;
+    // Room for the lines the header announces, but not for more than the
+    // body could hold: each takes one byte at the least.
     if (linesPerPage > 1)
-        lines.reserve(linesPerPage - 1);
+        lines.reserve(std::min<size_t>(linesPerPage - 1, length - i));
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (unsigned n = 0; n + 1 < linesPerPage; ++n) {
+        if (i >= length)
+            return true;
         bool heading = false;
-        for (;;) {
-            if (i >= length)
-                return true;
-            unsigned char b = body[i++];
-            if (b == BesByte::kLineText)
-                break;
-            if (b == BesByte::kHeadIndent || b == BesByte::kBottomIndent) {
-                if (i >= length || body[i] < BesByte::kBlank || body[i] > BesByte::kMaxIndent)
+        // Most lines start with their text at once; indents and the
+        // heading mark come before it now and then.
+        if (body[i] == BesByte::kLineText) {
+            ++i;
+        } else {
+            for (;;) {
+                if (i >= length)
+                    return true;
+                unsigned char b = body[i++];
+                if (b == BesByte::kLineText)
+                    break;
+                if (b == BesByte::kHeadIndent || b == BesByte::kBottomIndent) {
+                    if (i >= length || body[i] < BesByte::kBlank || body[i] > BesByte::kMaxIndent)
+                        return false;
+                    unsigned value = body[i++] - BesByte::kBlank;
+                    (b == BesByte::kHeadIndent ? headIndent : bottomIndent) = value;
+                } else if (b == BesByte::kHeading) {
+                    heading = true;
+                } else {
                     return false;
-                unsigned value = body[i++] - BesByte::kBlank;
-                (b == BesByte::kHeadIndent ? headIndent : bottomIndent) = value;
-            } else if (b == BesByte::kHeading) {
-                heading = true;
-            } else {
-                return false;
+                }
             }
         }
         start = i;
-        i = nextControlByte(body, i, length);
-        lines.emplace_back(headIndent, bottomIndent, heading, body + start, static_cast<unsigned>(i - start));
-        BesLine& line = lines.back();
-        // A full line gets a blank so that it does not run into the next
-        // one; a line that ends its paragraph or its page needs none.
-        if (line.text.size() == cellsPerLine && !line.endsParagraph() && !line.endsPage() &&
-            static_cast<unsigned char>(line.text.back()) != BesByte::kBlank)
-            line.appendBlank();
-        if (line.endsPage())
+        i = nextBesControlByte(body, i, length);
+        const unsigned count = static_cast<unsigned>(i - start);
+        // A line may copy past its end as far as the bytes go.
+        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, readable - start);
+        const unsigned char last = count != 0 ? body[i - 1] : 0;
+        if (last == BesByte::kPageEnd)
             return true;
+        // A full line gets a blank so that it does not run into the next
+        // one; a line that ends its paragraph needs none.
+        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank)
+            lines.back().appendBlank();
     }
     return true;
 }

@@ -97,7 +97,8 @@ private:
     void propertiesFromHeader(DocumentModel& model, BrailleTranslator* translator, int mode) const;
     bool readAll(const unsigned char* bytes, size_t size);
     bool readPage(const unsigned char* bytes, size_t size, size_t* pos);
-    bool parsePage(const unsigned char* body, size_t length, BesPage* page) const;
+    // The body's length bytes, of the readable bytes from body on.
+    bool parsePage(const unsigned char* body, size_t length, size_t readable, BesPage* page) const;
 };
 
 #endif

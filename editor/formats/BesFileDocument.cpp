@@ -21,6 +21,7 @@
 #include "kbl/base/Node.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -81,15 +82,30 @@ BesHeadCounts countSameHeads(const std::vector<BesPage>& pages) {
     all.reserve(pages.size());
     byParity.reserve(pages.size());
     std::string key;
+    // Heads mostly run on from page to page, so the group of the page
+    // before (and of the one before it, for the parity) is tried first;
+    // a group stays where it is while the maps grow.
+    Group* lastAll = nullptr;
+    Group* lastByParity[2] = {nullptr, nullptr};
     for (unsigned i = 0; i < pages.size(); ++i) {
         const BesPage& page = pages[i];
-        key.assign(1, page.hasPageNumber() ? 'N' : '-');
-        key += page.headText();
-        auto a = all.emplace(key, Group{i, 0}).first;
-        ++a->second.size;
-        key += static_cast<char>('0' + i % 2);
-        auto p = byParity.emplace(key, Group{i, 0}).first;
-        ++p->second.size;
+        if (i >= 1 && page.isSameHead(pages[i - 1])) {
+            ++lastAll->size;
+        } else {
+            key.assign(1, page.hasPageNumber() ? 'N' : '-');
+            key += page.headText();
+            lastAll = &all.emplace(key, Group{i, 0}).first->second;
+            ++lastAll->size;
+        }
+        if (i >= 2 && page.isSameHead(pages[i - 2])) {
+            ++lastByParity[i % 2]->size;
+        } else {
+            key.assign(1, page.hasPageNumber() ? 'N' : '-');
+            key += page.headText();
+            key += static_cast<char>('0' + i % 2);
+            lastByParity[i % 2] = &byParity.emplace(key, Group{i, 0}).first->second;
+            ++lastByParity[i % 2]->size;
+        }
     }
     auto better = [](const Group& g, unsigned best, unsigned index) {
         return g.size - 1 > best || (g.size - 1 == best && g.first < index);
@@ -296,6 +312,50 @@ private:
     std::unique_ptr<ParaStyle> headingDefault;
 };
 
+// The characters of the paragraph being collected. Each line is written
+// straight behind them, in room made beforehand, so that nothing is
+// filled in only to be overwritten or cut off again.
+class CollectedText {
+public:
+    CollectedText() { reserve(256); }
+
+    const char* data() const { return bytes.get(); }
+    size_t size() const { return length; }
+    char back() const { return bytes[length - 1]; }
+    void clear() { length = 0; }
+
+    size_t append(const BesLine& line) {
+        // A forced break may follow the line's characters.
+        reserve(line.text.size() + 1);
+        const size_t n = line.writeNabcc(bytes.get() + length);
+        length += n;
+        return n;
+    }
+    // Only after append, which left room for it.
+    void appendBreak() { bytes[length++] = kForcedBreak; }
+    // Drops the first n characters.
+    void dropFront(size_t n) {
+        std::memmove(bytes.get(), bytes.get() + n, length - n);
+        length -= n;
+    }
+
+private:
+    void reserve(size_t more) {
+        if (capacity - length >= more)
+            return;
+        const size_t grown = std::max(capacity * 2, std::max<size_t>(length + more, 256));
+        std::unique_ptr<char[]> larger(new char[grown]);
+        if (length != 0)
+            std::memcpy(larger.get(), bytes.get(), length);
+        bytes = std::move(larger);
+        capacity = grown;
+    }
+
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    size_t capacity = 0;
+};
+
 bool sameIndents(const BesLine& a, const BesLine& b) {
     return a.headIndent == b.headIndent && a.bottomIndent == b.bottomIndent;
 }
@@ -306,7 +366,7 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
     ParagraphBuilder out(model, brailleEditor);
     // Each line's characters go straight onto the paragraph being
     // collected; mark is where the line's own characters begin.
-    std::string acc;
+    CollectedText acc;
     const BesLine* prev = nullptr;
     bool heading = false;
     for (size_t p = 0; p < pages.size(); ++p) {
@@ -314,11 +374,11 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
         for (size_t l = 0; l < lines.size(); ++l) {
             const BesLine& line = lines[l];
             size_t mark = acc.size();
-            const size_t n = line.appendNabcc(&acc);
+            const size_t n = acc.append(line);
             if (!line.endsParagraph() && !line.endsPage() && n != 0) {
                 if (prev && !sameIndents(line, *prev)) {
                     out.emit(acc.data(), mark, *prev, heading);
-                    acc.erase(0, mark);
+                    acc.dropFront(mark);
                     mark = 0;
                     heading = false;
                 }
@@ -337,7 +397,7 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                         const unsigned w = next->firstWordLength();
                         const bool blankEnd = acc.back() == ' ';
                         if ((blankEnd && static_cast<long>(w) <= room) || (!blankEnd && w > 0))
-                            acc += kForcedBreak;
+                            acc.appendBreak();
                     }
                 }
                 if (line.heading)

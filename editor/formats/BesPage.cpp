@@ -4,30 +4,48 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // Digit cells by value: the letters a-j of the page number after the number sign.
 const unsigned char kDigitCells[10] = {0xBA, 0xA1, 0xA3, 0xA9, 0xB9, 0xB1, 0xAB, 0xBB, 0xB3, 0xAA};
 
-unsigned char byteAt(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
-
-} // namespace
-
 // Every byte's braille ASCII character, 0 for bytes without a cell: pages
 // are read a byte at a time, so the lookup is one index.
+// For words, what each byte does: a cell with a character other than
+// the blank counts, the blank and the line ends stop, the rest is passed.
 struct CellTable {
+    static const unsigned char kPassed = 0;
+    static const unsigned char kCounted = 1;
+    static const unsigned char kEndsWord = 2;
     char chars[256];
+    unsigned char wordKinds[256];
+    // The two characters of two cells side by side, by the two bytes as
+    // a little-endian number; set for pairs of cells only, the rest stay
+    // zero and are never asked for.
+    std::uint16_t pairs[65536];
     CellTable() {
-        for (unsigned b = 0; b < 256; ++b)
+        for (unsigned b = 0; b < 256; ++b) {
             chars[b] = b < 0xA0 || b > 0xDF ? 0 : b == 0xA0 ? ' ' : dotsToNabcc(b - 0xA0u);
+            wordKinds[b] = b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ' ? kEndsWord
+                           : chars[b] != 0                                                       ? kCounted
+                                                                                                 : kPassed;
+        }
+        for (unsigned first = 0xA0; first <= 0xDF; ++first)
+            for (unsigned second = 0xA0; second <= 0xDF; ++second)
+                pairs[first | second << 8] = static_cast<std::uint16_t>(
+                    static_cast<unsigned char>(chars[first]) | static_cast<unsigned char>(chars[second]) << 8);
     }
 };
 
-const CellTable& cellTable() {
+// Asked once a line, so it stays inline.
+inline const CellTable& cellTable() {
     static const CellTable table;
     return table;
 }
+
+} // namespace
 
 char besCellToNabcc(unsigned char cell) { return cellTable().chars[cell]; }
 
@@ -125,33 +143,66 @@ std::string BesLine::toNabcc() const {
 }
 
 size_t BesLine::appendNabcc(std::string* out) const {
-    const char* chars = cellTable().chars;
-    // Written in place: a line has no more characters than cells.
-    const size_t from = out->size();
+    // Through a buffer of the line's own size, so that the string grows
+    // once by exactly the characters written and is never filled first.
+    char inPlace[64];
+    std::unique_ptr<char[]> onHeap;
+    char* to = inPlace;
+    if (text.size() > sizeof inPlace) {
+        onHeap.reset(new char[text.size()]);
+        to = onHeap.get();
+    }
+    const size_t n = writeNabcc(to);
+    out->append(to, n);
+    return n;
+}
+
+namespace {
+
+// Eight bytes that are all cells (0xA0 to 0xDF, each of which has a
+// character): a byte plus 0x60 then lies below 0x40, added byte by byte
+// without carries between them.
+inline bool allCells(const unsigned char* p) {
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    const std::uint64_t moved = ((block & 0x7F7F7F7F7F7F7F7Full) + 0x6060606060606060ull) ^
+                                (block & 0x8080808080808080ull);
+    return (moved & 0xC0C0C0C0C0C0C0C0ull) == 0;
+}
+
+// The characters of eight cells, two at a time.
+inline void eightChars(const std::uint16_t* pairs, const unsigned char* cells, char* to) {
+    for (unsigned k = 0; k < 8; k += 2) {
+        std::uint16_t two;
+        std::memcpy(&two, cells + k, 2);
+        std::memcpy(to + k, &pairs[two], 2);
+    }
+}
+
+} // namespace
+
+size_t BesLine::writeNabcc(char* to) const {
+    const CellTable& table = cellTable();
+    const char* chars = table.chars;
     const size_t length = text.size();
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
-    out->resize(from + length);
-    char* to = &(*out)[from];
-    size_t n = 0;
+    // A line end closing the line stops the characters there at the latest.
+    size_t cellsEnd = length;
+    if (length != 0 && (cells[length - 1] == BesByte::kParagraphEnd || cells[length - 1] == BesByte::kPageEnd))
+        --cellsEnd;
     size_t i = 0;
-    // Eight cells at a time while all of them are cells (0xA0 to 0xDF,
-    // each of which has a character): a byte plus 0x60 then lies below
-    // 0x40, added byte by byte without carries between them.
-    const std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t highs = 0x8080808080808080ull;
-    const std::uint64_t shift = 0x6060606060606060ull;
-    const std::uint64_t topTwo = 0xC0C0C0C0C0C0C0C0ull;
-    while (length - i >= 8) {
-        std::uint64_t block;
-        std::memcpy(&block, cells + i, 8);
-        const std::uint64_t moved = ((block & lows) + shift) ^ (block & highs);
-        if ((moved & topTwo) != 0)
-            break;
-        for (unsigned k = 0; k < 8; ++k)
-            to[n + k] = chars[cells[i + k]];
-        n += 8;
+    while (cellsEnd - i >= 8 && allCells(cells + i)) {
+        eightChars(table.pairs, cells + i, to + i);
         i += 8;
     }
+    // While every byte is a cell, each character stands where its cell
+    // does, so the last eight cells may be taken again with those before
+    // them, rather than one by one.
+    if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 && allCells(cells + cellsEnd - 8)) {
+        eightChars(table.pairs, cells + cellsEnd - 8, to + cellsEnd - 8);
+        return cellsEnd;
+    }
+    size_t n = i;
     for (; i < length; ++i) {
         const unsigned char b = cells[i];
         const char c = chars[b];
@@ -161,19 +212,17 @@ size_t BesLine::appendNabcc(std::string* out) const {
             break;
         }
     }
-    out->resize(from + n);
     return n;
 }
 
 unsigned BesLine::firstWordLength() const {
-    const char* chars = cellTable().chars;
+    const unsigned char* kinds = cellTable().wordKinds;
     unsigned n = 0;
     for (char c : text) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ')
+        const unsigned kind = kinds[static_cast<unsigned char>(c)];
+        if (kind == CellTable::kEndsWord)
             break;
-        if (chars[b] != 0)
-            ++n;
+        n += kind;
     }
     return n;
 }
@@ -187,12 +236,11 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
     // The number sign stands five columns from the right; one to four digit
     // cells follow it up to the end of the line.
     size_t n = cells;
-    if (n >= 5 && rawHead.size() >= n - 4 && byteAt(rawHead, n - 5) == BesByte::kNumberSign &&
-        besDigitValue(byteAt(rawHead, n - 4)) < 10) {
-        unsigned value = besDigitValue(byteAt(rawHead, n - 4));
+    if (n >= 5 && length >= n - 4 && bytes[n - 5] == BesByte::kNumberSign && besDigitValue(bytes[n - 4]) < 10) {
+        unsigned value = besDigitValue(bytes[n - 4]);
         bool ok = true;
-        for (size_t pos = n - 3; pos < n && pos < rawHead.size(); ++pos) {
-            unsigned digit = besDigitValue(byteAt(rawHead, pos));
+        for (size_t pos = n - 3; pos < n && pos < length; ++pos) {
+            unsigned digit = besDigitValue(bytes[pos]);
             if (digit >= 10) {
                 ok = false;
                 break;
@@ -204,23 +252,27 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
             number = value;
         }
     }
-    size_t used = rawHead.size();
+    size_t used = length;
     if (numbered) {
         used = n - 5;
-        while (used > 0 && byteAt(rawHead, used - 1) == BesByte::kBlank)
+        while (used > 0 && bytes[used - 1] == BesByte::kBlank)
             --used;
     }
-    // Every page has a head line: the text is written in place.
+    // The text up to the first byte without a character, set in one step.
     const char* chars = cellTable().chars;
-    head.resize(used);
     size_t kept = 0;
-    while (kept < used) {
-        const char c = chars[byteAt(rawHead, kept)];
-        if (c == 0)
-            break;
-        head[kept++] = c;
+    while (kept < used && chars[bytes[kept]] != 0)
+        ++kept;
+    char text[64];
+    if (kept <= sizeof text) {
+        for (size_t i = 0; i < kept; ++i)
+            text[i] = chars[bytes[i]];
+        head.assign(text, kept);
+        return;
     }
     head.resize(kept);
+    for (size_t i = 0; i < kept; ++i)
+        head[i] = chars[bytes[i]];
 }
 
 bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }

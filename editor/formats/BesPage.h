@@ -1,6 +1,8 @@
 #ifndef EDITOR_FORMATS_BESPAGE_H
 #define EDITOR_FORMATS_BESPAGE_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -44,6 +46,61 @@ inline bool isBesControlByte(unsigned char byte) {
             byte == BesByte::kHeading || byte == BesByte::kEndMark);
 }
 
+namespace BesScan {
+
+// The bytes of a block of eight whose top four bits are all set, each
+// flagged by its high bit: the bytes of its complement below 0x10. The
+// lowest byte flagged is always such a byte, since a borrow flags only
+// bytes above one; a block is taken in memory order, its first byte
+// lowest.
+inline std::uint64_t topNibbleBytes(const unsigned char* p) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a block is its lowest");
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    return (~block - 0x1010101010101010ull) & block & 0x8080808080808080ull;
+}
+
+inline size_t firstFlagged(std::uint64_t flagged) { return static_cast<size_t>(__builtin_ctzll(flagged) >> 3); }
+
+} // namespace BesScan
+
+// The first position from `from` on, before `end`, that holds a byte
+// for which isBesControlByte holds; `end` when there is none. Asked once
+// a line, so it stays inline.
+inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
+    using BesScan::firstFlagged;
+    using BesScan::topNibbleBytes;
+    size_t i = from;
+    // Cells and line ends all lie below 0xF0, so sixteen bytes at a time
+    // are passed over while none of them reaches it.
+    while (end - i >= 16) {
+        const std::uint64_t low = topNibbleBytes(bytes + i);
+        const std::uint64_t high = topNibbleBytes(bytes + i + 8);
+        if ((low | high) == 0) {
+            i += 16;
+            continue;
+        }
+        const size_t at = low != 0 ? i + firstFlagged(low) : i + 8 + firstFlagged(high);
+        if (isBesControlByte(bytes[at]))
+            return at;
+        i = at + 1;
+    }
+    if (end - i >= 8) {
+        const std::uint64_t flagged = topNibbleBytes(bytes + i);
+        if (flagged == 0) {
+            i += 8;
+        } else {
+            const size_t at = i + firstFlagged(flagged);
+            if (isBesControlByte(bytes[at]))
+                return at;
+            i = at + 1;
+        }
+    }
+    while (i < end && !isBesControlByte(bytes[i]))
+        ++i;
+    return i;
+}
+
 // The cells of one line as stored. A file holds tens of thousands of
 // lines of a few dozen bytes each, so a line of ordinary width keeps its
 // bytes in place, and only a longer one takes them from the heap. A line
@@ -52,6 +109,17 @@ class BesCells {
 public:
     BesCells() : heap(nullptr), length(0) {}
     BesCells(const unsigned char* bytes, size_t n);
+    // The same, where `readable` bytes from `bytes` on (n at the least)
+    // may be read: cells that fit in place are then copied in one step of
+    // fixed size, as a reader of a whole file in memory can allow.
+    BesCells(const unsigned char* bytes, size_t n, size_t readable) : heap(nullptr), length(0) {
+        if (n <= kInPlace && readable >= kInPlace) {
+            std::memcpy(inPlace, bytes, kInPlace);
+            length = static_cast<unsigned>(n);
+        } else {
+            assign(reinterpret_cast<const char*>(bytes), n);
+        }
+    }
     BesCells(const BesCells& other);
     BesCells(BesCells&& other) noexcept;
     BesCells& operator=(const BesCells& other);
@@ -90,6 +158,11 @@ private:
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
+    // The same for a reader that may read `readable` bytes from `bytes` on.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length,
+            size_t readable)
+        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+          heading(heading), text(bytes, length, readable) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
@@ -103,6 +176,9 @@ public:
     // The same appended to out, without a string of its own; the number
     // of characters appended.
     size_t appendNabcc(std::string* out) const;
+    // The same written at `to`, which has room for as many characters as
+    // the line has cells; the number written.
+    size_t writeNabcc(char* to) const;
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 

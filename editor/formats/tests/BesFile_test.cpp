@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -276,6 +277,33 @@ TEST(BesFile, PagesEndAtThePageEndAndTheLineCount) {
     noEnd.toBytes(&bytes);
     ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size()));
     EXPECT_EQ(back.pages[0].lines.size(), 9u); // lines per page less the head line
+}
+
+// Room for lines is taken as a page's record can hold them, not as the
+// header announces: a file of many short pages must not take memory far
+// beyond its own size.
+TEST(BesFile, RoomForLinesIsBoundedByTheRecord) {
+    struct Case { unsigned lines; const char* note; };
+    const Case cases[] = {{0, "no lines"}, {1, "one line"}, {5, "some lines"}, {27, "every line"}};
+    for (const Case& c : cases) {
+        BesFile file;
+        for (int n = 0; n < 50; ++n) {
+            BesPage& p = addPage(&file, 32, "");
+            for (unsigned i = 0; i < c.lines; ++i)
+                addLine(&p, 0, 0, false, "", "");
+        }
+        ASSERT_TRUE(file.buildHeader(32, 28, date20090401));
+        std::string bytes;
+        file.toBytes(&bytes);
+        BesFile back;
+        ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size())) << c.note;
+        ASSERT_EQ(back.pages.size(), 50u) << c.note;
+        for (const BesPage& page : back.pages) {
+            EXPECT_EQ(page.lines.size(), c.lines) << c.note;
+            // A line takes one byte of the record at the least.
+            EXPECT_LE(page.lines.capacity(), std::max<size_t>(c.lines, 1)) << c.note;
+        }
+    }
 }
 
 TEST(BesFile, MalformedFilesAreRefused) {

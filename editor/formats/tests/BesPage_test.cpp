@@ -1,10 +1,13 @@
 #include "editor/formats/BesPage.h"
 
+#include "editor/formats/BrailleCodes.h"
+
 #include "editor/formats/tests/FormatsTestData.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,147 @@ TEST(BesCells, CopiesMovesAndGrowth) {
         EXPECT_EQ(target.str(), bytes + "\x0d\xa0") << c.note;
         EXPECT_FALSE(target == cells) << c.note;
     }
+}
+
+// The character of one byte, taken from the dot patterns themselves.
+char referenceChar(unsigned byte) {
+    return byte < 0xA0 || byte > 0xDF ? 0 : byte == 0xA0 ? ' ' : dotsToNabcc(byte - 0xA0);
+}
+
+// Cells of every kind as the background of a line: blanks, letters and
+// signs from all over the cell range.
+std::string backgroundCells(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += static_cast<char>(0xA0 + (i * 29 + 7) % 64);
+    return s;
+}
+
+// Every byte, in every place of a line that cells are taken from eight at
+// a time or one by one, turns into what the byte's own character and the
+// line ends say.
+TEST(BesLine, EveryByteInEveryPlace) {
+    const size_t lengths[] = {1, 7, 8, 9, 16, 23, 33, 44, 45, 60};
+    for (size_t length : lengths) {
+        // Every place in the first blocks, some later, and the last two.
+        std::vector<size_t> places;
+        for (size_t at = 0; at < length; at += (at < 18 ? 1 : 5))
+            places.push_back(at);
+        for (size_t back : {2, 1})
+            if (length >= back)
+                places.push_back(length - back);
+        for (size_t at : places)
+            for (unsigned b = 0; b < 256; ++b) {
+                std::string bytes = backgroundCells(length);
+                bytes[at] = static_cast<char>(b);
+                std::string expected;
+                unsigned word = 0;
+                bool inWord = true;
+                for (char ch : bytes) {
+                    const unsigned x = static_cast<unsigned char>(ch);
+                    if (x == BesByte::kParagraphEnd || x == BesByte::kPageEnd)
+                        break;
+                    if (x == BesByte::kBlank)
+                        inWord = false;
+                    if (referenceChar(x) == 0)
+                        continue;
+                    expected += referenceChar(x);
+                    if (inWord)
+                        ++word;
+                }
+                BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+                const std::string where = std::to_string(length) + " cells, byte " + std::to_string(b) + " at " +
+                                          std::to_string(at);
+                ASSERT_EQ(line.toNabcc(), expected) << where;
+                ASSERT_EQ(line.firstWordLength(), word) << where;
+                // Nothing is written past the characters counted.
+                std::string written(length + 8, '\x7f');
+                const size_t n = line.writeNabcc(&written[0]);
+                ASSERT_EQ(written.substr(0, n), expected) << where;
+                ASSERT_EQ(written.substr(n), std::string(length + 8 - n, '\x7f')) << where;
+            }
+    }
+}
+
+// Every two cells side by side, in every place of a block of eight and
+// in the last eight cells of a line, which are taken together.
+TEST(BesLine, EveryPairOfCells) {
+    for (unsigned first = 0xA0; first <= 0xDF; ++first)
+        for (unsigned second = 0xA0; second <= 0xDF; ++second) {
+            std::string bytes;
+            std::string expected;
+            for (unsigned k = 0; k < 11; ++k) {
+                const unsigned b = k % 2 == 0 ? first : second;
+                bytes += static_cast<char>(b);
+                expected += referenceChar(b);
+            }
+            BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+            ASSERT_EQ(line.toNabcc(), expected) << first << " " << second;
+            bytes += '\x0d';
+            BesLine ended(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+            ASSERT_EQ(ended.toNabcc(), expected) << first << " " << second;
+        }
+}
+
+// The first control byte from a start to an end, as a byte by byte scan
+// finds it, for every byte in every place, including bytes of the top
+// range that end nothing.
+TEST(BesCells, NextControlByteAsAScanFindsIt) {
+    auto scan = [](const std::string& s, size_t from, size_t end) {
+        size_t i = from;
+        while (i < end && !isBesControlByte(static_cast<unsigned char>(s[i])))
+            ++i;
+        return i;
+    };
+    const size_t length = 41;
+    for (unsigned b = 0; b < 256; ++b)
+        for (size_t at = 0; at < length; ++at) {
+            std::string bytes = backgroundCells(length);
+            bytes[at] = static_cast<char>(b);
+            for (size_t from : {0, 1, 5, 9})
+                for (size_t end : {at, at + 1, length}) {
+                    if (from > end)
+                        continue;
+                    ASSERT_EQ(nextBesControlByte(raw(bytes), from, end), scan(bytes, from, end))
+                        << "byte " << b << " at " << at << " from " << from << " to " << end;
+                }
+        }
+    // Bytes of the top range that end nothing, before one that does, in
+    // the same block or in the next.
+    struct Case { const char* bytes; size_t found; };
+    const Case cases[] = {
+        {"a1 f7 a2 fe a3 a4 a5 a6 a7 a8", 3},
+        {"f0 f1 f2 f3 f7 f8 f9 fa fb fc fd a1 a2 a3 a4 a5 f4 a6", 16},
+        {"a1 a2 a3 a4 a5 a6 a7 fd a1 a2 a3 a4 a5 a6 a7 fc a1 a2 a3 a4 a5 a6 a7 ff a1", 23},
+        {"fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd", 18},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = hexBytes(c.bytes);
+        EXPECT_EQ(nextBesControlByte(raw(bytes), 0, bytes.size()), c.found) << c.bytes;
+    }
+}
+
+// A reader may let a line copy more bytes than its own; the line holds
+// its own bytes only, whatever it was allowed to read.
+TEST(BesCells, ReadingPastTheEndKeepsTheLine) {
+    const std::string bytes = backgroundCells(100);
+    const size_t lengths[] = {0, 1, 43, 44, 45, 80};
+    const size_t readables[] = {0, 44, 100};
+    for (size_t length : lengths)
+        for (size_t readable : readables) {
+            if (readable < length)
+                continue;
+            const std::string own = bytes.substr(0, length);
+            BesLine line(3, 1, true, raw(bytes), static_cast<unsigned>(length), readable);
+            EXPECT_EQ(line.text, own) << length << " of " << readable;
+            EXPECT_EQ(line.headIndent, 3u);
+            EXPECT_EQ(line.bottomIndent, 1u);
+            EXPECT_TRUE(line.heading);
+            BesLine copy = line;
+            copy.appendBlank();
+            EXPECT_EQ(copy.text, own + '\xa0') << length << " of " << readable;
+            EXPECT_EQ(line.toNabcc(), BesLine(0, 0, false, raw(own), static_cast<unsigned>(length)).toNabcc());
+        }
 }
 
 TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
