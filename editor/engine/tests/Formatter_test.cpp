@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1212,6 +1213,72 @@ TEST(Formatter, LayersSideBySideLayOutTheGoldenDocumentsAsOneAfterTheOther) {
             SCOPED_TRACE(l);
             EXPECT_EQ(maskedDump(*fmtOf(alone, l)), maskedDump(*fmtOf(together, l)));
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The generated nodes the pages show (heads, their numbers, folds) are
+// kept for the next layout when pages go: however often the book grows
+// and shrinks, no node is shown twice and every page shows what a fresh
+// layout of the same text shows.
+TEST(Formatter, RunningHeadNodesServeOnePageEachAcrossRelayouts) {
+    const std::string info = "<kinfo pcols=\"10\" plines=\"4\"/><hinfo pcols=\"10\" plines=\"4\"/>"
+                             "<binfo pcols=\"8\" plines=\"5\" fold1=\"2\"/>";
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">HEAD</k>"
+                              "<h show=\"1\" pagenum=\"left\">head</h><b show=\"1\" pagenum=\"right\">H</b></para>"
+                              "<para page=\"even\"><k show=\"1\" pagenum=\"left\">EVEN</k><h/>"
+                              "<b show=\"1\" pagenum=\"left\">E</b></para></header>";
+    // Words per paragraph at each step: the page counts go up and down.
+    const int steps[][4] = {{1, 1, 1, 1}, {9, 7, 12, 3}, {2, 1, 0, 1}, {14, 14, 14, 14}, {0, 0, 0, 1}, {5, 9, 2, 8}};
+    auto bodyOf = [](const int* words) {
+        std::string body;
+        for (int i = 0; i < 4; ++i) {
+            std::string k = "x ", b = "X ";
+            for (int w = 0; w < words[i]; ++w) {
+                k += "word ";
+                b += "WD ";
+            }
+            body += para(k, k, b);
+        }
+        return body;
+    };
+    std::unique_ptr<DocumentModel> m = laidOut(doc(info, heads, bodyOf(steps[0])));
+    ASSERT_TRUE(m);
+    int step = 0;
+    for (const int* words : steps) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::unique_ptr<DocumentModel> fresh = laidOut(doc(info, heads, bodyOf(words)));
+        ASSERT_TRUE(fresh);
+        KBL::Element* p = m->firstPara();
+        KBL::Element* q = fresh->firstPara();
+        for (; p && q; p = m->nextPara(p), q = fresh->nextPara(q))
+            for (int l = 0; l < 3; ++l) {
+                const KBL::TString<char>& text = fresh->layerElement(q, l)->getFirstChild()->getNodeValue();
+                m->layerElement(p, l)->getFirstChild()->setNodeValue(std::string(text.data(), text.length()).c_str());
+            }
+        // Whole runs and relayouts of a paragraph take turns.
+        if (step % 2 == 0)
+            m->formatAllLayers();
+        else
+            for (KBL::Element* r = m->firstPara(); r; r = m->nextPara(r))
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatParagraph(r);
+        std::set<const KBL::Node*> shown;
+        size_t count = 0;
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(summary(*fmtOf(*fresh, l)), summary(*fmtOf(*m, l))) << l;
+            for (Page* pg = fmtOf(*m, l)->pages.first(); pg; pg = fmtOf(*m, l)->pages.nextOf(pg))
+                for (const std::vector<KBL::Node*>& nodes : pg->generated_nodes) {
+                    shown.insert(nodes.begin(), nodes.end());
+                    count += nodes.size();
+                }
+        }
+        EXPECT_LT(0u, count);
+        EXPECT_EQ(count, shown.size());
+        ++step;
     }
 }
 
