@@ -1224,11 +1224,6 @@ void Formatter::releasePageNodes(const Page* pg) {
     if (spare_nodes_dom != owner->dom())
         deleteSpareNodes();
     spare_nodes_dom = owner->dom();
-    // The ones taken again leave the front once they are half of all.
-    if (spare_nodes_next > 0 && spare_nodes_next * 2 >= spare_nodes.size()) {
-        spare_nodes.erase(spare_nodes.begin(), spare_nodes.begin() + static_cast<std::ptrdiff_t>(spare_nodes_next));
-        spare_nodes_next = 0;
-    }
     for (KBL::Node* n : shown) {
         // Positions kept in a node have to learn that it is gone.
         if (n->bufferPointers.isEmpty() && !n->extension && !n->getParentNode())
@@ -1250,26 +1245,22 @@ void Formatter::releaseAllPageNodes(const Page* pg) {
 }
 
 void Formatter::deleteSpareNodes() {
-    for (size_t i = spare_nodes_next; i < spare_nodes.size(); ++i)
-        delete spare_nodes[i];
+    for (KBL::Node* n : spare_nodes)
+        delete n;
     spare_nodes.clear();
-    spare_nodes_next = 0;
 }
 
 KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) {
     KBL::Node* n = nullptr;
-    if (spare_nodes_next < spare_nodes.size() && spare_nodes_dom == owner->dom()) {
-        // In the order they were let go, which is the order of the pages
-        // that showed them and mostly of their addresses; the one after is
-        // asked for now, to be at hand for the next head.
-        n = spare_nodes[spare_nodes_next++];
-        if (spare_nodes_next < spare_nodes.size()) {
-            const char* next = reinterpret_cast<const char*>(spare_nodes[spare_nodes_next]);
+    if (!spare_nodes.empty() && spare_nodes_dom == owner->dom()) {
+        n = spare_nodes.back();
+        spare_nodes.pop_back();
+        // A run takes thousands in a row, each far from the caches: the
+        // next one is asked for now, to be at hand for the next head.
+        if (!spare_nodes.empty()) {
+            const char* next = reinterpret_cast<const char*>(spare_nodes.back());
             for (size_t at = 0; at < sizeof(KBL::Node); at += 64)
                 __builtin_prefetch(next + at, 1);
-        } else {
-            spare_nodes.clear();
-            spare_nodes_next = 0;
         }
         n->setNodeValue(text.data(), static_cast<unsigned>(text.size()));
     } else {

@@ -299,8 +299,6 @@ private:
     // Generated nodes no page shows any more, to be shown again, and the
     // document they were made for.
     std::vector<KBL::Node*> spare_nodes;
-    // The first of spare_nodes not yet taken again.
-    size_t spare_nodes_next = 0;
     const void* spare_nodes_dom = nullptr;
     void deleteSpareNodes();
     void makeFoldLines(Page* page);
