@@ -893,7 +893,11 @@ bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
         if (facts.next) {
             // Asked for now, the next paragraph's extension and children
             // arrive while this one is laid out.
-            __builtin_prefetch(facts.next->extension);
+            // The extension whole: what the layout reads of it spans
+            // more than one cache line.
+            const char* ext = reinterpret_cast<const char*>(facts.next->extension);
+            for (size_t at = 0; ext && at < sizeof(ParaNodeExt); at += 64)
+                __builtin_prefetch(ext + at);
             __builtin_prefetch(facts.next->getFirstChild());
         }
         for (int l = 0; l < 3; ++l) {
