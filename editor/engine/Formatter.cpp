@@ -891,20 +891,35 @@ bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
             break;
         readFacts(p, names, haveKnown ? &known : nullptr, facts);
         if (facts.next) {
-            // Asked for now, the next paragraph's extension and children
-            // arrive while this one is laid out.
-            // The extension whole: what the layout reads of it spans
-            // more than one cache line.
+            // Asked for now, the next paragraph's extension (whole: what
+            // the layout reads of it spans more than one cache line) and
+            // children arrive while this one is laid out.
             const char* ext = reinterpret_cast<const char*>(facts.next->extension);
-            for (size_t at = 0; ext && at < sizeof(ParaNodeExt); at += 64)
+            for (size_t at = 0; ext && at < sizeof(ParaNodeExt) + 63; at += 64)
                 __builtin_prefetch(ext + at);
             __builtin_prefetch(facts.next->getFirstChild());
         }
+        const CandidateIndexInfo* nextInfo = nullptr;
         for (int l = 0; l < 3; ++l) {
             Formatter& g = *f[l];
             Line* before = g.lines.last();
             g.total_line_num += g.layOutParagraph(scan.element[l], g.lines, facts, &scan, scan.source[l], nullptr);
             g.placeRunLines(runs[l], before);
+            // One step further after each layer, from what the step before
+            // brought in: the next paragraph's candidate records, then
+            // their values.
+            if (l == 0 && facts.next)
+                if (const ParaNodeExt* e = extensionOf(facts.next))
+                    if ((nextInfo = e->candidateInfo())) {
+                        const char* info = reinterpret_cast<const char*>(nextInfo);
+                        for (size_t at = 0; at < sizeof(CandidateIndexInfo) + 63; at += 64)
+                            __builtin_prefetch(info + at);
+                    }
+            if (l == 1 && nextInfo) {
+                __builtin_prefetch(nextInfo->ceData());
+                __builtin_prefetch(nextInfo->zkceData());
+                __builtin_prefetch(nextInfo->brceData());
+            }
         }
         known = facts.next_attrs;
         haveKnown = true;
