@@ -85,6 +85,7 @@ struct Formatter::LayoutAttrs {
 
     using Names = AttrNames;
 
+    LayoutAttrs() = default;
     LayoutAttrs(const Names& names, const KBL::Node* el) {
         if (!el || el->getNodeType() != KBL::Node::ELEMENT_NODE)
             return;
@@ -105,6 +106,18 @@ struct Formatter::LayoutAttrs {
         if (found[which])
             out = found[which]->getNodeValueInt();
     }
+};
+
+// What the layout of every layer reads of a paragraph: its attributes,
+// extension and style, and whether the next one starts a new page.
+struct Formatter::ParaFacts {
+    KBL::Element* para = nullptr;
+    LayoutAttrs attrs;
+    ParaNodeExt* ext = nullptr;
+    KBL::Element* next = nullptr;
+    LayoutAttrs next_attrs;
+    bool next_new_page = false;
+    std::optional<ParaStyle> style;
 };
 
 namespace {
@@ -425,6 +438,33 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     return formatParagraph(layerEl, out, nullptr);
 }
 
+void Formatter::readFacts(KBL::Element* para, const LayoutAttrs::Names& names, const LayoutAttrs* known,
+                          ParaFacts& f) {
+    f.para = para;
+    // Laid out in a row, each paragraph was read once already as the one
+    // before's next.
+    f.attrs = known ? *known : LayoutAttrs(names, para);
+    ParaNodeExt* ext = extensionOf(para);
+    // A paragraph with its extension and its number needs neither made.
+    if (!ext || !f.attrs.has(LayoutAttrs::Id) ||
+        f.attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId) {
+        ext = owner->ensureParaExt(para);
+        // Numbering it may have replaced its id: what was read goes with it.
+        f.attrs = LayoutAttrs(names, para);
+    }
+    f.ext = ext;
+    f.next = owner->nextPara(para);
+    f.next_attrs = f.next ? LayoutAttrs(names, f.next) : LayoutAttrs();
+    f.next_new_page = f.next_attrs.has(LayoutAttrs::NewPage);
+    // Most paragraphs have no style: none is made for them.
+    f.style.reset();
+    if (f.attrs.has(LayoutAttrs::Style)) {
+        f.style.emplace();
+        if (!styleOf(para, &*f.style))
+            f.style.reset();
+    }
+}
+
 int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const LayerScan* scan) {
     if (!layerEl) {
         // Its paragraph keeps whatever style it had: the nearest numbered
@@ -438,48 +478,47 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     if (!in_run || !run_names)
         ownNames.emplace(owner);
     const LayoutAttrs::Names& names = ownNames ? *ownNames : *run_names;
-    // Laid out in a row, each paragraph was read once already as the one
-    // before's next.
-    const LayoutAttrs attrs = para == scanned_next && next_scan ? *next_scan : LayoutAttrs(names, para);
-    ParaNodeExt* ext = extensionOf(para);
-    // A paragraph with its extension and its number needs neither made.
-    if (!ext || !attrs.has(LayoutAttrs::Id) || attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId)
-        ext = owner->ensureParaExt(para);
-    ParaLayout v;
-    layoutValuesOf(attrs, v);
-    bool isSource;
+    ParaFacts f;
+    readFacts(para, names, para == scanned_next && next_scan ? next_scan.get() : nullptr, f);
+    if (in_run) {
+        run_next = f.next;
+        run_next_known = true;
+        if (f.next) {
+            if (!next_scan)
+                next_scan.reset(new LayoutAttrs(f.next_attrs));
+            else
+                *next_scan = f.next_attrs;
+            scanned_next = f.next;
+            // The next paragraph's extension and children are read as soon
+            // as this one is done: asked for now, they arrive while this
+            // one is laid out instead of holding up the next.
+            __builtin_prefetch(f.next->extension);
+            __builtin_prefetch(f.next->getFirstChild());
+        }
+    }
     bool notSource[3];
+    bool isSource;
     if (scan) {
         isSource = scan->source[layer()];
-        for (int l = 0; l < 3; ++l)
-            notSource[l] = l != layer() && !scan->source[l];
     } else {
         isSource = LayoutAttrs(names, layerEl).has(LayoutAttrs::Src);
         notSourceFlags(owner, para, layer(), names.atom[LayoutAttrs::Src], notSource);
     }
+    return layOutParagraph(layerEl, out, f, scan, isSource, notSource);
+}
+
+int Formatter::layOutParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const ParaFacts& f,
+                               const LayerScan* scan, bool isSource, const bool notSourceGiven[3]) {
+    KBL::Element* para = f.para;
+    const LayoutAttrs& attrs = f.attrs;
+    ParaNodeExt* ext = f.ext;
+    ParaLayout v;
+    layoutValuesOf(attrs, v);
+    bool notSource[3];
+    for (int l = 0; l < 3; ++l)
+        notSource[l] = scan ? l != layer() && !scan->source[l] : notSourceGiven[l];
     const bool newPage = attrs.has(LayoutAttrs::NewPage);
-    KBL::Element* next = owner->nextPara(para);
-    if (in_run) {
-        run_next = next;
-        run_next_known = true;
-    }
-    bool nextNewPage = false;
-    if (next) {
-        const LayoutAttrs nextAttrs(names, next);
-        nextNewPage = nextAttrs.has(LayoutAttrs::NewPage);
-        if (in_run) {
-            if (!next_scan)
-                next_scan.reset(new LayoutAttrs(nextAttrs));
-            else
-                *next_scan = nextAttrs;
-            scanned_next = next;
-            // The next paragraph's extension and children are read as soon
-            // as this one is done: asked for now, they arrive while this
-            // one is laid out instead of holding up the next.
-            __builtin_prefetch(next->extension);
-            __builtin_prefetch(next->getFirstChild());
-        }
-    }
+    const bool nextNewPage = f.next_new_page;
     if (const CandidateIndexInfo* info = ext->candidateInfo())
         __builtin_prefetch(info);
 
@@ -489,14 +528,7 @@ int Formatter::formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out
     char fillChar = '.';
     int styleType = ParaStyle::None;
     bool center = false, right = false;
-    // Most paragraphs have no style: none is made for them.
-    std::optional<ParaStyle> styleValue;
-    if (attrs.has(LayoutAttrs::Style)) {
-        styleValue.emplace();
-        if (!styleOf(para, &*styleValue))
-            styleValue.reset();
-    }
-    const ParaStyle* style = styleValue ? &*styleValue : nullptr;
+    const ParaStyle* style = f.style ? &*f.style : nullptr;
     if (!style) {
         ext->clearStyle();
     } else {
@@ -762,7 +794,7 @@ void Formatter::finishRun() {
         check(&diagnostic_report);
 }
 
-void Formatter::formatAll() {
+void Formatter::openWholeRun(WholeRun& run) {
     beginRun();
     // A whole run leaves nothing for a later relayout to pick up.
     pending_start = nullptr;
@@ -775,30 +807,39 @@ void Formatter::formatAll() {
     // The lines go onto their pages as each paragraph is laid out, while
     // they are at hand: a book's lines are too many to stay in the caches
     // for further passes over all of them.
-    std::vector<Line*> headings;
-    PageFill fill;
-    beginPages(fill);
+    run.headings.clear();
+    beginPages(run.fill);
+}
+
+void Formatter::placeRunLines(WholeRun& run, Line* before) {
+    for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
+        if (l->default_attr & Line::kFirstLine) {
+            first_lines.setLater(l->x_element, l);
+            if (l->pst <= ParaStyle::H4)
+                run.headings.push_back(l);
+        }
+        placeLine(run.fill, l);
+    }
+}
+
+void Formatter::layOutFrom(KBL::Element* first, WholeRun& run) {
     // The layer elements of each paragraph are the model's first child
     // element of each layer's name, as layerElement gives them.
     const KBL::TString<char>* srcName = run_names->atom[LayoutAttrs::Src];
     LayerScan scan;
-    for (KBL::Element* p = owner->firstPara(), *next = nullptr; p; p = next) {
+    for (KBL::Element* p = first, *next = nullptr; p; p = next) {
         Line* before = lines.last();
         run_next_known = false;
         scanLayers(owner, p, srcName, scan.element, scan.source);
         total_line_num += formatParagraph(scan.element[layer()], lines, &scan);
-        for (Line* l = before ? lines.nextOf(before) : lines.first(); l; l = lines.nextOf(l)) {
-            if (l->default_attr & Line::kFirstLine) {
-                first_lines.setLater(l->x_element, l);
-                if (l->pst <= ParaStyle::H4)
-                    headings.push_back(l);
-            }
-            placeLine(fill, l);
-        }
+        placeRunLines(run, before);
         // The paragraph's layout looked for the next one already.
         next = run_next_known ? run_next : owner->nextPara(p);
     }
-    finishPages(fill);
+}
+
+void Formatter::closeWholeRun(WholeRun& run) {
+    finishPages(run.fill);
     numbering_in_order = false;
     // What the new layout did not need.
     spare_lines.clear();
@@ -807,10 +848,90 @@ void Formatter::formatAll() {
     spare_pages.clear();
     updateSelection();
     if (layer() == 2)
-        recordHeadingPages(headings);
+        recordHeadingPages(run.headings);
     finishRun();
 }
 
+void Formatter::formatAll() {
+    WholeRun run;
+    openWholeRun(run);
+    layOutFrom(owner->firstPara(), run);
+    closeWholeRun(run);
+}
+
+bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
+    Formatter* f[3];
+    if (count != 3)
+        return false;
+    for (int l = 0; l < 3; ++l) {
+        f[l] = dynamic_cast<Formatter*>(layers[l]);
+        if (!f[l] || f[l]->owner != owner || f[l]->layer() != l)
+            return false;
+    }
+    // Each layer starts its run as its own formatAll would; the braille
+    // run, whose pages carry the other layers' heads, comes last, as it
+    // does one layer after the other.
+    WholeRun runs[3];
+    for (int l = 0; l < 3; ++l)
+        f[l]->openWholeRun(runs[l]);
+    const LayoutAttrs::Names& names = *f[0]->run_names;
+    const KBL::TString<char>* srcName = names.atom[LayoutAttrs::Src];
+    LayerScan scan;
+    ParaFacts facts;
+    LayoutAttrs known;
+    bool haveKnown = false;
+    KBL::Element* p = owner->firstPara();
+    // Side by side while every paragraph has all three layers. A missing
+    // one leaves its paragraph's style and number to the layers that have
+    // it, which those after it see in a different order: from there on
+    // the layers go one after the other as formatAll does.
+    while (p) {
+        scanLayers(owner, p, srcName, scan.element, scan.source);
+        if (!scan.element[0] || !scan.element[1] || !scan.element[2])
+            break;
+        readFacts(p, names, haveKnown ? &known : nullptr, facts);
+        if (facts.next) {
+            // Asked for now, the next paragraph's extension (whole: what
+            // the layout reads of it spans more than one cache line) and
+            // children arrive while this one is laid out.
+            const char* ext = reinterpret_cast<const char*>(facts.next->extension);
+            for (size_t at = 0; ext && at < sizeof(ParaNodeExt) + 63; at += 64)
+                __builtin_prefetch(ext + at);
+            __builtin_prefetch(facts.next->getFirstChild());
+        }
+        const CandidateIndexInfo* nextInfo = nullptr;
+        for (int l = 0; l < 3; ++l) {
+            Formatter& g = *f[l];
+            Line* before = g.lines.last();
+            g.total_line_num += g.layOutParagraph(scan.element[l], g.lines, facts, &scan, scan.source[l], nullptr);
+            g.placeRunLines(runs[l], before);
+            // One step further after each layer, from what the step before
+            // brought in: the next paragraph's candidate records, then
+            // their values.
+            if (l == 0 && facts.next)
+                if (const ParaNodeExt* e = extensionOf(facts.next))
+                    if ((nextInfo = e->candidateInfo())) {
+                        const char* info = reinterpret_cast<const char*>(nextInfo);
+                        for (size_t at = 0; at < sizeof(CandidateIndexInfo) + 63; at += 64)
+                            __builtin_prefetch(info + at);
+                    }
+            if (l == 1 && nextInfo) {
+                __builtin_prefetch(nextInfo->ceData());
+                __builtin_prefetch(nextInfo->zkceData());
+                __builtin_prefetch(nextInfo->brceData());
+            }
+        }
+        known = facts.next_attrs;
+        haveKnown = true;
+        p = facts.next;
+    }
+    if (p)
+        for (int l = 0; l < 3; ++l)
+            f[l]->layOutFrom(p, runs[l]);
+    for (int l = 0; l < 3; ++l)
+        f[l]->closeWholeRun(runs[l]);
+    return true;
+}
 
 void Formatter::reformatParagraph(KBL::Element* para) { reformatRange(para, para); }
 
@@ -1153,6 +1274,13 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
     if (!spare_nodes.empty() && spare_nodes_dom == owner->dom()) {
         n = spare_nodes.back();
         spare_nodes.pop_back();
+        // A run takes thousands in a row, each far from the caches: the
+        // next one is asked for now, to be at hand for the next head.
+        if (!spare_nodes.empty()) {
+            const char* next = reinterpret_cast<const char*>(spare_nodes.back());
+            for (size_t at = 0; at < sizeof(KBL::Node); at += 64)
+                __builtin_prefetch(next + at, 1);
+        }
         n->setNodeValue(text.data(), static_cast<unsigned>(text.size()));
     } else {
         KBL::String s(text.data(), static_cast<unsigned>(text.size()));

@@ -61,6 +61,7 @@ public:
 
     // ---- the model's interface
     void formatAll() override;
+    bool formatAllTogether(LayerFormatter* const* layers, int count) override;
     void loadLayerInfo() override;
     void loadDocDefaults() override { loadDocumentDefaults(); }
     bool firstGlobalHFItemShow(bool isHeader) const override;
@@ -233,6 +234,14 @@ private:
     // With the paragraph's scan at hand (layerEl its element of this
     // layer), its children are not walked again.
     int formatParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const LayerScan* scan);
+    struct ParaFacts;
+    // Reads what every layer's layout of the paragraph needs; `known` its
+    // attributes when read already.
+    void readFacts(KBL::Element* para, const AttrNames& names, const LayoutAttrs* known, ParaFacts& f);
+    // The layout of this layer's element of the paragraph read into `f`;
+    // without a scan the source flags are the given ones.
+    int layOutParagraph(KBL::Element* layerEl, KBL::NDLinkList<Line>& out, const ParaFacts& f,
+                        const LayerScan* scan, bool isSource, const bool notSourceGiven[3]);
     // The text nodes of the paragraph being laid out, kept to reuse.
     std::vector<KBL::Node*> node_queue;
     void fitIndents(ParaLayout& v) const;
@@ -337,6 +346,18 @@ private:
         Line* chain = nullptr;
     };
     void beginPages(PageFill& fill);
+    // A whole-layer run: its pagination and the headings it met.
+    struct WholeRun {
+        PageFill fill;
+        std::vector<Line*> headings;
+    };
+    void openWholeRun(WholeRun& run);
+    // Lays out the paragraphs from `first` to the end of the body.
+    void layOutFrom(KBL::Element* first, WholeRun& run);
+    // Puts the lines laid out after `before` (null: from the first) onto
+    // their pages.
+    void placeRunLines(WholeRun& run, Line* before);
+    void closeWholeRun(WholeRun& run);
     void placeLine(PageFill& fill, Line* line);
     void finishPages(PageFill& fill);
     // Links a page's occupied slots in slot order behind `chain`, which

@@ -20,8 +20,15 @@ std::size_t FormatterLineIndex::slotOf(const KBL::Element* element) const {
 void FormatterLineIndex::settle() const {
     if (later.empty())
         return;
-    for (const Slot& s : later)
-        store(s.key, s.line);
+    // A book's first lines land all over a table far larger than the
+    // caches: the slots a few entries ahead are asked for while these go
+    // in.
+    const std::size_t ahead = 8;
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        if (i + ahead < later.size() && !slots.empty() && later[i + ahead].key)
+            __builtin_prefetch(&slots[home(later[i + ahead].key)], 1);
+        store(later[i].key, later[i].line);
+    }
     later.clear();
 }
 

@@ -145,6 +145,10 @@ LayerFormatter* DocumentModel::formatter(int layer) const {
 }
 
 void DocumentModel::formatAllLayers() {
+    // A book is far larger than the caches: the layers laid out side by
+    // side read each paragraph once instead of once per layer.
+    if (layer_formatters[0] && layer_formatters[0]->formatAllTogether(layer_formatters, 3))
+        return;
     for (LayerFormatter* f : layer_formatters)
         if (f)
             f->formatAll();

@@ -2,6 +2,8 @@
 
 LayerFormatter::~LayerFormatter() {}
 
+bool LayerFormatter::formatAllTogether(LayerFormatter* const*, int) { return false; }
+
 // A formatter without a layout has no places to give or take.
 bool LayerFormatter::selectionPlace(bool, LayoutPlace*) const { return false; }
 

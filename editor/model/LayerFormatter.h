@@ -24,6 +24,10 @@ public:
 
     // Lays out every paragraph of the layer again.
     virtual void formatAll() = 0;
+    // Lays out every paragraph of all `count` layers again, as formatAll of
+    // each in layer order would, in one pass over the paragraphs; false
+    // (and nothing done) when this formatter cannot do that for them.
+    virtual bool formatAllTogether(LayerFormatter* const* layers, int count);
     // Takes the page geometry and running heads from the layer's info
     // element again.
     virtual void loadLayerInfo() = 0;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1117,6 +1118,167 @@ TEST(Formatter, BrailleIndexNumbersArePaddedWithZeros) {
         std::string out = "old";
         brailleNumberForm(c.kind, c.number, out);
         EXPECT_EQ(c.text, out);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The engine's formatters with a text layer that declines to lay the layers
+// out side by side: the model then lays each one out after the other.
+class OneByOneKanjiFormatter : public KanjiFormatter {
+public:
+    explicit OneByOneKanjiFormatter(DocumentModel* owner) : KanjiFormatter(owner) {}
+    bool formatAllTogether(LayerFormatter* const*, int) override { return false; }
+};
+
+class OneByOneParts : public ModelParts {
+public:
+    LayerFormatter* createFormatter(DocumentModel* model, int layer) const override {
+        if (layer == 0)
+            return new OneByOneKanjiFormatter(model);
+        return EngineModelParts::instance().createFormatter(model, layer);
+    }
+};
+
+TEST(Formatter, LayersSideBySideLayOutAsOneAfterTheOther) {
+    const std::string defstyle = "<defstyle><para style=\"h1\" pind=\"0\" lhind=\"1\" intro=\"1 \"/>"
+                                 "<para style=\"h2\" pind=\"0\" lhind=\"1\" intro=\"1.2 \"/>"
+                                 "<para style=\"li1\" pind=\"1\" lhind=\"2\" intro=\"1) \"/></defstyle>";
+    const std::string info = "<kinfo pcols=\"10\" plines=\"6\"/><hinfo pcols=\"10\" plines=\"5\"/>"
+                             "<binfo pcols=\"8\" plines=\"4\"/>" + defstyle;
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">HEAD</k>"
+                              "<h show=\"1\" pagenum=\"left\">head</h><b show=\"1\" pagenum=\"right\">H</b></para>"
+                              "</header>";
+    // A numbered heading without its text layer element: the text layer
+    // numbers the headings after it without it, the others with it.
+    const std::string noText = "<para id=\"7\" style=\"h1\"><h>gap</h><b>GAP</b></para>";
+    std::string book;
+    for (int i = 0; i < 12; ++i)
+        book += para("P" + std::to_string(i) + " some words here", "kana " + std::to_string(i), "AB CD EF",
+                     i % 4 == 0 ? " style=\"h1\"" : i % 3 == 0 ? " style=\"li1\"" : i % 5 == 0 ? " newpage=\"1\"" : "");
+    const std::string index = "<para style=\"index\" refid=\"7\" intro=\"2\"><k>IX</k><h>ix</h><b>IX</b></para>"
+                              "<para style=\"index\" refid=\"9\" intro=\"3\"><k>IY</k><h>iy</h><b>IY</b></para>";
+    const std::string heading9 = "<para id=\"9\" style=\"h2\"><k>Nine</k><h>nine</h><b>NINE</b></para>";
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"every paragraph has every layer", index + book + heading9 + book},
+        {"a heading without its text layer in the middle", index + book + noText + heading9 + book},
+        {"the first paragraph without its braille layer",
+         "<para style=\"h1\"><k>first</k><h>first</h></para>" + book + heading9},
+        {"the last paragraph without its kana layer", book + heading9 + "<para style=\"h1\"><k>end</k><b>END</b></para>"},
+        {"an empty body", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = doc(info, heads, c.body);
+        std::unique_ptr<DocumentModel> together = makeModel(xml, &EngineModelParts::instance());
+        OneByOneParts oneByOne;
+        std::unique_ptr<DocumentModel> alone = makeModel(xml, &oneByOne);
+        ASSERT_TRUE(together && alone);
+        together->loadDefStyles();
+        alone->loadDefStyles();
+        // The second run shows the index entries with the heading pages the
+        // first one recorded.
+        for (int run = 0; run < 2; ++run) {
+            layOut(*together);
+            layOut(*alone);
+            for (int l = 0; l < 3; ++l) {
+                SCOPED_TRACE("run " + std::to_string(run) + " layer " + std::to_string(l));
+                std::string report;
+                // A layout without lines is one the check does not take.
+                if (!c.body.empty())
+                    EXPECT_TRUE(fmtOf(*together, l)->check(&report)) << report;
+                EXPECT_EQ(summary(*fmtOf(*alone, l)), summary(*fmtOf(*together, l)));
+                EXPECT_EQ(maskedDump(*fmtOf(*alone, l)), maskedDump(*fmtOf(*together, l)));
+            }
+        }
+    }
+}
+
+TEST(Formatter, LayersSideBySideLayOutTheGoldenDocumentsAsOneAfterTheOther) {
+    for (const char* name : {"golden.vrf3", "numbering.vrf3", "layout.vrf3"}) {
+        SCOPED_TRACE(name);
+        DocumentModel together(nullptr, false, 0, &EngineModelParts::instance());
+        OneByOneParts oneByOne;
+        DocumentModel alone(nullptr, false, 0, &oneByOne);
+        ASSERT_EQ(0, together.load(dataFile(name), nullptr));
+        ASSERT_EQ(0, alone.load(dataFile(name), nullptr));
+        together.formatAllLayers();
+        alone.formatAllLayers();
+        for (int l = 0; l < 3; ++l) {
+            SCOPED_TRACE(l);
+            EXPECT_EQ(maskedDump(*fmtOf(alone, l)), maskedDump(*fmtOf(together, l)));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The generated nodes the pages show (heads, their numbers, folds) are
+// kept for the next layout when pages go: however often the book grows
+// and shrinks, no node is shown twice and every page shows what a fresh
+// layout of the same text shows.
+TEST(Formatter, RunningHeadNodesServeOnePageEachAcrossRelayouts) {
+    const std::string info = "<kinfo pcols=\"10\" plines=\"4\"/><hinfo pcols=\"10\" plines=\"4\"/>"
+                             "<binfo pcols=\"8\" plines=\"5\" fold1=\"2\"/>";
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">HEAD</k>"
+                              "<h show=\"1\" pagenum=\"left\">head</h><b show=\"1\" pagenum=\"right\">H</b></para>"
+                              "<para page=\"even\"><k show=\"1\" pagenum=\"left\">EVEN</k><h/>"
+                              "<b show=\"1\" pagenum=\"left\">E</b></para></header>";
+    // Words per paragraph at each step: the page counts go up and down.
+    const int steps[][4] = {{1, 1, 1, 1}, {9, 7, 12, 3}, {2, 1, 0, 1}, {14, 14, 14, 14}, {0, 0, 0, 1}, {5, 9, 2, 8}};
+    auto bodyOf = [](const int* words) {
+        std::string body;
+        for (int i = 0; i < 4; ++i) {
+            std::string k = "x ", b = "X ";
+            for (int w = 0; w < words[i]; ++w) {
+                k += "word ";
+                b += "WD ";
+            }
+            body += para(k, k, b);
+        }
+        return body;
+    };
+    std::unique_ptr<DocumentModel> m = laidOut(doc(info, heads, bodyOf(steps[0])));
+    ASSERT_TRUE(m);
+    int step = 0;
+    for (const int* words : steps) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::unique_ptr<DocumentModel> fresh = laidOut(doc(info, heads, bodyOf(words)));
+        ASSERT_TRUE(fresh);
+        KBL::Element* p = m->firstPara();
+        KBL::Element* q = fresh->firstPara();
+        for (; p && q; p = m->nextPara(p), q = fresh->nextPara(q))
+            for (int l = 0; l < 3; ++l) {
+                const KBL::TString<char>& text = fresh->layerElement(q, l)->getFirstChild()->getNodeValue();
+                m->layerElement(p, l)->getFirstChild()->setNodeValue(std::string(text.data(), text.length()).c_str());
+            }
+        // Whole runs and relayouts of a paragraph take turns.
+        if (step % 2 == 0)
+            m->formatAllLayers();
+        else
+            for (KBL::Element* r = m->firstPara(); r; r = m->nextPara(r))
+                for (int l = 0; l < 3; ++l)
+                    fmtOf(*m, l)->reformatParagraph(r);
+        std::set<const KBL::Node*> shown;
+        size_t count = 0;
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(summary(*fmtOf(*fresh, l)), summary(*fmtOf(*m, l))) << l;
+            for (Page* pg = fmtOf(*m, l)->pages.first(); pg; pg = fmtOf(*m, l)->pages.nextOf(pg))
+                for (const std::vector<KBL::Node*>& nodes : pg->generated_nodes) {
+                    shown.insert(nodes.begin(), nodes.end());
+                    count += nodes.size();
+                }
+        }
+        EXPECT_LT(0u, count);
+        EXPECT_EQ(count, shown.size());
+        ++step;
     }
 }
 
