@@ -144,8 +144,19 @@ bool Formatter::repairPosition(Mp& mp) const {
         mp.set(PT_NORMAL, &at, body->para, pg->page_num, pg->lineNumberOf(body));
         return true;
     }
-    if (!l || !l->special_node || (mp.bp && unitsHoldNode(l, mp.bp->node)))
+    if (!l || !l->special_node)
         return false;
+    if (mp.bp && unitsHoldNode(l, mp.bp->node)) {
+        // Generated nodes are taken again by later layout runs: the node a
+        // position stands on may now show a shorter text, such as a page
+        // number with fewer digits.
+        const unsigned length = textLength(mp.bp->node);
+        if (mp.bp->offset <= length)
+            return false;
+        KBL::BufferPointer at(mp.bp->node, length);
+        mp.set(mp.ptype, &at, mp.para, mp.page_num, mp.page_line_num);
+        return true;
+    }
     const unsigned limit = textLength(l->special_node);
     const unsigned offset = mp.bp && mp.bp->offset < limit ? mp.bp->offset : limit;
     KBL::BufferPointer at(l->special_node, offset);

@@ -168,6 +168,33 @@ TEST(FormatterPositions, RunningHeadAndFoldPositionsAreRepaired) {
     }
 }
 
+// A page-number node a later run takes again may show fewer digits than
+// when a position was put on it: the position stays on the node, at most
+// at its end.
+TEST(FormatterPositions, APositionPastTheEndOfAShownPageNumberIsClamped) {
+    const std::string heads =
+        "<header><para page=\"global\"><k show=\"1\" pagenum=\"right\">H</k><h/><b/></para></header><footer/>";
+    auto m = laidOut(" pcols=\"10\" plines=\"6\"", heads, "<para><k>A</k><h/><b/></para>");
+    Formatter* f = textLayout(*m);
+    Page* pg = f->page(0);
+    ASSERT_TRUE(pg && pg->hf_line[0] && pg->hf_line[0]->special_node);
+    KBL::Node* number = pg->hf_line[0]->special_node;
+    KBL::Element* headPara = static_cast<KBL::Element*>(pg->hf_line[0]->para);
+    const unsigned length = number->getNodeValue().length();
+    struct Case { unsigned offset; bool repaired; unsigned expect; };
+    const Case cases[] = {{0, false, 0}, {length, false, length}, {length + 1, true, length}, {99, true, length}};
+    for (const Case& c : cases) {
+        KBL::BufferPointer at(number, c.offset);
+        m->setCaret(0, Mp(PT_HEADER, &at, headPara, 1, 1));
+        EXPECT_EQ(f->repairSelection(), c.repaired) << c.offset;
+        const Mp& now = m->begMp(0);
+        ASSERT_TRUE(now.bp);
+        EXPECT_EQ(now.ptype, PT_HEADER);
+        EXPECT_EQ(now.bp->node, number) << c.offset;
+        EXPECT_EQ(now.bp->offset, c.expect) << c.offset;
+    }
+}
+
 TEST(FormatterPositions, RunningHeadPositionsMapOntoTheirLines) {
     const std::string heads =
         "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">HEAD</k><h/><b/></para></header>"
