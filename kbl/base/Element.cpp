@@ -81,10 +81,12 @@ Attr* Element::setAttributeNode(Attr* attr) {
     return static_cast<Attr*>(attributes.setNamedItem(attr));
 }
 
-void Element::removeAttribute(const TString<char>& name) {
-    if (attributes.getNamedItem(name))
-        delete attributes.removeNamedItem(name);
+Attr* Element::attributeNamedOrNew(const TString<char>* atom, Document* doc, bool* added) {
+    return static_cast<Attr*>(
+        attributes.findOrAdd(atom, [doc, atom] { return doc->createAttributeNamed(atom); }, added));
 }
+
+void Element::removeAttribute(const TString<char>& name) { delete attributes.takeNamedItem(name); }
 
 TString<char>* Element::getText() const {
     TString<char>* text = new TString<char>();

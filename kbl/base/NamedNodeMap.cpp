@@ -45,6 +45,10 @@ void NamedNodeMap::take(KBL::Node* node) {
 
 void NamedNodeMap::put(KBL::Node* node) {
     add(node);
+    adopt(node);
+}
+
+void NamedNodeMap::adopt(KBL::Node* node) {
     if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
         static_cast<Attr*>(node)->ownerElement = ownerNode;
 }
@@ -71,8 +75,7 @@ KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
 bool NamedNodeMap::addNamedItem(KBL::Node* node) {
     if (!add(node))
         return false;
-    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = ownerNode;
+    adopt(node);
     return true;
 }
 
@@ -111,11 +114,21 @@ KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri,
     return found;
 }
 
+KBL::Node* NamedNodeMap::takeNamedItem(const TString<char>& name) {
+    TreeNode* n = findNode(&name);
+    if (!n)
+        return nullptr;
+    KBL::Node* node = n->element;
+    removeNode(n);
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = nullptr;
+    return node;
+}
+
 KBL::Node* NamedNodeMap::removeNamedItem(const TString<char>& name) {
-    KBL::Node* node = getNamedItem(name);
+    KBL::Node* node = takeNamedItem(name);
     if (!node)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    take(node);
     return node;
 }
 

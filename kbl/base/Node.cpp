@@ -33,10 +33,16 @@ Node::Node(Document* owner, unsigned short type)
       childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
       localName(nullptr), namespaceURI(nullptr), nodeValue(TString<char>::Unallocated()) {}
 
+// A null value takes no buffer either: the empty texts of a new paragraph
+// are many, and whoever fills one in place gets the usual room from
+// nodeValueString.
 Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
     : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
       childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
-      localName(nullptr), namespaceURI(nullptr), nodeValue(value) {}
+      localName(nullptr), namespaceURI(nullptr), nodeValue(TString<char>::Unallocated()) {
+    if (value)
+        nodeValue.assign(*value);
+}
 
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),

@@ -22,7 +22,19 @@ class Node;
 // itself; copies and clones of the node never carry it.
 class NodeExtension {
 public:
+    NodeExtension() : extensionKind(0) {}
     virtual ~NodeExtension();
+
+    // A number the user's class picks for itself, so that the user can tell
+    // its own extensions from others without a cast through the run-time
+    // type information; 0 for a class that picks none.
+    unsigned kind() const { return extensionKind; }
+
+protected:
+    explicit NodeExtension(unsigned k) : extensionKind(k) {}
+
+private:
+    unsigned extensionKind;
 };
 
 // The public face of a node's child list: a live view that forwards to the

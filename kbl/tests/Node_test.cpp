@@ -349,3 +349,50 @@ TEST(Node, CopyContentsToReplacesSameNamedAttributesAndAppendsClones) {
     delete src;
     delete dst;
 }
+
+// A text made without data takes no buffer either; filled in place it gets
+// the room a new string has, and set or appended to it reads as text made
+// with the data.
+TEST(Node, EmptyTextTakesItsBufferWithTheFirstText) {
+    Document doc;
+    std::unique_ptr<Text> empty(doc.createTextNode(nullptr));
+    EXPECT_EQ(empty->getNodeValue().getCapacity(), 0u);
+    EXPECT_EQ(empty->getLength(), 0u);
+    String data("abc");
+    std::unique_ptr<Text> made(doc.createTextNode(&data));
+    struct Case {
+        const char* what;
+        void (*fill)(Node*);
+    } cases[] = {
+        {"set", [](Node* n) { n->setNodeValue("abc"); }},
+        {"set by count", [](Node* n) { n->setNodeValue("abcdef", 3); }},
+        {"appended", [](Node* n) { static_cast<Text*>(n)->appendData(String("abc")); }},
+        {"appended in place", [](Node* n) { n->nodeValueString()->append("abc"); }},
+        {"inserted", [](Node* n) { static_cast<Text*>(n)->insertData(0, String("abc")); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Text> t(doc.createTextNode(nullptr));
+        c.fill(t.get());
+        EXPECT_TRUE(t->getNodeValue().equals("abc")) << c.what;
+        EXPECT_EQ(t->getNodeValue().compare(made->getNodeValue()), 0) << c.what;
+        std::unique_ptr<Node> clone(t->cloneNode(true));
+        EXPECT_TRUE(clone->getNodeValue().equals("abc")) << c.what;
+    }
+    std::unique_ptr<Text> inPlace(doc.createTextNode(nullptr));
+    inPlace->nodeValueString();
+    EXPECT_EQ(inPlace->getNodeValue().getCapacity(), 10u) << "the room of a new string";
+}
+
+// A user tells its own extensions from others by the kind it gave them.
+TEST(Node, ExtensionKindTellsExtensionsApart) {
+    struct Tagged : NodeExtension {
+        Tagged() : NodeExtension(7) {}
+    };
+    int deleted = 0;
+    std::unique_ptr<NodeExtension> plain(new CountingExtension(&deleted));
+    std::unique_ptr<NodeExtension> tagged(new Tagged);
+    EXPECT_EQ(plain->kind(), 0u);
+    EXPECT_EQ(tagged->kind(), 7u);
+    plain.reset();
+    EXPECT_EQ(deleted, 1);
+}
