@@ -457,7 +457,8 @@ KBL::Attr* DocumentModel::attrNode(const KBL::Node* element, int nameId) const {
     const KBL::TString<char>* n = name(nameId);
     if (!element || !n || element->getNodeType() != KBL::Node::ELEMENT_NODE)
         return nullptr;
-    return static_cast<KBL::Attr*>(element->getAttributes()->getNamedItem(*n));
+    // Asking makes no map on an element that has no attributes.
+    return static_cast<KBL::Attr*>(element->findAttribute(*n));
 }
 
 const KBL::TString<char>* DocumentModel::attrValue(const KBL::Node* element, int nameId) const {

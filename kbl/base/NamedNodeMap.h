@@ -2,6 +2,7 @@
 #define KBL_BASE_NAMEDNODEMAP_H
 
 #include "kbl/base/AVLDict.h"
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/TString.h"
 
 namespace KBL {
@@ -19,6 +20,11 @@ public:
     NamedNodeMap(const NamedNodeMap&) = delete;
     NamedNodeMap& operator=(const NamedNodeMap&) = delete;
     ~NamedNodeMap() override;
+
+    // Nodes make theirs when the first attribute goes in: pooled, as the
+    // nodes themselves.
+    static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
 
     using AVLDict<KBL::Node, TString<char>>::isEmpty;
     using AVLDict<KBL::Node, TString<char>>::size;
