@@ -30,25 +30,24 @@ NodeExtension::~NodeExtension() {}
 // set, documents) take no buffer for it until text goes in.
 Node::Node(Document* owner, unsigned short type)
     : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), attributeMap(nullptr), namespaceNames(nullptr) {}
+      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {}
 
 // A null value takes no buffer either: the empty texts of a new paragraph
 // are many, and whoever fills one in place gets the usual room from
 // nodeValueString.
 Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
     : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), attributeMap(nullptr), namespaceNames(nullptr) {
+      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {
     if (value)
         nodeValue.assign(*value);
 }
 
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr),
+      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributeMap(nullptr),
       extension(nullptr), nodeName(src.nodeName), nodeValue(TString<char>::Unallocated()),
-      attributeMap(nullptr),
       namespaceNames(src.namespaceNames ? new NamespaceNames(*src.namespaceNames) : nullptr) {
     nodeValue.assign(src.nodeValue);
 }
