@@ -34,7 +34,23 @@ int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) co
     // Names are atoms: the same atom is the same name.
     if (a == b)
         return 0;
-    return a->compare(*b);
+    // As TSubString::compare (bytes as signed values, a prefix first), with
+    // the texts read straight from the strings: every step of every search
+    // of a map comes here.
+    const char* p = a->TString<char>::data();
+    const char* q = b->TString<char>::data();
+    const unsigned na = a->TString<char>::length();
+    const unsigned nb = b->TString<char>::length();
+    const unsigned n = na < nb ? na : nb;
+    for (unsigned i = 0; i < n; ++i) {
+        const signed char x = static_cast<signed char>(p[i]);
+        const signed char y = static_cast<signed char>(q[i]);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    if (na == nb)
+        return 0;
+    return na > nb ? 1 : -1;
 }
 
 void NamedNodeMap::take(KBL::Node* node) {

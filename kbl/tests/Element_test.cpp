@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace KBL;
 
@@ -324,4 +327,30 @@ TEST(Element, TakeNamedItemHandsTheAttributeOver) {
     EXPECT_EQ(map->getNamedItem(S("d")), nullptr);
     for (const char* n : {"a", "b", "c", "e", "f", "g"})
         EXPECT_NE(map->getNamedItem(S(n)), nullptr) << n;
+}
+
+// The map orders names exactly as the strings compare, high bytes (negative
+// as signed values) and prefixes included, and finds each by an equal text
+// that is not its atom.
+TEST(Element, MapOrderIsTheStringOrder) {
+    const char* names[] = {"\xff", "\x80", "\x7f", "a", "ab", "a\x82", "a\x7f", "\x82\xa0", "\x82\xa0\x82",
+                           "\x82", "Z", "z", "id", "i", "idx", "\x9f\x40", "\xe0\x40", "0"};
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    for (const char* n : names)
+        e->setAttribute(n, n);
+    std::vector<std::string> sorted(std::begin(names), std::end(names));
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& x, const std::string& y) {
+        return String(x.c_str()).compare(String(y.c_str())) < 0;
+    });
+    std::string want;
+    for (const std::string& n : sorted)
+        want += (want.empty() ? "" : ",") + n;
+    EXPECT_EQ(attributeNames(e->getAttributes()), want);
+    for (const char* n : names) {
+        String text(n);
+        Node* a = e->getAttributes()->getNamedItem(text);
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_TRUE(a->getNodeValue().equals(n));
+    }
 }
