@@ -428,11 +428,10 @@ bool Editor::hasSourceAttr(const KBL::Element* layerElement) const {
 
 bool Editor::setSourceAttr(KBL::Element* layerElement) {
     DocumentModel& m = *documentModel();
-    if (!layerElement || hasSourceAttr(layerElement))
+    // Every new paragraph gets the mark: looking for it and adding it take
+    // one walk of the attributes.
+    if (!m.setAttrIfMissing(layerElement, ModelName::src, "yes"))
         return false;
-    // Every new paragraph gets the mark: its text is made once.
-    static const KBL::TString<char> yes("yes");
-    m.setAttr(layerElement, ModelName::src, yes);
     KBL::Element* para = m.enclosingPara(layerElement);
     ParaNodeExt* ext = ParaNodeExt::of(para);
     if (ext && ext->candidateInfo()) {

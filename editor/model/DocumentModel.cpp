@@ -16,6 +16,7 @@
 #include "kbl/base/NodeIterator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -380,7 +381,7 @@ void DocumentModel::setIdAttr(KBL::Element* element, unsigned n) {
         buf[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    setAttr(element, ModelName::id, KBL::TString<char>(buf + at, static_cast<unsigned>(sizeof buf - at)));
+    setAttrUnits(element, ModelName::id, buf + at, static_cast<unsigned>(sizeof buf - at));
 }
 
 void DocumentModel::setRefIdAttr(KBL::Element* element, unsigned n) {
@@ -460,7 +461,8 @@ KBL::Attr* DocumentModel::attrNode(const KBL::Node* element, int nameId) const {
     const KBL::TString<char>* n = name(nameId);
     if (!element || !n || element->getNodeType() != KBL::Node::ELEMENT_NODE)
         return nullptr;
-    return static_cast<KBL::Attr*>(element->getAttributes()->getNamedItem(*n));
+    // Asking makes no map on an element that has no attributes.
+    return static_cast<KBL::Attr*>(element->findAttribute(*n));
 }
 
 const KBL::TString<char>* DocumentModel::attrValue(const KBL::Node* element, int nameId) const {
@@ -469,21 +471,41 @@ const KBL::TString<char>* DocumentModel::attrValue(const KBL::Node* element, int
 }
 
 void DocumentModel::setAttr(KBL::Element* element, int nameId, const KBL::TSubString<char>& value) {
-    if (!element)
-        return;
-    if (KBL::Attr* a = attrNode(element, nameId)) {
-        a->setNodeValue(value);
-        return;
-    }
-    if (KBL::Attr* a = createAttribute(nameId)) {
-        a->setNodeValue(value);
-        delete element->setAttributeNode(a);
-    }
+    setAttrUnits(element, nameId, value.data(), value.length());
 }
 
 void DocumentModel::setAttr(KBL::Element* element, int nameId, const char* value) {
-    KBL::TString<char> text(value);
-    setAttr(element, nameId, text);
+    setAttrUnits(element, nameId, value, value ? static_cast<unsigned>(std::strlen(value)) : 0);
+}
+
+KBL::Attr* DocumentModel::attrNodeOrNew(KBL::Element* element, int nameId, bool* added) {
+    const KBL::TString<char>* n = name(nameId);
+    *added = false;
+    if (!element || !n)
+        return nullptr;
+    // Looking and adding in one walk of the map: every new paragraph gets
+    // its attributes this way.
+    if (dom_)
+        return element->attributeNamedOrNew(n, dom_, added);
+    return attrNode(element, nameId);
+}
+
+void DocumentModel::setAttrUnits(KBL::Element* element, int nameId, const char* units, unsigned length) {
+    bool added;
+    if (KBL::Attr* a = attrNodeOrNew(element, nameId, &added))
+        a->setNodeValue(units, length);
+}
+
+bool DocumentModel::setAttrIfMissing(KBL::Element* element, int nameId, const char* value) {
+    if (!element)
+        return false;
+    bool added;
+    KBL::Attr* a = attrNodeOrNew(element, nameId, &added);
+    if (a && !added)
+        return false;
+    if (a)
+        a->setNodeValue(value, static_cast<unsigned>(std::strlen(value)));
+    return true;
 }
 
 void DocumentModel::setIntAttr(KBL::Element* element, int nameId, int n) {

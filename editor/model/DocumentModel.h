@@ -173,6 +173,12 @@ public:
     void setAttr(KBL::Element* element, int nameId, const char* value);
     void setIntAttr(KBL::Element* element, int nameId, int n);
     void removeAttr(KBL::Element* element, int nameId);
+    // setAttr with the value as units and a count (no string made for it).
+    void setAttrUnits(KBL::Element* element, int nameId, const char* units, unsigned length);
+    // Adds the attribute with the value (not null) when the element has
+    // none of that name, looking and adding in one walk; false, and the
+    // element unchanged, when it has one.
+    bool setAttrIfMissing(KBL::Element* element, int nameId, const char* value);
 
     void readHFAttributes(const KBL::Node* layerElement, bool* show, int* pageNumKind, bool* source) const;
     int readOffsetAttr(const KBL::Node* element) const;
@@ -390,6 +396,9 @@ private:
     unsigned idOrNewId(KBL::Element* para);
     // The paragraph's extension, made when missing, without numbering it.
     ParaNodeExt* attachParaExt(KBL::Element* para);
+    // The attribute of that name, made and added when missing (*added
+    // says so), in one walk; null without a name or a document to make it.
+    KBL::Attr* attrNodeOrNew(KBL::Element* element, int nameId, bool* added);
     // The seven candidate attribute values of an element in the order of
     // the native format; false when one is missing.
     bool candidateTexts(const KBL::Node* element, const KBL::TSubString<char>* values[7]) const;

@@ -44,7 +44,7 @@ void setUnsigned(DocumentModel* model, KBL::Element* e, int nameId, unsigned n) 
         buf[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    model->setAttr(e, nameId, KBL::TString<char>(buf + at, static_cast<unsigned>(sizeof buf - at)));
+    model->setAttrUnits(e, nameId, buf + at, static_cast<unsigned>(sizeof buf - at));
 }
 
 bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

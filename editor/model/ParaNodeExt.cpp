@@ -9,7 +9,8 @@
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 
-ParaNodeExt::ParaNodeExt(DocumentModel* model, KBL::Element* para) : owner(model), paragraph(para) {}
+ParaNodeExt::ParaNodeExt(DocumentModel* model, KBL::Element* para)
+    : KBL::NodeExtension(kKind), owner(model), paragraph(para) {}
 
 ParaNodeExt::~ParaNodeExt() {
     // The model settles the index links: while it tears its tree down the
@@ -20,10 +21,6 @@ ParaNodeExt::~ParaNodeExt() {
         delete n;
         n = nullptr;
     }
-}
-
-ParaNodeExt* ParaNodeExt::of(const KBL::Node* para) {
-    return para ? dynamic_cast<ParaNodeExt*>(para->extension) : nullptr;
 }
 
 void ParaNodeExt::setStyle(const ParaStyle& style) {

@@ -1,10 +1,12 @@
 #ifndef EDITOR_MODEL_PARANODEEXT_H
 #define EDITOR_MODEL_PARANODEEXT_H
 
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/Node.h"
 #include "kbl/base/TString.h"
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -33,8 +35,21 @@ public:
     ParaNodeExt(DocumentModel* model, KBL::Element* para);
     ~ParaNodeExt() override;
 
-    // The extension of a paragraph element, or null.
-    static ParaNodeExt* of(const KBL::Node* para);
+    // What every paragraph's extension answers to NodeExtension::kind.
+    static constexpr unsigned kKind = 0x50617261;
+
+    // The extension of a paragraph element, or null. Asked for every
+    // paragraph made or laid out, so it is known by its kind, not by a
+    // cast through the run-time type information.
+    static ParaNodeExt* of(const KBL::Node* para) {
+        KBL::NodeExtension* e = para ? para->extension : nullptr;
+        return e && e->kind() == kKind ? static_cast<ParaNodeExt*>(e) : nullptr;
+    }
+
+    // Made and deleted with each paragraph: small blocks from the pool, as
+    // the nodes of the tree.
+    static void* operator new(std::size_t bytes) { return KBL::BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { KBL::BlockPool::give(block, bytes); }
 
     void setStyle(const ParaStyle& style);
     void setCounter(const LevelCounter& counter);

@@ -76,6 +76,14 @@ public:
 
 protected:
     Node* findNode(const K* key) const;
+    // The node under the key, or null with *parent and *side telling where
+    // an element of that key goes in (parent null: as the root; side below
+    // zero: right of the parent, else left), so that a caller may look and
+    // then add without a second walk.
+    Node* findSlot(const K* key, Node** parent, int* side) const;
+    // Hangs the element at the place findSlot gave, which nothing has
+    // changed since, and rebalances.
+    void attachAt(T* element, Node* parent, int side);
     // Detaches n and answers the node that takes its place (null when n had
     // no children); `lowest` receives the deepest node whose subtree changed
     // below the replacement, where rebalancing has to start.
@@ -226,29 +234,43 @@ template <class T, class K> AVLDictNode<T>* AVLDict<T, K>::findNode(const K* key
     return nullptr;
 }
 
+template <class T, class K>
+AVLDictNode<T>* AVLDict<T, K>::findSlot(const K* key, Node** parent, int* side) const {
+    Node* p = nullptr;
+    int c = 0;
+    for (Node* n = root; n;) {
+        c = this->compareKeys(this->keyOf(n->element), key);
+        if (c == 0)
+            return n;
+        p = n;
+        n = c < 0 ? n->right : n->left;
+    }
+    *parent = p;
+    *side = c;
+    return nullptr;
+}
+
+template <class T, class K> void AVLDict<T, K>::attachAt(T* element, Node* parent, int side) {
+    Node* fresh = new Node{element, parent, nullptr, nullptr, 1};
+    if (!parent) {
+        root = fresh;
+        return;
+    }
+    if (side < 0)
+        parent->right = fresh;
+    else
+        parent->left = fresh;
+    root = rebalanceUp(parent, root, false);
+}
+
 template <class T, class K> bool AVLDict<T, K>::add(T* element) {
     if (!element)
         return false;
-    Node* fresh = nullptr;
-    if (!root) {
-        fresh = new Node{element, nullptr, nullptr, nullptr, 1};
-        root = fresh;
-        return true;
-    }
-    const K* key = this->keyOf(element);
-    Node* n = root;
-    for (;;) {
-        const int c = this->compareKeys(this->keyOf(n->element), key);
-        if (c == 0)
-            return false;
-        Node*& child = c < 0 ? n->right : n->left;
-        if (!child) {
-            child = new Node{element, n, nullptr, nullptr, 1};
-            break;
-        }
-        n = child;
-    }
-    root = rebalanceUp(n, root, false);
+    Node* parent;
+    int side;
+    if (findSlot(this->keyOf(element), &parent, &side))
+        return false;
+    attachAt(element, parent, side);
     return true;
 }
 

@@ -118,11 +118,20 @@ void* BlockPool::allocate(std::size_t bytes) {
     const std::size_t k = classOf(bytes);
     ThreadCache& c = cache;
     if (FreeBlock* b = c.free[k]) {
-        c.free[k] = b->next;
+        FreeBlock* next = b->next;
+        c.free[k] = next;
         --c.count[k];
         // A free block has usually left the cache since it was freed: start
-        // loading the next one now, so that the next request does not wait.
-        __builtin_prefetch(b->next, 1);
+        // loading the whole of the next one now (its object will write every
+        // line of it), so that the next request does not wait.
+        const char* p = reinterpret_cast<const char*>(next);
+        __builtin_prefetch(p, 1);
+        if (bytes > 64)
+            __builtin_prefetch(p + 64, 1);
+        if (bytes > 128)
+            __builtin_prefetch(p + 128, 1);
+        if (bytes > 192)
+            __builtin_prefetch(p + 192, 1);
         return b;
     }
     return refill(c, k);

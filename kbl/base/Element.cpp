@@ -20,21 +20,22 @@ Node* Element::cloneNode(bool deep) const {
 }
 
 const TString<char>* Element::getAttribute(const TString<char>& name) const {
-    Node* a = attributes.getNamedItem(name);
+    Node* a = findAttribute(name);
     return a ? &a->getNodeValue() : &emptyAttributeValue;
 }
 
 const TString<char>* Element::getAttribute(const char* name) const {
-    Node* a = attributes.getNamedItem(name);
+    const NamedNodeMap* map = attributesIfAny();
+    Node* a = map ? map->getNamedItem(name) : nullptr;
     return a ? &a->getNodeValue() : &emptyAttributeValue;
 }
 
 Attr* Element::getAttributeNode(const TString<char>& name) const {
-    return static_cast<Attr*>(attributes.getNamedItem(name));
+    return static_cast<Attr*>(findAttribute(name));
 }
 
 void Element::setAttribute(const TString<char>& name, const TString<char>* value) {
-    if (Node* a = attributes.getNamedItem(name)) {
+    if (Node* a = findAttribute(name)) {
         // A null value empties an existing attribute, as it leaves a new one
         // empty.
         if (value)
@@ -48,7 +49,7 @@ void Element::setAttribute(const TString<char>& name, const TString<char>* value
     if (value)
         a->setNodeValue(*value);
     a->specified = 1;
-    attributes.setNamedItem(a);
+    attributes().setNamedItem(a);
 }
 
 void Element::setAttribute(const char* name, const char* value) {
@@ -65,7 +66,7 @@ void Element::setAttributeNS(const TSubString<char>& uri, const TSubString<char>
                              const TSubString<char>& value) {
     const TString<char>* uriAtom = ownerDocument->internNamespaceURI(uri);
     const TString<char>* localAtom = ownerDocument->localNameOf(qualifiedName);
-    if (Node* a = attributes.getNamedItemNS(uriAtom, localAtom)) {
+    if (Node* a = attributes().getNamedItemNS(uriAtom, localAtom)) {
         a->setNodeValue(value);
         return;
     }
@@ -74,16 +75,21 @@ void Element::setAttributeNS(const TSubString<char>& uri, const TSubString<char>
     a->specified = 1;
     a->setNodeValue(value);
     // A displaced attribute is referred to by nothing else.
-    delete attributes.setNamedItemNS(a);
+    delete attributes().setNamedItemNS(a);
 }
 
 Attr* Element::setAttributeNode(Attr* attr) {
-    return static_cast<Attr*>(attributes.setNamedItem(attr));
+    return static_cast<Attr*>(attributes().setNamedItem(attr));
+}
+
+Attr* Element::attributeNamedOrNew(const TString<char>* atom, Document* doc, bool* added) {
+    return static_cast<Attr*>(
+        attributes().findOrAdd(atom, [doc, atom] { return doc->createAttributeNamed(atom); }, added));
 }
 
 void Element::removeAttribute(const TString<char>& name) {
-    if (attributes.getNamedItem(name))
-        delete attributes.removeNamedItem(name);
+    if (attributesIfAny())
+        delete attributes().takeNamedItem(name);
 }
 
 TString<char>* Element::getText() const {
@@ -106,19 +112,21 @@ void Element::output(XMLOutputter& out) const {
         out.putString(*name);
         out.putLiteral(" ");
         out.putLiteral("PREFIX:");
-        if (prefix) out.putString(*prefix); else out.putLiteral(kNull);
+        if (const TString<char>* prefix = Node::getPrefix()) out.putString(*prefix); else out.putLiteral(kNull);
         out.putLiteral(" ");
         out.putLiteral("LOCAL_NAME:");
-        if (localName) out.putString(*localName); else out.putLiteral(kNull);
+        if (const TString<char>* localName = Node::getLocalName()) out.putString(*localName); else out.putLiteral(kNull);
         out.putLiteral(" ");
         out.putLiteral("NAMESPACE_URI:");
-        if (namespaceURI) out.putString(*namespaceURI); else out.putLiteral(kNull);
+        if (const TString<char>* uri = Node::getNamespaceURI()) out.putString(*uri); else out.putLiteral(kNull);
         out.putLiteral("]");
     }
-    attributes.forEach([&out](Node* a) {
-        out.putLiteral(" ");
-        a->output(out);
-    });
+    if (const NamedNodeMap* map = attributesIfAny()) {
+        map->forEach([&out](Node* a) {
+            out.putLiteral(" ");
+            a->output(out);
+        });
+    }
     if (hasChildNodes()) {
         out.putLiteral(">");
         for (Node* n = getFirstChild(); n; n = n->getNextSibling())

@@ -36,6 +36,10 @@ public:
     // Returns the attribute of the same name that it replaced, now the
     // caller's, or null.
     Attr* setAttributeNode(Attr* attr);
+    // The attribute of that name atom when the element has one; otherwise a
+    // new one with an empty value, made by doc under the atom and added, in
+    // the same walk of the attribute map. *added says which.
+    Attr* attributeNamedOrNew(const TString<char>* atom, Document* doc, bool* added);
     // Removes and deletes the attribute; a missing one is no error.
     void removeAttribute(const TString<char>& name);
     // A new string (the caller deletes it) of the values of the direct text

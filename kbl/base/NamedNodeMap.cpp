@@ -34,7 +34,23 @@ int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) co
     // Names are atoms: the same atom is the same name.
     if (a == b)
         return 0;
-    return a->compare(*b);
+    // As TSubString::compare (bytes as signed values, a prefix first), with
+    // the texts read straight from the strings: every step of every search
+    // of a map comes here.
+    const char* p = a->TString<char>::data();
+    const char* q = b->TString<char>::data();
+    const unsigned na = a->TString<char>::length();
+    const unsigned nb = b->TString<char>::length();
+    const unsigned n = na < nb ? na : nb;
+    for (unsigned i = 0; i < n; ++i) {
+        const signed char x = static_cast<signed char>(p[i]);
+        const signed char y = static_cast<signed char>(q[i]);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    if (na == nb)
+        return 0;
+    return na > nb ? 1 : -1;
 }
 
 void NamedNodeMap::take(KBL::Node* node) {
@@ -45,6 +61,10 @@ void NamedNodeMap::take(KBL::Node* node) {
 
 void NamedNodeMap::put(KBL::Node* node) {
     add(node);
+    adopt(node);
+}
+
+void NamedNodeMap::adopt(KBL::Node* node) {
     if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
         static_cast<Attr*>(node)->ownerElement = ownerNode;
 }
@@ -71,8 +91,7 @@ KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
 bool NamedNodeMap::addNamedItem(KBL::Node* node) {
     if (!add(node))
         return false;
-    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = ownerNode;
+    adopt(node);
     return true;
 }
 
@@ -111,11 +130,21 @@ KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri,
     return found;
 }
 
+KBL::Node* NamedNodeMap::takeNamedItem(const TString<char>& name) {
+    TreeNode* n = findNode(&name);
+    if (!n)
+        return nullptr;
+    KBL::Node* node = n->element;
+    removeNode(n);
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = nullptr;
+    return node;
+}
+
 KBL::Node* NamedNodeMap::removeNamedItem(const TString<char>& name) {
-    KBL::Node* node = getNamedItem(name);
+    KBL::Node* node = takeNamedItem(name);
     if (!node)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    take(node);
     return node;
 }
 

@@ -2,6 +2,7 @@
 #define KBL_BASE_NAMEDNODEMAP_H
 
 #include "kbl/base/AVLDict.h"
+#include "kbl/base/BlockPool.h"
 #include "kbl/base/TString.h"
 
 namespace KBL {
@@ -19,6 +20,11 @@ public:
     NamedNodeMap(const NamedNodeMap&) = delete;
     NamedNodeMap& operator=(const NamedNodeMap&) = delete;
     ~NamedNodeMap() override;
+
+    // Nodes make theirs when the first attribute goes in: pooled, as the
+    // nodes themselves.
+    static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
 
     using AVLDict<KBL::Node, TString<char>>::isEmpty;
     using AVLDict<KBL::Node, TString<char>>::size;
@@ -46,6 +52,26 @@ public:
     // Inserts the node when no node of its name is held, in one walk of the
     // map; false, and nothing changes, when one is.
     bool addNamedItem(KBL::Node* node);
+    // The node held under the name; when there is none, the node make()
+    // returns (a new node of that very name, in no map) goes in where the
+    // search ended, so that looking and adding take one walk of the map.
+    // *added says which happened. make must leave the map alone.
+    template <class Make> KBL::Node* findOrAdd(const TString<char>* name, Make make, bool* added) {
+        TreeNode* parent;
+        int side;
+        if (TreeNode* n = findSlot(name, &parent, &side)) {
+            *added = false;
+            return n->element;
+        }
+        KBL::Node* node = make();
+        attachAt(node, parent, side);
+        adopt(node);
+        *added = true;
+        return node;
+    }
+    // Takes out the node of that name, found in one walk, and returns it
+    // (now the caller's); null when none is held.
+    KBL::Node* takeNamedItem(const TString<char>& name);
     // The same, the node to replace found by namespace name and local name.
     KBL::Node* setNamedItemNS(KBL::Node* node);
     // By atom identity, walking the map in order.
@@ -64,6 +90,8 @@ private:
     int compareKeys(const TString<char>* a, const TString<char>* b) const override;
     void take(KBL::Node* node);
     void put(KBL::Node* node);
+    // What an attribute going in learns: the element that holds it.
+    void adopt(KBL::Node* node);
 
     KBL::Node* ownerNode;
 };

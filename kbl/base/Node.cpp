@@ -30,19 +30,25 @@ NodeExtension::~NodeExtension() {}
 // set, documents) take no buffer for it until text goes in.
 Node::Node(Document* owner, unsigned short type)
     : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
-      localName(nullptr), namespaceURI(nullptr), nodeValue(TString<char>::Unallocated()) {}
+      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {}
 
+// A null value takes no buffer either: the empty texts of a new paragraph
+// are many, and whoever fills one in place gets the usual room from
+// nodeValueString.
 Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
     : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributes(this), extension(nullptr), nodeName(nullptr), prefix(nullptr),
-      localName(nullptr), namespaceURI(nullptr), nodeValue(value) {}
+      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {
+    if (value)
+        nodeValue.assign(*value);
+}
 
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributes(this),
-      extension(nullptr), nodeName(src.nodeName), prefix(src.prefix), localName(src.localName),
-      namespaceURI(src.namespaceURI), nodeValue(TString<char>::Unallocated()) {
+      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributeMap(nullptr),
+      extension(nullptr), nodeName(src.nodeName), nodeValue(TString<char>::Unallocated()),
+      namespaceNames(src.namespaceNames ? new NamespaceNames(*src.namespaceNames) : nullptr) {
     nodeValue.assign(src.nodeValue);
 }
 
@@ -67,8 +73,9 @@ Node::~Node() {
         }
         delete child;
     }
-    attributes.deleteAll();
+    delete attributeMap;
     delete extension;
+    delete namespaceNames;
     if (childNodes) {
         // The list is a member of this node, not the face's to delete.
         childNodes->target = nullptr;
@@ -93,15 +100,29 @@ void Node::setNodeValue(const char* text) { nodeValue.assign(text); }
 void Node::setNodeValue(const TSubString<char>& text) { nodeValue.assign(text); }
 void Node::setNodeValue(const TString<char>& text) { nodeValue.assign(text); }
 
-const TString<char>* Node::getPrefix() const { return prefix; }
-void Node::setPrefix(const char* p) { prefix = ownerDocument->internPrefix(p); }
-void Node::setPrefix(const TString<char>& p) { prefix = ownerDocument->internPrefix(p); }
-void Node::setPrefix(const TSubString<char>* p) {
-    prefix = p ? ownerDocument->internPrefix(*p) : nullptr;
+Node::NamespaceNames& Node::ownNamespaceNames() {
+    if (!namespaceNames)
+        namespaceNames = new NamespaceNames{nullptr, nullptr, nullptr};
+    return *namespaceNames;
 }
 
-const TString<char>* Node::getLocalName() const { return localName; }
-const TString<char>* Node::getNamespaceURI() const { return namespaceURI; }
+void Node::setPrefixAtom(const TString<char>* atom) {
+    // A null prefix on a node without namespace names changes nothing.
+    if (atom || namespaceNames)
+        ownNamespaceNames().prefix = atom;
+}
+
+const TString<char>* Node::getPrefix() const { return namespaceNames ? namespaceNames->prefix : nullptr; }
+void Node::setPrefix(const char* p) { setPrefixAtom(ownerDocument->internPrefix(p)); }
+void Node::setPrefix(const TString<char>& p) { setPrefixAtom(ownerDocument->internPrefix(p)); }
+void Node::setPrefix(const TSubString<char>* p) {
+    setPrefixAtom(p ? ownerDocument->internPrefix(*p) : nullptr);
+}
+
+const TString<char>* Node::getLocalName() const { return namespaceNames ? namespaceNames->localName : nullptr; }
+const TString<char>* Node::getNamespaceURI() const {
+    return namespaceNames ? namespaceNames->namespaceURI : nullptr;
+}
 NodeList* Node::getChildNodes() {
     if (!childNodes)
         childNodes = new NNodeList(&childList);
@@ -111,7 +132,7 @@ Node* Node::getFirstChild() const { return childList.first(); }
 Node* Node::getLastChild() const { return childList.last(); }
 Node* Node::getPreviousSibling() const { return previousLink(); }
 Node* Node::getNextSibling() const { return nextLink(); }
-NamedNodeMap* Node::getAttributes() const { return const_cast<NamedNodeMap*>(&attributes); }
+NamedNodeMap* Node::getAttributes() const { return &attributes(); }
 Document* Node::getOwnerDocument() const { return ownerDocument; }
 
 Node* Node::insertBefore(Node* newChild, Node* refChild) {
@@ -155,16 +176,16 @@ void Node::output(XMLOutputter&) const {}
 
 void Node::setNodeName(const TSubString<char>& name) {
     nodeName = ownerDocument->internName(name);
-    prefix = nullptr;
-    localName = nullptr;
-    namespaceURI = nullptr;
+    delete namespaceNames;
+    namespaceNames = nullptr;
 }
 
 void Node::setNodeNameNS(const TSubString<char>& uri, const TSubString<char>& qualifiedName) {
     nodeName = ownerDocument->internName(qualifiedName);
-    namespaceURI = ownerDocument->internNamespaceURI(uri);
-    prefix = ownerDocument->prefixOf(qualifiedName);
-    localName = ownerDocument->localNameOf(qualifiedName);
+    NamespaceNames& ns = ownNamespaceNames();
+    ns.namespaceURI = ownerDocument->internNamespaceURI(uri);
+    ns.prefix = ownerDocument->prefixOf(qualifiedName);
+    ns.localName = ownerDocument->localNameOf(qualifiedName);
 }
 
 int Node::getNodeValueInt() const {
@@ -206,13 +227,15 @@ Node* Node::findChildElement(const char* name) {
 }
 
 void Node::copyContentsTo(Node* target) const {
-    unsigned count = attributes.getLength();
-    for (unsigned i = 0; i < count; ++i) {
-        const Node* src = attributes.item(i);
-        Attr* copy = static_cast<Attr*>(src->cloneNode(false));
-        // The attribute of the same name that the copy displaces is owned by
-        // nothing else; it goes here rather than leaking.
-        delete target->attributes.setNamedItem(copy);
+    if (const NamedNodeMap* map = attributesIfAny()) {
+        unsigned count = map->getLength();
+        for (unsigned i = 0; i < count; ++i) {
+            const Node* src = map->item(i);
+            Attr* copy = static_cast<Attr*>(src->cloneNode(false));
+            // The attribute of the same name that the copy displaces is owned
+            // by nothing else; it goes here rather than leaking.
+            delete target->attributes().setNamedItem(copy);
+        }
     }
     for (Node* child = getFirstChild(); child; child = child->getNextSibling()) {
         // Declarations and the XML declaration are never cloned: their clone
@@ -264,16 +287,17 @@ void Node::rehome(Document* doc) {
     ownerDocument = doc;
     if (nodeName)
         nodeName = doc->internName(*nodeName);
-    if (prefix)
-        prefix = doc->internPrefix(*prefix);
-    if (localName)
-        localName = doc->internName(*localName);
-    if (namespaceURI)
-        namespaceURI = doc->internNamespaceURI(*namespaceURI);
+    if (NamespaceNames* ns = namespaceNames) {
+        if (ns->prefix)
+            ns->prefix = doc->internPrefix(*ns->prefix);
+        if (ns->localName)
+            ns->localName = doc->internName(*ns->localName);
+        if (ns->namespaceURI)
+            ns->namespaceURI = doc->internNamespaceURI(*ns->namespaceURI);
+    }
     // The map stays in order: the new atoms have the same text as the old.
-    std::unique_ptr<Iterator<Node>> it(attributes.iterator());
-    while (Node* a = it->next())
-        a->rehome(doc);
+    if (const NamedNodeMap* map = attributesIfAny())
+        map->forEach([doc](Node* a) { a->rehome(doc); });
     for (Node* child = getFirstChild(); child; child = child->getNextSibling())
         child->rehome(doc);
 }

@@ -22,7 +22,19 @@ class Node;
 // itself; copies and clones of the node never carry it.
 class NodeExtension {
 public:
+    NodeExtension() : extensionKind(0) {}
     virtual ~NodeExtension();
+
+    // A number the user's class picks for itself, so that the user can tell
+    // its own extensions from others without a cast through the run-time
+    // type information; 0 for a class that picks none.
+    unsigned kind() const { return extensionKind; }
+
+protected:
+    explicit NodeExtension(unsigned k) : extensionKind(k) {}
+
+private:
+    unsigned extensionKind;
 };
 
 // The public face of a node's child list: a live view that forwards to the
@@ -208,9 +220,27 @@ private:
     NNodeList* childNodes;
 
 protected:
-    NamedNodeMap attributes;
+    // The attribute map, made when an attribute first goes in or the map
+    // is first asked for: most nodes of a tree (texts, most elements) never
+    // have one, and carry one pointer instead of a map.
+    NamedNodeMap& attributes() const {
+        if (!attributeMap)
+            attributeMap = new NamedNodeMap(const_cast<Node*>(this));
+        return *attributeMap;
+    }
+    // The map when the node has one, else null: for reading without making
+    // one.
+    const NamedNodeMap* attributesIfAny() const { return attributeMap; }
+
+private:
+    mutable NamedNodeMap* attributeMap;
 
 public:
+    // The attribute held under the name, or null; makes no map.
+    Node* findAttribute(const TString<char>& name) const {
+        return attributeMap ? attributeMap->getNamedItem(name) : nullptr;
+    }
+
     // Positions into this node's value. Not owned: deleting the node only
     // detaches them (null node, offset 0).
     NodePositions bufferPointers;
@@ -218,13 +248,27 @@ public:
 
 protected:
     const TString<char>* nodeName;
-    const TString<char>* prefix;
-    const TString<char>* localName;
-    const TString<char>* namespaceURI;
     TString<char> nodeValue;
 
 private:
     friend class Document;
+
+    // The names of a node named with a namespace. Nearly every node of a
+    // tree has none of them, so a node carries one pointer, null until one
+    // of the three is set, instead of three.
+    struct NamespaceNames {
+        const TString<char>* prefix;
+        const TString<char>* localName;
+        const TString<char>* namespaceURI;
+
+        static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
+        static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
+    };
+    NamespaceNames* namespaceNames;
+
+    // The names, made when the first of them is set.
+    NamespaceNames& ownNamespaceNames();
+    void setPrefixAtom(const TString<char>* atom);
 
     void absorbFollowingTexts();
     // Makes this subtree, attributes included, a part of another document:

@@ -14,7 +14,8 @@ void XMLDecl::output(XMLOutputter& out) const {
     static const char* const kNames[] = {"version", "encoding", "standalone"};
     out.putLiteral("<?xml");
     for (const char* name : kNames) {
-        if (Node* a = attributes.getNamedItem(name)) {
+        const NamedNodeMap* map = attributesIfAny();
+        if (Node* a = map ? map->getNamedItem(name) : nullptr) {
             out.putLiteral(" ");
             a->output(out);
         }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace KBL;
 
@@ -214,4 +217,140 @@ TEST(Element, CloningShallowAndDeep) {
     EXPECT_TRUE(ac->getNodeValue().equals("v"));
     EXPECT_EQ(static_cast<Attr*>(ac.get())->specified, 0);
     EXPECT_EQ(static_cast<Attr*>(ac.get())->getOwnerElement(), nullptr);
+}
+
+namespace {
+
+// An element's attributes as text, in map order: name=value, with whether
+// each names the element as its owner and was made as specified.
+std::string attributeState(Element* e) {
+    std::string out;
+    e->getAttributes()->forEach([&](Node* n) {
+        Attr* a = static_cast<Attr*>(n);
+        out.append(a->getNodeName()->data(), a->getNodeName()->length());
+        out += '=';
+        out.append(a->getNodeValue().data(), a->getNodeValue().length());
+        if (a->getOwnerElement() != e)
+            out += "(foreign owner)";
+        if (a->specified != 1)
+            out += "(unspecified)";
+        out += ';';
+    });
+    return out;
+}
+
+} // namespace
+
+// Finding or adding an attribute in one walk of the map leaves the element
+// as the general setter does, whatever attributes it already holds: the
+// same order (the tree balanced the same way as far as reading it shows),
+// owners and values, and an existing attribute is the one handed back.
+TEST(Element, AttributeNamedOrNewMatchesSetAttribute) {
+    struct Case {
+        const char* held; // names already set, in the order they were set
+        const char* name;
+    } cases[] = {
+        {"", "id"},
+        {"id", "src"},
+        {"src", "id"},
+        {"id", "id"},
+        {"a,b,c,d,e,f,g", "d"},
+        {"a,b,c,d,e,f,g", "dd"},
+        {"a,b,c,d,e,f,g", "0"},
+        {"a,b,c,d,e,f,g", "z"},
+        {"g,f,e,d,c,b,a", "ab"},
+        {"b,a,ab,B", "\x82\xa0"},
+        {"\x82\xa0,a", "A"},
+        {"style,pind,lbind,lhind,id", "lh"},
+        {"style,pind,lbind,lhind,id", "lhind"},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        std::unique_ptr<Element> general(doc.createElement("p"));
+        std::unique_ptr<Element> fast(doc.createElement("p"));
+        std::string held = c.held;
+        for (size_t from = 0; !held.empty() && from <= held.size();) {
+            size_t comma = held.find(',', from);
+            if (comma == std::string::npos)
+                comma = held.size();
+            std::string n = held.substr(from, comma - from);
+            general->setAttribute(n.c_str(), ("v" + n).c_str());
+            fast->setAttribute(n.c_str(), ("v" + n).c_str());
+            from = comma + 1;
+        }
+        Attr* before = fast->getAttributeNode(S(c.name));
+        const TString<char>* atom = doc.internName(c.name);
+        // Set to the wrong answer first: the call must say which it did.
+        bool added = before != nullptr;
+        Attr* got = fast->attributeNamedOrNew(atom, &doc, &added);
+        ASSERT_NE(got, nullptr) << c.held << " + " << c.name;
+        EXPECT_EQ(added, before == nullptr) << c.held << " + " << c.name;
+        if (before)
+            EXPECT_EQ(got, before) << "the attribute held is handed back: " << c.name;
+        EXPECT_EQ(got->getNodeName(), atom) << c.name;
+        EXPECT_EQ(fast->getAttributeNode(S(c.name)), got) << c.name;
+        got->setNodeValue("new");
+        general->setAttribute(c.name, "new");
+        EXPECT_EQ(attributeState(fast.get()), attributeState(general.get())) << c.held << " + " << c.name;
+        EXPECT_EQ(attributeNames(fast->getAttributes()), attributeNames(general->getAttributes()));
+        // Every attribute is still found by name, and each removal keeps
+        // the rest in order, as it does on the element set up the other way.
+        for (unsigned i = 0; i < general->getAttributes()->getLength(); ++i) {
+            const TString<char>* n = general->getAttributes()->item(i)->getNodeName();
+            EXPECT_NE(fast->getAttributeNode(*n), nullptr) << c.held << " + " << c.name;
+        }
+        while (!general->getAttributes()->isEmpty()) {
+            String first(*general->getAttributes()->item(0)->getNodeName());
+            general->removeAttribute(first);
+            fast->removeAttribute(first);
+            EXPECT_EQ(attributeState(fast.get()), attributeState(general.get())) << c.held << " + " << c.name;
+        }
+        EXPECT_TRUE(fast->getAttributes()->isEmpty());
+    }
+}
+
+// Taking an attribute out by name hands it over, ownerless, or answers null
+// and changes nothing when none has the name.
+TEST(Element, TakeNamedItemHandsTheAttributeOver) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    for (const char* n : {"d", "b", "f", "a", "c", "e", "g"})
+        e->setAttribute(n, n);
+    NamedNodeMap* map = e->getAttributes();
+    EXPECT_EQ(map->takeNamedItem(S("x")), nullptr);
+    EXPECT_EQ(attributeNames(map), "a,b,c,d,e,f,g");
+    std::unique_ptr<Node> d(map->takeNamedItem(S("d")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->getNodeValue().equals("d"));
+    EXPECT_EQ(static_cast<Attr*>(d.get())->getOwnerElement(), nullptr);
+    EXPECT_EQ(attributeNames(map), "a,b,c,e,f,g");
+    EXPECT_EQ(map->getNamedItem(S("d")), nullptr);
+    for (const char* n : {"a", "b", "c", "e", "f", "g"})
+        EXPECT_NE(map->getNamedItem(S(n)), nullptr) << n;
+}
+
+// The map orders names exactly as the strings compare, high bytes (negative
+// as signed values) and prefixes included, and finds each by an equal text
+// that is not its atom.
+TEST(Element, MapOrderIsTheStringOrder) {
+    const char* names[] = {"\xff", "\x80", "\x7f", "a", "ab", "a\x82", "a\x7f", "\x82\xa0", "\x82\xa0\x82",
+                           "\x82", "Z", "z", "id", "i", "idx", "\x9f\x40", "\xe0\x40", "0"};
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    for (const char* n : names)
+        e->setAttribute(n, n);
+    std::vector<std::string> sorted(std::begin(names), std::end(names));
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& x, const std::string& y) {
+        return String(x.c_str()).compare(String(y.c_str())) < 0;
+    });
+    std::string want;
+    for (const std::string& n : sorted)
+        want += (want.empty() ? "" : ",") + n;
+    EXPECT_EQ(attributeNames(e->getAttributes()), want);
+    for (const char* n : names) {
+        String text(n);
+        Node* a = e->getAttributes()->getNamedItem(text);
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_TRUE(a->getNodeValue().equals(n));
+    }
 }

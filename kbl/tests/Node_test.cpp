@@ -349,3 +349,116 @@ TEST(Node, CopyContentsToReplacesSameNamedAttributesAndAppendsClones) {
     delete src;
     delete dst;
 }
+
+// A text made without data takes no buffer either; filled in place it gets
+// the room a new string has, and set or appended to it reads as text made
+// with the data.
+TEST(Node, EmptyTextTakesItsBufferWithTheFirstText) {
+    Document doc;
+    std::unique_ptr<Text> empty(doc.createTextNode(nullptr));
+    EXPECT_EQ(empty->getNodeValue().getCapacity(), 0u);
+    EXPECT_EQ(empty->getLength(), 0u);
+    String data("abc");
+    std::unique_ptr<Text> made(doc.createTextNode(&data));
+    struct Case {
+        const char* what;
+        void (*fill)(Node*);
+    } cases[] = {
+        {"set", [](Node* n) { n->setNodeValue("abc"); }},
+        {"set by count", [](Node* n) { n->setNodeValue("abcdef", 3); }},
+        {"appended", [](Node* n) { static_cast<Text*>(n)->appendData(String("abc")); }},
+        {"appended in place", [](Node* n) { n->nodeValueString()->append("abc"); }},
+        {"inserted", [](Node* n) { static_cast<Text*>(n)->insertData(0, String("abc")); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Text> t(doc.createTextNode(nullptr));
+        c.fill(t.get());
+        EXPECT_TRUE(t->getNodeValue().equals("abc")) << c.what;
+        EXPECT_EQ(t->getNodeValue().compare(made->getNodeValue()), 0) << c.what;
+        std::unique_ptr<Node> clone(t->cloneNode(true));
+        EXPECT_TRUE(clone->getNodeValue().equals("abc")) << c.what;
+    }
+    std::unique_ptr<Text> inPlace(doc.createTextNode(nullptr));
+    inPlace->nodeValueString();
+    EXPECT_EQ(inPlace->getNodeValue().getCapacity(), 10u) << "the room of a new string";
+}
+
+// A user tells its own extensions from others by the kind it gave them.
+TEST(Node, ExtensionKindTellsExtensionsApart) {
+    struct Tagged : NodeExtension {
+        Tagged() : NodeExtension(7) {}
+    };
+    int deleted = 0;
+    std::unique_ptr<NodeExtension> plain(new CountingExtension(&deleted));
+    std::unique_ptr<NodeExtension> tagged(new Tagged);
+    EXPECT_EQ(plain->kind(), 0u);
+    EXPECT_EQ(tagged->kind(), 7u);
+    plain.reset();
+    EXPECT_EQ(deleted, 1);
+}
+
+// Attribute maps and namespace names live outside the node and are made
+// only when needed; every way of copying or moving a node carries them as
+// it did when they were part of it, and reading makes none.
+TEST(Node, OutOfLineNamesAndAttributesTravelWithTheNode) {
+    Document doc;
+    std::unique_ptr<Element> root(doc.createElementNS(S("urn:x"), S("x:root")));
+    root->setAttribute("b", "2");
+    root->setAttribute("a", "1");
+    Element* bare = doc.createElement("bare");
+    root->appendChild(bare);
+    Element* named = doc.createElementNS(S("urn:y"), S("y:inner"));
+    named->setAttributeNS(S("urn:y"), S("y:k"), S("v"));
+    root->appendChild(named);
+
+    // Reading an element without attributes finds nothing and is no error.
+    EXPECT_EQ(bare->findAttribute(S("a")), nullptr);
+    EXPECT_EQ(bare->getAttributeNode(S("a")), nullptr);
+    EXPECT_EQ(bare->getAttribute("a"), &emptyAttributeValue);
+    bare->removeAttribute(S("a"));
+    EXPECT_EQ(bare->getPrefix(), nullptr);
+    EXPECT_EQ(bare->getLocalName(), nullptr);
+    EXPECT_EQ(bare->getNamespaceURI(), nullptr);
+    ASSERT_NE(root->findAttribute(S("a")), nullptr);
+    EXPECT_TRUE(root->findAttribute(S("a"))->getNodeValue().equals("1"));
+
+    // A deep clone and a copy of the document give the same names and
+    // attributes, as their own atoms in the copy's case.
+    std::unique_ptr<Element> clone(static_cast<Element*>(root->cloneNode(true)));
+    EXPECT_EQ(clone->getPrefix(), root->getPrefix());
+    EXPECT_EQ(clone->getLocalName(), root->getLocalName());
+    EXPECT_EQ(clone->getNamespaceURI(), root->getNamespaceURI());
+    EXPECT_TRUE(clone->getAttribute("b")->equals("2"));
+    EXPECT_EQ(clone->getAttributeNode(S("b"))->getOwnerElement(), clone.get());
+    Node* cloneBare = clone->getFirstChild();
+    EXPECT_EQ(cloneBare->getPrefix(), nullptr);
+    EXPECT_TRUE(cloneBare->getAttributes()->isEmpty());
+    Node* cloneNamed = cloneBare->getNextSibling();
+    EXPECT_EQ(cloneNamed->getLocalName(), doc.internName("inner"));
+    ASSERT_EQ(cloneNamed->getAttributes()->getLength(), 1u);
+    Node* k = cloneNamed->getAttributes()->item(0);
+    EXPECT_EQ(k->getNamespaceURI(), doc.internNamespaceURI("urn:y"));
+    EXPECT_EQ(k->getLocalName(), doc.internName("k"));
+    EXPECT_EQ(k->getPrefix(), doc.internPrefix("y"));
+
+    // Renaming without a namespace drops the names of the clone only.
+    cloneNamed->setNodeName(S("plain"));
+    EXPECT_EQ(cloneNamed->getLocalName(), nullptr);
+    EXPECT_EQ(named->getLocalName(), doc.internName("inner"));
+
+    Document other;
+    other.appendChild(clone.release());
+    std::unique_ptr<Node> copyHolder(other.cloneNode(true));
+    Document& copy = static_cast<Document&>(*copyHolder);
+    Node* copied = copy.getFirstChild();
+    while (copied && copied->getNodeType() != Node::ELEMENT_NODE)
+        copied = copied->getNextSibling();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getLocalName(), copy.internName("root"));
+    EXPECT_NE(copied->getLocalName(), doc.internName("root")) << "the copy's own atom";
+    EXPECT_EQ(copied->getNamespaceURI(), copy.internNamespaceURI("urn:x"));
+    EXPECT_EQ(copied->getAttributes()->getNamedItem(S("a"))->getNodeName(), copy.internName("a"));
+    Node* copiedK = copied->getFirstChild()->getNextSibling()->getAttributes()->item(0);
+    EXPECT_EQ(copiedK->getNamespaceURI(), copy.internNamespaceURI("urn:y"));
+    EXPECT_EQ(copiedK->getPrefix(), copy.internPrefix("y"));
+}

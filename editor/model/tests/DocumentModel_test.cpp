@@ -425,6 +425,53 @@ TEST(DocumentModel, ReadsAndWritesNumberAttributes) {
     delete a;
 }
 
+// The setters that look and add in one walk leave a paragraph as the
+// general setter does, whatever it held before; the one that only adds
+// leaves an existing attribute alone and says so.
+TEST(DocumentModel, AttributeSettersAgreeWhateverTheParagraphHolds) {
+    struct Case { const char* attrs; int nameId; const char* value; bool missing; };
+    const Case cases[] = {
+        {"", ModelName::src, "yes", true},
+        {" src=\"no\"", ModelName::src, "yes", false},
+        {" id=\"4\"", ModelName::id, "17", false},
+        {" id=\"4\" tab=\"1\"", ModelName::lang, "3", true},
+        {" id=\"4\" lang=\"1\" pind=\"2\" style=\"h1\" tab=\"1\"", ModelName::lhind, "", true},
+        {" id=\"4\" lang=\"1\" pind=\"2\" style=\"h1\" tab=\"1\"", ModelName::pind, "22", false},
+        {" a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\"", ModelName::newpage, "yes", true},
+    };
+    for (const Case& c : cases) {
+        const std::string doc = std::string("<doc><body><para") + c.attrs + "/></body></doc>";
+        auto general = makeModel(doc);
+        general->setAttr(general->firstPara(), c.nameId, KBL::String(c.value));
+        const std::string want = dumpTree(general->firstPara());
+
+        auto byUnits = makeModel(doc);
+        const std::string units = std::string(c.value) + "junk";
+        byUnits->setAttrUnits(byUnits->firstPara(), c.nameId, units.data(),
+                              static_cast<unsigned>(units.size() - 4));
+        EXPECT_EQ(dumpTree(byUnits->firstPara()), want) << c.attrs;
+
+        auto byText = makeModel(doc);
+        byText->setAttr(byText->firstPara(), c.nameId, c.value);
+        EXPECT_EQ(dumpTree(byText->firstPara()), want) << c.attrs;
+
+        auto ifMissing = makeModel(doc);
+        const std::string before = dumpTree(ifMissing->firstPara());
+        EXPECT_EQ(ifMissing->setAttrIfMissing(ifMissing->firstPara(), c.nameId, c.value), c.missing) << c.attrs;
+        EXPECT_EQ(dumpTree(ifMissing->firstPara()), c.missing ? want : before) << c.attrs;
+        KBL::Attr* a = ifMissing->attrNode(ifMissing->firstPara(), c.nameId);
+        ASSERT_NE(a, nullptr) << c.attrs;
+        EXPECT_EQ(a->getNodeName(), ifMissing->name(c.nameId)) << "the document's own atom";
+        EXPECT_EQ(a->getOwnerElement(), ifMissing->firstPara());
+    }
+    auto m = makeModel("<doc><body><para/></body></doc>");
+    const std::string before = dumpTree(m->dom());
+    EXPECT_FALSE(m->setAttrIfMissing(nullptr, ModelName::src, "yes"));
+    m->setAttrUnits(nullptr, ModelName::src, "yes", 3); // no element: nothing happens
+    m->setAttrUnits(m->firstPara(), -1, "yes", 3);       // no name: nothing happens
+    EXPECT_EQ(dumpTree(m->dom()), before);
+}
+
 TEST(DocumentModel, EnsureTextAroundRuby) {
     struct Case { const char* k; const char* dump; };
     const Case cases[] = {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(ParaNodeExt, CachesStyleCounterPrefixesAndRecord) {
     auto m = makeModel(docs::numbered(2));
     KBL::Element* p = m->firstPara();
@@ -73,4 +75,41 @@ TEST(ParaNodeExt, GoesWithItsParagraph) {
     delete clone;
     EXPECT_EQ(ParaNodeExt::of(nullptr), nullptr);
     EXPECT_EQ(ParaNodeExt::of(m->bodyElement()), nullptr);
+}
+
+// An extension of another kind on a paragraph is not taken for the
+// paragraph's own: of() answers null, and the model puts its own in place.
+TEST(ParaNodeExt, ForeignExtensionIsNotTakenForOne) {
+    struct Foreign : KBL::NodeExtension {
+        explicit Foreign(int* gone) : gone(gone) {}
+        ~Foreign() override { ++*gone; }
+        int* gone;
+    };
+    struct SameNumber : KBL::NodeExtension {
+        SameNumber() : KBL::NodeExtension(ParaNodeExt::kKind + 1) {}
+    };
+    auto m = makeModel(docs::numbered(1));
+    std::unique_ptr<KBL::Element> loose(m->dom()->createElement("para"));
+    int gone = 0;
+    loose->extension = new Foreign(&gone);
+    EXPECT_EQ(ParaNodeExt::of(loose.get()), nullptr);
+    delete loose->extension;
+    loose->extension = new SameNumber;
+    EXPECT_EQ(ParaNodeExt::of(loose.get()), nullptr);
+
+    KBL::Element* p = m->firstPara();
+    ParaNodeExt* own = ParaNodeExt::of(p);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->kind(), ParaNodeExt::kKind);
+    EXPECT_EQ(ParaNodeExt::of(p), static_cast<KBL::NodeExtension*>(p->extension));
+
+    delete p->extension; // takes itself out of the model's list
+    p->extension = new Foreign(&gone);
+    EXPECT_EQ(ParaNodeExt::of(p), nullptr);
+    ParaNodeExt* fresh = m->ensureParaExt(p);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(gone, 2) << "the foreign one was replaced";
+    EXPECT_EQ(ParaNodeExt::of(p), fresh);
+    EXPECT_EQ(fresh->para(), p);
+    EXPECT_EQ(fresh->paraId, 1u);
 }
