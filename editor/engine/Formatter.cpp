@@ -26,7 +26,6 @@
 #include <cstring>
 #include <cstdio>
 #include <optional>
-#include <typeinfo>
 
 namespace {
 
@@ -48,13 +47,6 @@ std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s
 // The extension of a paragraph, as ParaNodeExt::of finds it; an extension
 // of exactly that class (every one the model makes) is known by its type
 // alone, without the general cast a layout would pay for each paragraph.
-ParaNodeExt* extensionOf(const KBL::Node* para) {
-    const KBL::NodeExtension* e = para ? para->extension : nullptr;
-    if (e && typeid(*e) == typeid(ParaNodeExt))
-        return static_cast<ParaNodeExt*>(const_cast<KBL::NodeExtension*>(e));
-    return ParaNodeExt::of(para);
-}
-
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
 
 } // namespace
@@ -284,7 +276,7 @@ std::string Formatter::headingNumber(KBL::Element* para, ParaNodeExt* ext, const
             counter.assign(*last_numbered->counter());
     } else {
         for (KBL::Element* p = owner->prevPara(para); p; p = owner->prevPara(p)) {
-            ParaNodeExt* e = extensionOf(p);
+            ParaNodeExt* e = ParaNodeExt::of(p);
             if (e && e->style() && e->style()->type <= ParaStyle::Li3) {
                 if (e->counter())
                     counter.assign(*e->counter());
@@ -444,7 +436,7 @@ void Formatter::readFacts(KBL::Element* para, const LayoutAttrs::Names& names, c
     // Laid out in a row, each paragraph was read once already as the one
     // before's next.
     f.attrs = known ? *known : LayoutAttrs(names, para);
-    ParaNodeExt* ext = extensionOf(para);
+    ParaNodeExt* ext = ParaNodeExt::of(para);
     // A paragraph with its extension and its number needs neither made.
     if (!ext || !f.attrs.has(LayoutAttrs::Id) ||
         f.attrs.found[LayoutAttrs::Id]->getNodeValue().toUInt() != ext->paraId) {
@@ -909,7 +901,7 @@ bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
             // brought in: the next paragraph's candidate records, then
             // their values.
             if (l == 0 && facts.next)
-                if (const ParaNodeExt* e = extensionOf(facts.next))
+                if (const ParaNodeExt* e = ParaNodeExt::of(facts.next))
                     if ((nextInfo = e->candidateInfo())) {
                         const char* info = reinterpret_cast<const char*>(nextInfo);
                         for (size_t at = 0; at < sizeof(CandidateIndexInfo) + 63; at += 64)

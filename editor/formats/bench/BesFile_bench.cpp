@@ -9,6 +9,7 @@
 #include "editor/formats/FileBytes.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/FileSystem.h"
+#include "editor/model/FileUtil.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -71,16 +72,17 @@ std::string bookBytes(unsigned pageCount) {
 }
 
 // The generated file of that many pages, written once into the temporary
-// folder.
+// folder under a name of this run's own, so that two runs side by side do
+// not write over each other's file.
 const PathString& bookFile(unsigned pageCount) {
     static std::map<unsigned, PathString> files;
     auto found = files.find(pageCount);
     if (found != files.end())
         return found->second;
+    static const unsigned short kBes[] = {'b', 'e', 's', 0};
     PathString path;
-    FileSystem::tempPath(&path);
-    for (char c : "vorel-bench-" + std::to_string(pageCount) + ".bes")
-        path.append(static_cast<unsigned short>(c));
+    if (!makeTempFileName(&path, kBes))
+        return files[pageCount];
     writeFileBytes(path, bookBytes(pageCount));
     return files[pageCount] = path;
 }
@@ -94,7 +96,10 @@ void BM_PlainRead(benchmark::State& state) {
     const PathString& path = bookFile(static_cast<unsigned>(state.range(0)));
     for (auto _ : state) {
         std::string bytes;
-        readFileBytes(path, &bytes);
+        if (readFileBytes(path, &bytes) != FileBytesResult::Done) {
+            state.SkipWithError("the generated file does not read");
+            return;
+        }
         benchmark::DoNotOptimize(bytes.data());
     }
 }
