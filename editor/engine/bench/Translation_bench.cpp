@@ -91,11 +91,14 @@ int main(int argc, char** argv) {
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs) {
+                // Other benchmarks share this program and report no rate.
                 auto it = r.counters.find("bytes_per_second");
-                double rate = it == r.counters.end() ? 0 : static_cast<double>(it->second);
-                if (r.benchmark_name().find("Translate") != std::string::npos)
+                if (it == r.counters.end())
+                    continue;
+                const double rate = static_cast<double>(it->second);
+                if (r.benchmark_name().find("TranslateBook") != std::string::npos)
                     translate = rate;
-                else
+                else if (r.benchmark_name().find("ConvertBook") != std::string::npos)
                     convert = rate;
             }
         }
