@@ -432,7 +432,12 @@ bool Editor::setSourceAttr(KBL::Element* layerElement) {
     // one walk of the attributes.
     if (!m.setAttrIfMissing(layerElement, ModelName::src, "yes"))
         return false;
-    KBL::Element* para = m.enclosingPara(layerElement);
+    markedSource(m.enclosingPara(layerElement));
+    return true;
+}
+
+void Editor::markedSource(KBL::Element* para) {
+    DocumentModel& m = *documentModel();
     ParaNodeExt* ext = ParaNodeExt::of(para);
     if (ext && ext->candidateInfo()) {
         // The kana or braille of a source no longer stems from the text.
@@ -442,7 +447,6 @@ bool Editor::setSourceAttr(KBL::Element* layerElement) {
             ext->candidateInfo()->clearBraille();
         m.writeCandidateAttributes(para, *ext->candidateInfo());
     }
-    return true;
 }
 
 bool Editor::clearSourceAttr(KBL::Element* layerElement) {
@@ -576,7 +580,9 @@ KBL::Element* Editor::insertParagraphWithAttr(KBL::Element* ref, bool after, con
 void Editor::fillNewParagraph(KBL::Element* para, const KBL::TSubString<char>& text, int style) {
     DocumentModel& m = *documentModel();
     KBL::Element* e = m.layerElement(para, layer());
-    setSourceAttr(e);
+    // As setSourceAttr, the paragraph already at hand.
+    if (m.setAttrIfMissing(e, ModelName::src, "yes"))
+        markedSource(para);
     if (KBL::Node* t = firstTextChild(e))
         t->setNodeValue(text);
     else if (e)

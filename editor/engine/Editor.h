@@ -203,6 +203,8 @@ protected:
     void readCarriedBrailleState(KBL::Element* para, int rule, unsigned short state[3]);
     bool updateBrailleState(KBL::Element* para, KBL::Element* brailleElement, int rule);
     void paraRange(KBL::Element** first, KBL::Element** last, int* ptype);
+    // What follows a source mark newly put on a layer of the paragraph.
+    void markedSource(KBL::Element* para);
 
     Document* owner_;
     unsigned char pendingLeadByte = 0;

@@ -281,6 +281,8 @@ public:
     void writeDefStyle(const ParaStyle& style);
     void readStyleAttributes(const KBL::Node* element, ParaStyle* style) const;
     void removeStyleAttributes(KBL::Element* element);
+    // Whether the element holds any attribute removeStyleAttributes removes.
+    bool hasStyleAttributes(const KBL::Element* element) const;
     void setParaStyle(KBL::Element* para, const ParaStyle& style, const ParaStyle& typeDefault);
     bool getParaStyle(const KBL::Node* para, ParaStyle* style) const;
     void clearParaLayers(KBL::Element* para);
