@@ -563,9 +563,16 @@ KBL::Element* Editor::appendParagraph(const KBL::TSubString<char>& text, int sty
 }
 
 KBL::Element* Editor::insertParagraph(KBL::Element* ref, bool after, const KBL::TSubString<char>& text, int style) {
-    KBL::Element* p = documentModel()->insertNewPara(ref, after);
-    if (p)
-        fillNewParagraph(p, text, style);
+    DocumentModel& m = *documentModel();
+    // The text goes in as the paragraph is made, and its layer comes back
+    // with it: what fillNewParagraph does, without looking either up.
+    KBL::Element* e;
+    KBL::Element* p = m.insertNewParaWithText(ref, after, layer(), text, &e);
+    if (!p)
+        return nullptr;
+    if (m.setAttrIfMissing(e, ModelName::src, "yes"))
+        markedSource(p);
+    styleNewParagraph(p, style);
     return p;
 }
 
@@ -587,6 +594,11 @@ void Editor::fillNewParagraph(KBL::Element* para, const KBL::TSubString<char>& t
         t->setNodeValue(text);
     else if (e)
         e->appendChild(m.dom()->createTextNode(&text));
+    styleNewParagraph(para, style);
+}
+
+void Editor::styleNewParagraph(KBL::Element* para, int style) {
+    DocumentModel& m = *documentModel();
     if (style < 0 || style >= ParaStyle::kNamedTypes)
         return;
     // A document without a definition of the style still has the style's
