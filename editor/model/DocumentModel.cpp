@@ -295,7 +295,14 @@ KBL::Element* DocumentModel::newParaElement() {
     // The names are the document's own atoms: making a paragraph looks
     // nothing up, which counts when a file brings thousands of them.
     KBL::Element* para = dom_->createElementNamed(name(ModelName::para));
-    ensureParaExt(para);
+    // As ensureParaExt; a new element has no number to look for, so it
+    // takes the next one straight away.
+    if (ParaNodeExt* ext = attachParaExt(para)) {
+        if (!ids_counted)
+            recountParaIds();
+        ext->paraId = ++last_para_id;
+        setIdAttr(para, ext->paraId);
+    }
     return para;
 }
 
