@@ -570,8 +570,11 @@ KBL::Element* Editor::insertParagraph(KBL::Element* ref, bool after, const KBL::
     KBL::Element* p = m.insertNewParaWithText(ref, after, layer(), text, &e);
     if (!p)
         return nullptr;
-    if (m.setAttrIfMissing(e, ModelName::src, "yes"))
+    // The layer element is new: the mark cannot be there yet.
+    if (e) {
+        m.setAttrUnits(e, ModelName::src, "yes", 3);
         markedSource(p);
+    }
     styleNewParagraph(p, style);
     return p;
 }
