@@ -432,7 +432,12 @@ bool Editor::setSourceAttr(KBL::Element* layerElement) {
     // one walk of the attributes.
     if (!m.setAttrIfMissing(layerElement, ModelName::src, "yes"))
         return false;
-    KBL::Element* para = m.enclosingPara(layerElement);
+    markedSource(m.enclosingPara(layerElement));
+    return true;
+}
+
+void Editor::markedSource(KBL::Element* para) {
+    DocumentModel& m = *documentModel();
     ParaNodeExt* ext = ParaNodeExt::of(para);
     if (ext && ext->candidateInfo()) {
         // The kana or braille of a source no longer stems from the text.
@@ -442,7 +447,6 @@ bool Editor::setSourceAttr(KBL::Element* layerElement) {
             ext->candidateInfo()->clearBraille();
         m.writeCandidateAttributes(para, *ext->candidateInfo());
     }
-    return true;
 }
 
 bool Editor::clearSourceAttr(KBL::Element* layerElement) {
@@ -559,9 +563,19 @@ KBL::Element* Editor::appendParagraph(const KBL::TSubString<char>& text, int sty
 }
 
 KBL::Element* Editor::insertParagraph(KBL::Element* ref, bool after, const KBL::TSubString<char>& text, int style) {
-    KBL::Element* p = documentModel()->insertNewPara(ref, after);
-    if (p)
-        fillNewParagraph(p, text, style);
+    DocumentModel& m = *documentModel();
+    // The text goes in as the paragraph is made, and its layer comes back
+    // with it: what fillNewParagraph does, without looking either up.
+    KBL::Element* e;
+    KBL::Element* p = m.insertNewParaWithText(ref, after, layer(), text, &e);
+    if (!p)
+        return nullptr;
+    // The layer element is new: the mark cannot be there yet.
+    if (e) {
+        m.setAttrUnits(e, ModelName::src, "yes", 3);
+        markedSource(p);
+    }
+    styleNewParagraph(p, style);
     return p;
 }
 
@@ -576,11 +590,18 @@ KBL::Element* Editor::insertParagraphWithAttr(KBL::Element* ref, bool after, con
 void Editor::fillNewParagraph(KBL::Element* para, const KBL::TSubString<char>& text, int style) {
     DocumentModel& m = *documentModel();
     KBL::Element* e = m.layerElement(para, layer());
-    setSourceAttr(e);
+    // As setSourceAttr, the paragraph already at hand.
+    if (m.setAttrIfMissing(e, ModelName::src, "yes"))
+        markedSource(para);
     if (KBL::Node* t = firstTextChild(e))
         t->setNodeValue(text);
     else if (e)
         e->appendChild(m.dom()->createTextNode(&text));
+    styleNewParagraph(para, style);
+}
+
+void Editor::styleNewParagraph(KBL::Element* para, int style) {
+    DocumentModel& m = *documentModel();
     if (style < 0 || style >= ParaStyle::kNamedTypes)
         return;
     // A document without a definition of the style still has the style's

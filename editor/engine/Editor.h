@@ -203,6 +203,10 @@ protected:
     void readCarriedBrailleState(KBL::Element* para, int rule, unsigned short state[3]);
     bool updateBrailleState(KBL::Element* para, KBL::Element* brailleElement, int rule);
     void paraRange(KBL::Element** first, KBL::Element** last, int* ptype);
+    // What follows a source mark newly put on a layer of the paragraph.
+    void markedSource(KBL::Element* para);
+    // The style of a paragraph just made (none when out of the named ones).
+    void styleNewParagraph(KBL::Element* para, int style);
 
     Document* owner_;
     unsigned char pendingLeadByte = 0;

@@ -295,17 +295,35 @@ KBL::Element* DocumentModel::newParaElement() {
     // The names are the document's own atoms: making a paragraph looks
     // nothing up, which counts when a file brings thousands of them.
     KBL::Element* para = dom_->createElementNamed(name(ModelName::para));
-    ensureParaExt(para);
+    // As ensureParaExt; a new element has no number to look for, so it
+    // takes the next one straight away.
+    if (ParaNodeExt* ext = attachParaExt(para)) {
+        if (!ids_counted)
+            recountParaIds();
+        ext->paraId = ++last_para_id;
+        setIdAttr(para, ext->paraId);
+    }
     return para;
 }
 
-KBL::Element* DocumentModel::newEmptyPara() {
+KBL::Element* DocumentModel::newEmptyPara() { return newParaWithText(-1, nullptr, nullptr); }
+
+KBL::Element* DocumentModel::newParaWithText(int layer, const KBL::TSubString<char>* text,
+                                             KBL::Element** layerElement) {
+    if (layerElement)
+        *layerElement = nullptr;
     KBL::Element* para = newParaElement();
     if (!para)
         return nullptr;
-    for (int layer = 0; layer < 3; ++layer) {
-        KBL::Element* e = dom_->createElementNamed(layerNameId(layer));
-        e->appendChild(dom_->createTextNode(nullptr));
+    for (int l = 0; l < 3; ++l) {
+        KBL::Element* e = dom_->createElementNamed(layerNameId(l));
+        if (l == layer) {
+            e->appendChild(dom_->createTextNode(text));
+            if (layerElement)
+                *layerElement = e;
+        } else {
+            e->appendChild(dom_->createTextNode(nullptr));
+        }
         para->appendChild(e);
     }
     return para;
@@ -316,6 +334,22 @@ KBL::Element* DocumentModel::insertNewPara(KBL::Node* ref, bool after) {
     if (!parent)
         return nullptr;
     KBL::Element* para = newEmptyPara();
+    if (!para)
+        return nullptr;
+    if (after)
+        parent->insertAfter(para, ref);
+    else
+        parent->insertBefore(para, ref);
+    return para;
+}
+
+KBL::Element* DocumentModel::insertNewParaWithText(KBL::Node* ref, bool after, int layer,
+                                                   const KBL::TSubString<char>& text, KBL::Element** layerElement) {
+    *layerElement = nullptr;
+    KBL::Node* parent = ref ? ref->getParentNode() : nullptr;
+    if (!parent)
+        return nullptr;
+    KBL::Element* para = newParaWithText(layer, &text, layerElement);
     if (!para)
         return nullptr;
     if (after)

@@ -130,10 +130,18 @@ public:
     // ---- paragraphs
     KBL::Element* newParaElement();
     KBL::Element* newEmptyPara();
+    // The same, the layer's text node holding the text (null: empty);
+    // *layerElement, when asked for, is that layer's element.
+    KBL::Element* newParaWithText(int layer, const KBL::TSubString<char>* text, KBL::Element** layerElement);
     // Into the parent of ref, after or before it; null when ref has none.
     KBL::Element* insertNewPara(KBL::Node* ref, bool after);
     // At the end of the body, or before ref.
     KBL::Element* addNewPara(KBL::Node* ref);
+    // As insertNewPara, the layer's text node made with the text and the
+    // layer element returned through *layerElement: a file brings its
+    // paragraphs by the thousand, each with one layer's text.
+    KBL::Element* insertNewParaWithText(KBL::Node* ref, bool after, int layer, const KBL::TSubString<char>& text,
+                                        KBL::Element** layerElement);
     // Removes and deletes the body's first paragraph.
     void removePara();
     // The paragraph's extension, made and registered when missing, with
@@ -281,6 +289,8 @@ public:
     void writeDefStyle(const ParaStyle& style);
     void readStyleAttributes(const KBL::Node* element, ParaStyle* style) const;
     void removeStyleAttributes(KBL::Element* element);
+    // Whether the element holds any attribute removeStyleAttributes removes.
+    bool hasStyleAttributes(const KBL::Element* element) const;
     void setParaStyle(KBL::Element* para, const ParaStyle& style, const ParaStyle& typeDefault);
     bool getParaStyle(const KBL::Node* para, ParaStyle* style) const;
     void clearParaLayers(KBL::Element* para);

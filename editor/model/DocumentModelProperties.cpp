@@ -12,6 +12,7 @@
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
+#include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NodeIterator.h"
 
 #include <cstdio>
@@ -167,10 +168,43 @@ void DocumentModel::readStyleAttributes(const KBL::Node* element, ParaStyle* sty
     }
 }
 
+namespace {
+
+const int kStyleAttributeNames[] = {ModelName::style, ModelName::intro, ModelName::pind,
+                                    ModelName::lbind, ModelName::lhind, ModelName::startnum};
+
+} // namespace
+
 void DocumentModel::removeStyleAttributes(KBL::Element* element) {
-    for (int n : {ModelName::style, ModelName::intro, ModelName::pind, ModelName::lbind, ModelName::lhind,
-                  ModelName::startnum})
+    for (int n : kStyleAttributeNames)
         removeAttr(element, n);
+}
+
+bool DocumentModel::hasStyleAttributes(const KBL::Element* element) const {
+    const KBL::NamedNodeMap* map = element ? element->attributeMapIfAny() : nullptr;
+    if (!map)
+        return false;
+    const unsigned kNames = sizeof kStyleAttributeNames / sizeof kStyleAttributeNames[0];
+    const KBL::TString<char>* names[kNames];
+    unsigned lengths[kNames];
+    for (unsigned k = 0; k < kNames; ++k) {
+        names[k] = name(kStyleAttributeNames[k]);
+        lengths[k] = names[k] ? names[k]->length() : 0;
+    }
+    // One walk of the few attributes a paragraph has, instead of a search
+    // of the map for each name: a new paragraph has none of them. Names
+    // are the document's atoms, but a name is compared by its bytes too.
+    bool found = false;
+    map->forEach([&](KBL::Node* a) {
+        const KBL::TString<char>* n = a->getNodeName();
+        if (found || !n)
+            return;
+        const unsigned length = n->length();
+        for (unsigned k = 0; k < kNames && !found; ++k)
+            found = names[k] && (n == names[k] ||
+                                 (length == lengths[k] && std::memcmp(n->data(), names[k]->data(), length) == 0));
+    });
+    return found;
 }
 
 void DocumentModel::setParaStyle(KBL::Element* para, const ParaStyle& style, const ParaStyle& typeDefault) {
@@ -179,7 +213,8 @@ void DocumentModel::setParaStyle(KBL::Element* para, const ParaStyle& style, con
         return;
     // Only what differs from the style's definition is kept, so that a
     // later change of the definition reaches the paragraph.
-    removeStyleAttributes(para);
+    if (hasStyleAttributes(para))
+        removeStyleAttributes(para);
     setAttr(para, ModelName::style, styleName);
     if (style.type == ParaStyle::Hr) {
         if (style.ruleNumber != typeDefault.ruleNumber)

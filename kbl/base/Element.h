@@ -42,6 +42,8 @@ public:
     Attr* attributeNamedOrNew(const TString<char>* atom, Document* doc, bool* added);
     // Removes and deletes the attribute; a missing one is no error.
     void removeAttribute(const TString<char>& name);
+    // The attribute map when the element has one, else null; makes none.
+    const NamedNodeMap* attributeMapIfAny() const { return attributesIfAny(); }
     // A new string (the caller deletes it) of the values of the direct text
     // children in order.
     TString<char>* getText() const;

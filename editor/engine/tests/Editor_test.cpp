@@ -924,6 +924,44 @@ TEST_F(EditorTest, NewParagraphsTakeTheirStyle) {
     }
 }
 
+TEST_F(EditorTest, InsertedParagraphsMatchOnesFilledAfterwards) {
+    // insertParagraph makes the paragraph with its text in one go; the
+    // tree must be the one an empty paragraph filled afterwards gives.
+    const std::string defs = "<para style=\"center\" id=\"30\" pind=\"3\"/><para style=\"h1\" id=\"31\" lbind=\"2\"/>";
+    const int styles[] = {-1, ParaStyle::Center, ParaStyle::H1, ParaStyle::Hr, ParaStyle::kNamedTypes};
+    const char* const texts[] = {"", "xy"};
+    for (int layer = 0; layer < 3; ++layer)
+        for (int style : styles)
+            for (const char* text : texts)
+                for (bool after : {true, false}) {
+                    const std::string xml =
+                        sjisOf(std::string(kHead) + "<doc ver=\"3.0\"><info><kinfo/><hinfo/><binfo/><defstyle>" + defs +
+                               "</defstyle></info><header/><footer/><body>" + para("a", "b", "c", " id=\"5\"") +
+                               para("d") + "</body></doc>");
+                    EditingSession made(makeModel(xml), translator);
+                    EditingSession filled(makeModel(xml), translator);
+                    DocumentModel& mm = *made.document().model();
+                    DocumentModel& fm = *filled.document().model();
+                    const KBL::TString<char> t(text);
+                    KBL::Element* p = made.document().editor(layer)->insertParagraph(mm.firstPara(), after, t, style);
+                    KBL::Element* q = fm.insertNewPara(fm.firstPara(), after);
+                    ASSERT_TRUE(p && q);
+                    filled.document().editor(layer)->fillNewParagraph(q, t, style);
+                    const std::string note = std::to_string(layer) + " " + std::to_string(style) + " '" + text +
+                                             (after ? "' after" : "' before");
+                    EXPECT_EQ(dumpTree(fm.rootElement()), dumpTree(mm.rootElement())) << note;
+                    EXPECT_EQ(textOf(mm, p, layer), style == ParaStyle::Hr ? "" : text) << note;
+                    EXPECT_TRUE(mm.hasAttr(mm.layerElement(p, layer), ModelName::src)) << note;
+                    ASSERT_NE(nullptr, ParaNodeExt::of(p)) << note;
+                    EXPECT_EQ(mm.paraId(p), ParaNodeExt::of(p)->paraId) << note;
+                }
+    EditingSession s(makeModel(doc(para("a"))), translator);
+    KBL::Element* orphan = s.document().model()->newEmptyPara();
+    EXPECT_EQ(nullptr, s.document().editor(0)->insertParagraph(orphan, true, KBL::TString<char>("x")))
+        << "a paragraph in no parent has no place for a neighbour";
+    delete orphan;
+}
+
 TEST_F(EditorTest, SelectionHasSourceAttrReadsEveryLine) {
     // Ten columns: the first and third paragraphs take two lines each.
     const std::string body = para("ABCDEFGHIJKLMNOP", "", "", " id=\"1\"") + para("xy", "", "", " id=\"2\"") +

@@ -114,6 +114,65 @@ TEST(DocumentModelProperties, SetAndGetParaStyle) {
     }
 }
 
+TEST(DocumentModelProperties, SetParaStyleOverEveryAttributeState) {
+    // A paragraph without style attributes skips their removal; with any
+    // of them it must end exactly as one stripped of them first.
+    struct Case {
+        const char* attrs;
+        bool hasStyle;
+    };
+    const Case cases[] = {
+        {"", false},
+        {" id=\"4\"", false},
+        {" id=\"4\" lang=\"1\" newpage=\"yes\" tag=\"cover\"", false},
+        {" id=\"4\" style=\"h2\"", true},
+        {" intro=\"x\"", true},
+        {" id=\"4\" pind=\"9\"", true},
+        {" lbind=\"9\" lang=\"1\"", true},
+        {" lhind=\"0\" newpage=\"yes\"", true},
+        {" startnum=\"2\" zz=\"1\"", true},
+        {" id=\"4\" intro=\"x\" lbind=\"1\" lhind=\"2\" pind=\"3\" startnum=\"5\" style=\"li1\"", true},
+        {" styles=\"1\" pin=\"2\" lbin=\"3\" introx=\"4\"", false},
+    };
+    struct Styling {
+        int type;
+        int pindStep;
+        int restartAt; // 0: no restart
+    };
+    const Styling stylings[] = {{ParaStyle::H1, 0, 0}, {ParaStyle::H1, 3, 0}, {ParaStyle::Li1, 1, 4},
+                                {ParaStyle::Hr, 0, 0}};
+    for (const Case& c : cases) {
+        for (const Styling& st : stylings) {
+            const std::string xml =
+                std::string("<doc><info/><body><para") + c.attrs + "><k>a</k><h/><b/></para></body></doc>";
+            auto m = makeModel(xml);
+            auto reference = makeModel(xml);
+            KBL::Element* p = m->firstPara();
+            KBL::Element* r = reference->firstPara();
+            ASSERT_NE(nullptr, p);
+            EXPECT_EQ(c.hasStyle, m->hasStyleAttributes(p)) << c.attrs;
+            const ParaStyle& def = *m->paraStyle(st.type);
+            ParaStyle style = def;
+            style.pind += st.pindStep;
+            if (st.restartAt) {
+                style.restart = 1;
+                style.startnum = st.restartAt;
+            }
+            m->setParaStyle(p, style, def);
+            reference->removeStyleAttributes(r);
+            EXPECT_FALSE(reference->hasStyleAttributes(r));
+            reference->setParaStyle(r, style, *reference->paraStyle(st.type));
+            EXPECT_EQ(dumpTree(r), dumpTree(p)) << c.attrs << " type " << st.type;
+            ParaStyle back;
+            ASSERT_TRUE(m->getParaStyle(p, &back)) << c.attrs;
+            EXPECT_EQ(st.type, back.type);
+            EXPECT_EQ(style.pind, back.pind) << c.attrs;
+            EXPECT_EQ(def.lbind, back.lbind) << c.attrs << ": a stale lbind would survive";
+            EXPECT_EQ(style.restart, back.restart) << c.attrs;
+        }
+    }
+}
+
 TEST(DocumentModelProperties, CopyParaAttributes) {
     auto m = makeModel(kDoc);
     KBL::Element* source = m->firstPara();
