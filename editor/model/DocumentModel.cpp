@@ -329,11 +329,11 @@ KBL::Element* DocumentModel::newParaWithText(int layer, const KBL::TSubString<ch
     return para;
 }
 
-KBL::Element* DocumentModel::insertNewPara(KBL::Node* ref, bool after) {
-    KBL::Node* parent = ref ? ref->getParentNode() : nullptr;
-    if (!parent)
-        return nullptr;
-    KBL::Element* para = newEmptyPara();
+namespace {
+
+// Puts a new paragraph (null when it could not be made) beside ref, a
+// child of parent.
+KBL::Element* placeBeside(KBL::Node* parent, KBL::Node* ref, bool after, KBL::Element* para) {
     if (!para)
         return nullptr;
     if (after)
@@ -343,20 +343,18 @@ KBL::Element* DocumentModel::insertNewPara(KBL::Node* ref, bool after) {
     return para;
 }
 
+} // namespace
+
+KBL::Element* DocumentModel::insertNewPara(KBL::Node* ref, bool after) {
+    KBL::Node* parent = ref ? ref->getParentNode() : nullptr;
+    return parent ? placeBeside(parent, ref, after, newEmptyPara()) : nullptr;
+}
+
 KBL::Element* DocumentModel::insertNewParaWithText(KBL::Node* ref, bool after, int layer,
                                                    const KBL::TSubString<char>& text, KBL::Element** layerElement) {
     *layerElement = nullptr;
     KBL::Node* parent = ref ? ref->getParentNode() : nullptr;
-    if (!parent)
-        return nullptr;
-    KBL::Element* para = newParaWithText(layer, &text, layerElement);
-    if (!para)
-        return nullptr;
-    if (after)
-        parent->insertAfter(para, ref);
-    else
-        parent->insertBefore(para, ref);
-    return para;
+    return parent ? placeBeside(parent, ref, after, newParaWithText(layer, &text, layerElement)) : nullptr;
 }
 
 KBL::Element* DocumentModel::addNewPara(KBL::Node* ref) {
