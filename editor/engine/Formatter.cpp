@@ -44,10 +44,20 @@ const LeadByteTable kLeadByte;
 
 std::string str(const KBL::TSubString<char>& s) { return std::string(s.data(), s.length()); }
 
-// The extension of a paragraph, as ParaNodeExt::of finds it; an extension
-// of exactly that class (every one the model makes) is known by its type
-// alone, without the general cast a layout would pay for each paragraph.
 const char* const kPageTypes[3] = {"global", "even", "uniq"};
+
+// Asks for every cache line of the n bytes at p (null: none) to be
+// loaded, for reading or, with forWriting, for writing; the bytes need not
+// start on a line.
+void prefetchBytes(const void* p, size_t n, bool forWriting = false) {
+    const char* bytes = static_cast<const char*>(p);
+    for (size_t at = 0; bytes && at < n + 63; at += 64) {
+        if (forWriting)
+            __builtin_prefetch(bytes + at, 1);
+        else
+            __builtin_prefetch(bytes + at);
+    }
+}
 
 } // namespace
 
@@ -886,9 +896,7 @@ bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
             // Asked for now, the next paragraph's extension (whole: what
             // the layout reads of it spans more than one cache line) and
             // children arrive while this one is laid out.
-            const char* ext = reinterpret_cast<const char*>(facts.next->extension);
-            for (size_t at = 0; ext && at < sizeof(ParaNodeExt) + 63; at += 64)
-                __builtin_prefetch(ext + at);
+            prefetchBytes(facts.next->extension, sizeof(ParaNodeExt));
             __builtin_prefetch(facts.next->getFirstChild());
         }
         const CandidateIndexInfo* nextInfo = nullptr;
@@ -902,11 +910,8 @@ bool Formatter::formatAllTogether(LayerFormatter* const* layers, int count) {
             // their values.
             if (l == 0 && facts.next)
                 if (const ParaNodeExt* e = ParaNodeExt::of(facts.next))
-                    if ((nextInfo = e->candidateInfo())) {
-                        const char* info = reinterpret_cast<const char*>(nextInfo);
-                        for (size_t at = 0; at < sizeof(CandidateIndexInfo) + 63; at += 64)
-                            __builtin_prefetch(info + at);
-                    }
+                    if ((nextInfo = e->candidateInfo()))
+                        prefetchBytes(nextInfo, sizeof(CandidateIndexInfo));
             if (l == 1 && nextInfo) {
                 __builtin_prefetch(nextInfo->ceData());
                 __builtin_prefetch(nextInfo->zkceData());
@@ -1268,11 +1273,8 @@ KBL::Node* Formatter::newGeneratedNode(const Page* pg, const std::string& text) 
         spare_nodes.pop_back();
         // A run takes thousands in a row, each far from the caches: the
         // next one is asked for now, to be at hand for the next head.
-        if (!spare_nodes.empty()) {
-            const char* next = reinterpret_cast<const char*>(spare_nodes.back());
-            for (size_t at = 0; at < sizeof(KBL::Node); at += 64)
-                __builtin_prefetch(next + at, 1);
-        }
+        if (!spare_nodes.empty())
+            prefetchBytes(spare_nodes.back(), sizeof(KBL::Node), true);
         n->setNodeValue(text.data(), static_cast<unsigned>(text.size()));
     } else {
         KBL::String s(text.data(), static_cast<unsigned>(text.size()));

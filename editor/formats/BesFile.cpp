@@ -1,11 +1,9 @@
 #include "editor/formats/BesFile.h"
 
 #include "editor/formats/FileBytes.h"
-#include "editor/model/FileSystem.h"
+#include "editor/model/SeamFileFlow.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -26,52 +24,6 @@ void putLong(std::string* out, unsigned long value) {
     putWord(out, (value >> 16) & 0xFFFF);
 }
 
-// The whole file in one buffer of its own size, read straight into it:
-// a BES file runs to megabytes, and a buffer grown as the bytes come, or
-// cleared before they come, would go over them again.
-class WholeFile {
-public:
-    bool read(const PathString& path) {
-        FileSystem::File file;
-        if (!file.openForReading(path))
-            return false;
-        unsigned long long told = 0;
-        // A size beyond any BES file is not trusted for one allocation;
-        // the buffer then grows as the bytes come.
-        if (file.size(&told) && told <= kMostAtOnce)
-            reserve(static_cast<size_t>(told) + 1);
-        for (;;) {
-            if (capacity - size == 0)
-                reserve(capacity < 65536 ? 65536 : capacity * 2);
-            unsigned got = 0;
-            const size_t room = std::min<size_t>(capacity - size, 0x40000000u);
-            if (!file.read(bytes.get() + size, static_cast<unsigned>(room), &got))
-                return false;
-            if (got == 0)
-                return true;
-            size += got;
-        }
-    }
-
-    const unsigned char* data() const { return bytes.get(); }
-    size_t length() const { return size; }
-
-private:
-    static const unsigned long long kMostAtOnce = 1ull << 28;
-
-    void reserve(size_t n) {
-        std::unique_ptr<unsigned char[]> grown(new unsigned char[n]);
-        if (size != 0)
-            std::memcpy(grown.get(), bytes.get(), size);
-        bytes = std::move(grown);
-        capacity = n;
-    }
-
-    std::unique_ptr<unsigned char[]> bytes;
-    size_t size = 0;
-    size_t capacity = 0;
-};
-
 // The record length short form ends below this value.
 const unsigned long kShortLengthLimit = 65535;
 const unsigned kSkippedRecordSize = 32;
@@ -90,13 +42,16 @@ void BesFile::clear() {
 }
 
 bool BesFile::read(const PathString& path) {
-    WholeFile file;
-    if (!file.read(path)) {
+    // The whole file in one block of its size, never filled beforehand: a
+    // BES file runs to megabytes.
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (!readWholeFile(path, &bytes, &length)) {
         clear();
         status = CannotOpen;
         return false;
     }
-    return readBytes(file.data(), file.length());
+    return readBytes(reinterpret_cast<const unsigned char*>(bytes.get()), length);
 }
 
 bool BesFile::readBytes(const unsigned char* bytes, size_t size) {

@@ -297,12 +297,8 @@ KBL::Element* DocumentModel::newParaElement() {
     KBL::Element* para = dom_->createElementNamed(name(ModelName::para));
     // As ensureParaExt; a new element has no number to look for, so it
     // takes the next one straight away.
-    if (ParaNodeExt* ext = attachParaExt(para)) {
-        if (!ids_counted)
-            recountParaIds();
-        ext->paraId = ++last_para_id;
-        setIdAttr(para, ext->paraId);
-    }
+    if (ParaNodeExt* ext = attachParaExt(para))
+        ext->paraId = giveNewId(para);
     return para;
 }
 
@@ -395,32 +391,32 @@ unsigned DocumentModel::ensureParaId(KBL::Element* para) {
 }
 
 unsigned DocumentModel::idOrNewId(KBL::Element* para) {
-    unsigned n = paraId(para);
-    if (n == 0) {
-        if (!ids_counted)
-            recountParaIds();
-        n = ++last_para_id;
-        setIdAttr(para, n);
-    }
-    return n;
+    const unsigned n = paraId(para);
+    return n != 0 ? n : giveNewId(para);
 }
 
-void DocumentModel::setIdAttr(KBL::Element* element, unsigned n) {
-    // Every new paragraph gets one, so the digits are made by hand.
+unsigned DocumentModel::giveNewId(KBL::Element* para) {
+    if (!ids_counted)
+        recountParaIds();
+    setIdAttr(para, ++last_para_id);
+    return last_para_id;
+}
+
+void DocumentModel::setUnsignedAttr(KBL::Element* element, int nameId, unsigned n) {
+    // Every new paragraph gets an id and styled ones come by the thousand
+    // from a file, so the digits are made by hand.
     char buf[16];
     unsigned at = sizeof buf;
     do {
         buf[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    setAttrUnits(element, ModelName::id, buf + at, static_cast<unsigned>(sizeof buf - at));
+    setAttrUnits(element, nameId, buf + at, static_cast<unsigned>(sizeof buf - at));
 }
 
-void DocumentModel::setRefIdAttr(KBL::Element* element, unsigned n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%u", n);
-    setAttr(element, ModelName::refid, buf);
-}
+void DocumentModel::setIdAttr(KBL::Element* element, unsigned n) { setUnsignedAttr(element, ModelName::id, n); }
+
+void DocumentModel::setRefIdAttr(KBL::Element* element, unsigned n) { setUnsignedAttr(element, ModelName::refid, n); }
 
 void DocumentModel::recountParaIds() {
     ids_counted = true;
@@ -529,14 +525,11 @@ void DocumentModel::setAttrUnits(KBL::Element* element, int nameId, const char* 
 }
 
 bool DocumentModel::setAttrIfMissing(KBL::Element* element, int nameId, const char* value) {
-    if (!element)
-        return false;
     bool added;
     KBL::Attr* a = attrNodeOrNew(element, nameId, &added);
-    if (a && !added)
+    if (!a || !added)
         return false;
-    if (a)
-        a->setNodeValue(value, static_cast<unsigned>(std::strlen(value)));
+    a->setNodeValue(value, static_cast<unsigned>(std::strlen(value)));
     return true;
 }
 

@@ -180,6 +180,7 @@ public:
     void setAttr(KBL::Element* element, int nameId, const KBL::TSubString<char>& value);
     void setAttr(KBL::Element* element, int nameId, const char* value);
     void setIntAttr(KBL::Element* element, int nameId, int n);
+    void setUnsignedAttr(KBL::Element* element, int nameId, unsigned n);
     void removeAttr(KBL::Element* element, int nameId);
     // setAttr with the value as units and a count (no string made for it).
     void setAttrUnits(KBL::Element* element, int nameId, const char* units, unsigned length);
@@ -404,6 +405,8 @@ private:
     CandidateIndexInfo* normaliseLayers(KBL::Element* para);
     // The paragraph's id, or the next free one given to it.
     unsigned idOrNewId(KBL::Element* para);
+    // The next free id, given to the paragraph.
+    unsigned giveNewId(KBL::Element* para);
     // The paragraph's extension, made when missing, without numbering it.
     ParaNodeExt* attachParaExt(KBL::Element* para);
     // The attribute of that name, made and added when missing (*added

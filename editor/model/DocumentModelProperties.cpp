@@ -15,7 +15,6 @@
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NodeIterator.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -35,18 +34,6 @@ const char* const kFoldPageNames[] = {"all", "even", "odd"};
 
 const int kFoldLineNames[3] = {ModelName::fold1, ModelName::fold2, ModelName::fold3};
 const int kFoldPatternNames[3] = {ModelName::foldpat1, ModelName::foldpat2, ModelName::foldpat3};
-
-void setUnsigned(DocumentModel* model, KBL::Element* e, int nameId, unsigned n) {
-    // Styled paragraphs come by the thousand from a file, so the digits
-    // are made by hand.
-    char buf[16];
-    unsigned at = sizeof buf;
-    do {
-        buf[--at] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    model->setAttrUnits(e, nameId, buf + at, static_cast<unsigned>(sizeof buf - at));
-}
 
 bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -137,14 +124,14 @@ void DocumentModel::writeDefStyle(const ParaStyle& style) {
     }
     ensureParaId(def);
     if (style.type == ParaStyle::Hr)
-        setUnsigned(this, def, ModelName::intro, static_cast<unsigned>(style.ruleNumber));
+        setUnsignedAttr(def, ModelName::intro, static_cast<unsigned>(style.ruleNumber));
     else
         setAttr(def, ModelName::intro, style.intro);
-    setUnsigned(this, def, ModelName::pind, static_cast<unsigned>(style.pind));
-    setUnsigned(this, def, ModelName::lbind, static_cast<unsigned>(style.lbind));
-    setUnsigned(this, def, ModelName::lhind, static_cast<unsigned>(style.lhind));
+    setUnsignedAttr(def, ModelName::pind, static_cast<unsigned>(style.pind));
+    setUnsignedAttr(def, ModelName::lbind, static_cast<unsigned>(style.lbind));
+    setUnsignedAttr(def, ModelName::lhind, static_cast<unsigned>(style.lhind));
     if (style.type == ParaStyle::Index)
-        setUnsigned(this, def, ModelName::startnum, static_cast<unsigned>(style.startnum));
+        setUnsignedAttr(def, ModelName::startnum, static_cast<unsigned>(style.startnum));
 }
 
 void DocumentModel::readStyleAttributes(const KBL::Node* element, ParaStyle* style) const {
@@ -218,19 +205,19 @@ void DocumentModel::setParaStyle(KBL::Element* para, const ParaStyle& style, con
     setAttr(para, ModelName::style, styleName);
     if (style.type == ParaStyle::Hr) {
         if (style.ruleNumber != typeDefault.ruleNumber)
-            setUnsigned(this, para, ModelName::intro, static_cast<unsigned>(style.ruleNumber));
+            setUnsignedAttr(para, ModelName::intro, static_cast<unsigned>(style.ruleNumber));
         clearParaLayers(para);
     } else if (style.intro.compare(typeDefault.intro) != 0) {
         setAttr(para, ModelName::intro, style.intro);
     }
     if (style.pind != typeDefault.pind)
-        setUnsigned(this, para, ModelName::pind, static_cast<unsigned>(style.pind));
+        setUnsignedAttr(para, ModelName::pind, static_cast<unsigned>(style.pind));
     if (style.lbind != typeDefault.lbind)
-        setUnsigned(this, para, ModelName::lbind, static_cast<unsigned>(style.lbind));
+        setUnsignedAttr(para, ModelName::lbind, static_cast<unsigned>(style.lbind));
     if (style.lhind != typeDefault.lhind)
-        setUnsigned(this, para, ModelName::lhind, static_cast<unsigned>(style.lhind));
+        setUnsignedAttr(para, ModelName::lhind, static_cast<unsigned>(style.lhind));
     if (style.restart)
-        setUnsigned(this, para, ModelName::startnum, static_cast<unsigned>(style.startnum));
+        setUnsignedAttr(para, ModelName::startnum, static_cast<unsigned>(style.startnum));
 }
 
 bool DocumentModel::getParaStyle(const KBL::Node* para, ParaStyle* style) const {

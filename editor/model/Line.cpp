@@ -119,10 +119,13 @@ void Line::setMadeFlags(bool isSource, bool newPage, bool nextNewPage, bool firs
     setFlag(kLayer2NotSource, layer2NotSource);
 }
 
-Line::~Line() {
+Line::~Line() { dropAccessible(); }
+
+void Line::dropAccessible() {
     if (acc) {
         acc->disconnect();
         delete acc;
+        acc = nullptr;
     }
 }
 
@@ -132,11 +135,7 @@ void Line::reset(LayerFormatter* owner, KBL::Node* startNode, unsigned startOffs
                  int tabUnit, bool layer0NotSource, bool layer1NotSource, bool layer2NotSource, int styleType,
                  KBL::NDLinkList<LineUnit>& spare) {
     // What the destructor lets go of goes here too.
-    if (acc) {
-        acc->disconnect();
-        delete acc;
-        acc = nullptr;
-    }
+    dropAccessible();
     display_units.clear();
     // The whole chain of units joins the spare ones at once.
     spare.chain.appendAllFrom(units.chain);

@@ -194,6 +194,8 @@ public:
 
 private:
     // The flags a new line takes from its arguments, made or made over.
+    // Disconnects and deletes the line's accessible object, if any.
+    void dropAccessible();
     void setMadeFlags(bool isSource, bool newPage, bool nextNewPage, bool firstLine, bool layer0NotSource,
                       bool layer1NotSource, bool layer2NotSource);
     // Where end_bp points once set: part of the line, so that no line needs

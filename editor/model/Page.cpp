@@ -16,20 +16,22 @@ Page::~Page() {
     clearHF(0);
     clearHF(1);
     clearFoldLines();
-    for (std::vector<KBL::Node*>& nodes : generated_nodes)
+    deleteGeneratedNodes();
+}
+
+void Page::deleteGeneratedNodes() {
+    for (std::vector<KBL::Node*>& nodes : generated_nodes) {
         for (KBL::Node* n : nodes)
             delete n;
+        nodes.clear();
+    }
 }
 
 void Page::reset(LayerFormatter* owner, int pageNum) {
     clearHF(0);
     clearHF(1);
     clearFoldLines();
-    for (std::vector<KBL::Node*>& nodes : generated_nodes) {
-        for (KBL::Node* n : nodes)
-            delete n;
-        nodes.clear();
-    }
+    deleteGeneratedNodes();
     formatter = owner;
     beg_line = end_line = nullptr;
     page_num = pageNum;

@@ -71,6 +71,8 @@ public:
     std::vector<KBL::Node*> generated_nodes[3];
 
 private:
+    // The generated nodes still held, deleted.
+    void deleteGeneratedNodes();
     friend class PageLineIterator;
     // Fold line i stands in slot fold_slot[i], 0 when it is not placed.
     void foldSlots(int count, int slots[3]) const;

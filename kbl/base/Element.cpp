@@ -25,8 +25,7 @@ const TString<char>* Element::getAttribute(const TString<char>& name) const {
 }
 
 const TString<char>* Element::getAttribute(const char* name) const {
-    const NamedNodeMap* map = attributesIfAny();
-    Node* a = map ? map->getNamedItem(name) : nullptr;
+    Node* a = findAttribute(name);
     return a ? &a->getNodeValue() : &emptyAttributeValue;
 }
 

@@ -55,8 +55,7 @@ int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) co
 
 void NamedNodeMap::take(KBL::Node* node) {
     remove(node);
-    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = nullptr;
+    disown(node);
 }
 
 void NamedNodeMap::put(KBL::Node* node) {
@@ -67,6 +66,11 @@ void NamedNodeMap::put(KBL::Node* node) {
 void NamedNodeMap::adopt(KBL::Node* node) {
     if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
         static_cast<Attr*>(node)->ownerElement = ownerNode;
+}
+
+void NamedNodeMap::disown(KBL::Node* node) {
+    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
+        static_cast<Attr*>(node)->ownerElement = nullptr;
 }
 
 KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) const {
@@ -136,8 +140,7 @@ KBL::Node* NamedNodeMap::takeNamedItem(const TString<char>& name) {
         return nullptr;
     KBL::Node* node = n->element;
     removeNode(n);
-    if (node->getNodeType() == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = nullptr;
+    disown(node);
     return node;
 }
 

@@ -92,6 +92,8 @@ private:
     void put(KBL::Node* node);
     // What an attribute going in learns: the element that holds it.
     void adopt(KBL::Node* node);
+    // And what one coming out forgets.
+    void disown(KBL::Node* node);
 
     KBL::Node* ownerNode;
 };

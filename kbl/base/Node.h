@@ -240,6 +240,7 @@ public:
     Node* findAttribute(const TString<char>& name) const {
         return attributeMap ? attributeMap->getNamedItem(name) : nullptr;
     }
+    Node* findAttribute(const char* name) const { return attributeMap ? attributeMap->getNamedItem(name) : nullptr; }
 
     // Positions into this node's value. Not owned: deleting the node only
     // detaches them (null node, offset 0).

@@ -14,8 +14,7 @@ void XMLDecl::output(XMLOutputter& out) const {
     static const char* const kNames[] = {"version", "encoding", "standalone"};
     out.putLiteral("<?xml");
     for (const char* name : kNames) {
-        const NamedNodeMap* map = attributesIfAny();
-        if (Node* a = map ? map->getNamedItem(name) : nullptr) {
+        if (Node* a = findAttribute(name)) {
             out.putLiteral(" ");
             a->output(out);
         }

@@ -222,7 +222,8 @@ TEST(Element, CloningShallowAndDeep) {
 namespace {
 
 // An element's attributes as text, in map order: name=value, with whether
-// each names the element as its owner and was made as specified.
+// each names the element as its owner and carries the flag of an attribute
+// given in the document rather than defaulted.
 std::string attributeState(Element* e) {
     std::string out;
     e->getAttributes()->forEach([&](Node* n) {
@@ -285,8 +286,9 @@ TEST(Element, AttributeNamedOrNewMatchesSetAttribute) {
         Attr* got = fast->attributeNamedOrNew(atom, &doc, &added);
         ASSERT_NE(got, nullptr) << c.held << " + " << c.name;
         EXPECT_EQ(added, before == nullptr) << c.held << " + " << c.name;
-        if (before)
+        if (before) {
             EXPECT_EQ(got, before) << "the attribute held is handed back: " << c.name;
+        }
         EXPECT_EQ(got->getNodeName(), atom) << c.name;
         EXPECT_EQ(fast->getAttributeNode(S(c.name)), got) << c.name;
         got->setNodeValue("new");

@@ -1190,8 +1190,9 @@ TEST(Formatter, LayersSideBySideLayOutAsOneAfterTheOther) {
                 SCOPED_TRACE("run " + std::to_string(run) + " layer " + std::to_string(l));
                 std::string report;
                 // A layout without lines is one the check does not take.
-                if (!c.body.empty())
+                if (!c.body.empty()) {
                     EXPECT_TRUE(fmtOf(*together, l)->check(&report)) << report;
+                }
                 EXPECT_EQ(summary(*fmtOf(*alone, l)), summary(*fmtOf(*together, l)));
                 EXPECT_EQ(maskedDump(*fmtOf(*alone, l)), maskedDump(*fmtOf(*together, l)));
             }
