@@ -29,11 +29,12 @@ struct EscapeTables {
     template <unsigned N> static Replacement entry(const char (&s)[N]) { return {s, N - 1}; }
 
     EscapeTables() : plain(), marker(), plainStops(), markerStops() {
-        plain['<'] = marker['<'] = entry("&lt;");
-        plain['>'] = marker['>'] = entry("&gt;");
-        plain['&'] = marker['&'] = entry("&amp;");
-        plain['\''] = marker['\''] = entry("&apos;");
-        plain['"'] = marker['"'] = entry("&quot;");
+        const auto both = [this](unsigned char c, Replacement r) { plain[c] = marker[c] = r; };
+        both('<', entry("&lt;"));
+        both('>', entry("&gt;"));
+        both('&', entry("&amp;"));
+        both('\'', entry("&apos;"));
+        both('"', entry("&quot;"));
         marker[0x01] = entry("&");
         marker[0x02] = entry(";");
         for (unsigned i = 0; i < 256; ++i) {

@@ -117,7 +117,6 @@ inline bool isLeadByte(unsigned char c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-const char kSpaces[] = " \t\r\n";
 const char kDecimalDigits[] = "0123456789";
 const char kHexDigits[] = "0123456789abcdefABCDEF";
 const char kVersionChars[] =

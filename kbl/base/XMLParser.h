@@ -15,7 +15,7 @@ class Document;
 class Element;
 class NamedNodeMap;
 class DocumentType;
-class DtdECUnit;
+struct DtdECUnit;
 class DtdAttlist;
 
 // A syntax error inside the parser. It is thrown and caught only within a

@@ -20,11 +20,11 @@ template <class T> class TextWriter;
 // page 932 and hands it to the parser as a source unit. Text that already is
 // Shift_JIS or code page 932 passes through unchanged.
 //
-// The reader has no virtual destructor: whoever creates one destroys it
-// through its own type. It borrows the catalog list and the log and owns its
+// The reader has no virtual destructor and nothing derives from it:
+// whoever creates one destroys it through its own type. It borrows the catalog list and the log and owns its
 // detector and its directory texts. Every open operation returns a new unit
 // owned by the caller, or null.
-class XMLReader : public HttpFetch {
+class XMLReader final : public HttpFetch {
 public:
     // Kinds of catalog entries the reader looks up.
     enum { CATALOG_PUBLIC = 3, CATALOG_SYSTEM = 4 };
