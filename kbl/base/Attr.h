@@ -8,7 +8,7 @@ namespace KBL {
 // An attribute: its name is the node name and its value the node value.
 // It is free (the caller's), held by exactly one attribute map (which owns
 // it and names its owner element), or deleted.
-class Attr : public Node {
+class Attr final : public Node {
 public:
     explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
     // The node copy plus the specified flag; in no map.
@@ -20,6 +20,9 @@ public:
 
     Node* getOwnerElement() const { return ownerElement; }
     void setValue(const TSubString<char>& value) { setNodeValue(value); }
+    // The same from units and a count, without a call through the table of
+    // the node's kinds: nothing derives from an attribute.
+    void setValueUnits(const char* units, unsigned length) { nodeValue.assign(units, length); }
 
     // 1 for attributes made by the factories, the setters and the reader.
     unsigned char specified;
