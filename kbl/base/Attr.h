@@ -11,6 +11,11 @@ namespace KBL {
 class Attr final : public Node {
 public:
     explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
+    // Named by an atom of the owner document, as the factories and the
+    // setters make them: specified.
+    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), specified(1), ownerElement(nullptr) {
+        nodeName = atom;
+    }
     // The node copy plus the specified flag; in no map.
     Attr(const Attr& src) : Node(src), specified(src.specified), ownerElement(nullptr) {}
     ~Attr() override;

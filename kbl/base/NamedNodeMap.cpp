@@ -4,7 +4,6 @@
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/DOMException.h"
-#include "kbl/base/Document.h"
 #include "kbl/base/Node.h"
 
 namespace KBL {
@@ -240,7 +239,8 @@ Attr* NamedNodeMap::attributeOrNew(const TString<char>* atom, Document* doc, boo
             return static_cast<Attr*>(n);
         }
     }
-    Attr* a = doc->createAttributeNamed(atom);
+    // As Document::createAttributeNamed makes it, without the call.
+    Attr* a = new Attr(doc, atom);
     if (at == count && count < capacity)
         items[count++] = a;
     else
