@@ -56,9 +56,8 @@ NamedNodeMap::~NamedNodeMap() {
 }
 
 void NamedNodeMap::releaseItems() {
-    if (items != inlineItems)
-        BlockPool::give(items, capacity * sizeof(KBL::Node*));
-    items = inlineItems;
+    if (capacity != kInline)
+        BlockPool::give(storage.heapItems, capacity * sizeof(KBL::Node*));
     capacity = kInline;
 }
 
@@ -67,6 +66,7 @@ void NamedNodeMap::deleteAll() {
     if (count == 0)
         return;
     const unsigned n = count;
+    KBL::Node** items = slots();
     for (unsigned i = 0; i < n; ++i) {
         // The next node loads while this one is taken apart.
         if (i + 1 < n) {
@@ -108,6 +108,7 @@ int NamedNodeMap::compareKeys(const TString<char>* a, const TString<char>* b) {
 }
 
 KBL::Node* NamedNodeMap::findSlot(const TString<char>* key, unsigned* at) const {
+    KBL::Node* const* items = slots();
     // A few names: in order, stopping at the first one past the key, which
     // beats halving on so few and finds an atom at once.
     if (count <= 8) {
@@ -147,11 +148,12 @@ void NamedNodeMap::insertAt(unsigned at, KBL::Node* node) {
     if (count == capacity) {
         const unsigned grown = capacity * 2;
         KBL::Node** block = static_cast<KBL::Node**>(BlockPool::take(grown * sizeof(KBL::Node*)));
-        std::memcpy(block, items, count * sizeof(KBL::Node*));
+        std::memcpy(block, slots(), count * sizeof(KBL::Node*));
         releaseItems();
-        items = block;
+        storage.heapItems = block;
         capacity = grown;
     }
+    KBL::Node** items = slots();
     // A move of a few pointers, mostly none: a name usually goes last.
     for (unsigned i = count; i > at; --i)
         items[i] = items[i - 1];
@@ -160,6 +162,7 @@ void NamedNodeMap::insertAt(unsigned at, KBL::Node* node) {
 }
 
 void NamedNodeMap::eraseAt(unsigned at) {
+    KBL::Node** items = slots();
     --count;
     for (unsigned i = at; i < count; ++i)
         items[i] = items[i + 1];
@@ -209,7 +212,7 @@ KBL::Node* NamedNodeMap::setNamedItem(KBL::Node* node) {
         return nullptr; // already held: nothing is replaced
     if (old) {
         // Same name, same place.
-        items[at] = node;
+        slots()[at] = node;
         disown(old);
         adopt(node);
         return old;
@@ -242,7 +245,7 @@ Attr* NamedNodeMap::attributeOrNew(const TString<char>* atom, Document* doc, boo
     // As Document::createAttributeNamed makes it, without the call.
     Attr* a = new Attr(doc, atom);
     if (at == count && count < capacity)
-        items[count++] = a;
+        slots()[count++] = a;
     else
         insertAt(at, a);
     a->ownerElement = ownerNode;
@@ -273,6 +276,7 @@ KBL::Node* NamedNodeMap::setNamedItemNS(KBL::Node* node) {
 
 KBL::Node* NamedNodeMap::getNamedItemNS(const TString<char>* uri,
                                         const TString<char>* local) const {
+    KBL::Node* const* items = slots();
     for (unsigned i = 0; i < count; ++i) {
         KBL::Node* n = items[i];
         if (n->getNamespaceURI() == uri && n->getLocalName() == local)
@@ -301,7 +305,7 @@ KBL::Node* NamedNodeMap::removeNamedItem(const TString<char>& name) {
 KBL::Node* NamedNodeMap::item(unsigned index) const {
     if (index >= count)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    return items[index];
+    return slots()[index];
 }
 
 } // namespace KBL

@@ -22,7 +22,7 @@ class Node;
 // of a search tree with a block per attribute.
 class NamedNodeMap {
 public:
-    explicit NamedNodeMap(KBL::Node* owner) : ownerNode(owner), items(inlineItems), count(0), capacity(kInline) {}
+    explicit NamedNodeMap(KBL::Node* owner) : ownerNode(owner), count(0), capacity(kInline) {}
     NamedNodeMap(const NamedNodeMap&) = delete;
     NamedNodeMap& operator=(const NamedNodeMap&) = delete;
     ~NamedNodeMap();
@@ -44,6 +44,7 @@ public:
     // Calls f on every node in name order, allocating nothing; f must not
     // change the map.
     template <class F> void forEach(F f) const {
+        KBL::Node* const* items = slots();
         for (unsigned i = 0; i < count; ++i)
             f(items[i]);
     }
@@ -110,11 +111,19 @@ private:
     void disown(KBL::Node* node);
     void releaseItems();
 
+    // The nodes in name order: inside the map while they fit there, else
+    // in a pooled block of capacity entries.
+    KBL::Node** slots() const {
+        return capacity == kInline ? const_cast<KBL::Node**>(storage.inlineItems) : storage.heapItems;
+    }
+
     KBL::Node* ownerNode;
-    KBL::Node** items; // inlineItems, or a pooled block of capacity entries
     unsigned count;
     unsigned capacity;
-    KBL::Node* inlineItems[kInline];
+    union {
+        KBL::Node* inlineItems[kInline];
+        KBL::Node** heapItems;
+    } storage;
 };
 
 } // namespace KBL
