@@ -15,7 +15,6 @@
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NodeIterator.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
