@@ -15,7 +15,6 @@
 #include "kbl/base/NamedNodeMap.h"
 #include "kbl/base/NodeIterator.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -402,16 +401,42 @@ unsigned DocumentModel::giveNewId(KBL::Element* para) {
     return last_para_id;
 }
 
+namespace {
+
+// "00" to "99", so that a number's digits come two at a time.
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n in decimal so that it ends just before end; answers where it
+// begins. Room for ten digits is the caller's.
+char* decimalBefore(char* end, unsigned n) {
+    char* p = end;
+    while (n >= 100) {
+        const unsigned pair = (n % 100) * 2;
+        n /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (n >= 10) {
+        *--p = kDigitPairs[n * 2 + 1];
+        *--p = kDigitPairs[n * 2];
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+    return p;
+}
+
+} // namespace
+
 void DocumentModel::setUnsignedAttr(KBL::Element* element, int nameId, unsigned n) {
     // Every new paragraph gets an id and styled ones come by the thousand
     // from a file, so the digits are made by hand.
     char buf[16];
-    unsigned at = sizeof buf;
-    do {
-        buf[--at] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    setAttrUnits(element, nameId, buf + at, static_cast<unsigned>(sizeof buf - at));
+    char* end = buf + sizeof buf;
+    const char* begin = decimalBefore(end, n);
+    setAttrUnits(element, nameId, begin, static_cast<unsigned>(end - begin));
 }
 
 void DocumentModel::setIdAttr(KBL::Element* element, unsigned n) { setUnsignedAttr(element, ModelName::id, n); }
@@ -521,7 +546,7 @@ KBL::Attr* DocumentModel::attrNodeOrNew(KBL::Element* element, int nameId, bool*
 void DocumentModel::setAttrUnits(KBL::Element* element, int nameId, const char* units, unsigned length) {
     bool added;
     if (KBL::Attr* a = attrNodeOrNew(element, nameId, &added))
-        a->setNodeValue(units, length);
+        a->setValueUnits(units, length);
 }
 
 bool DocumentModel::setAttrIfMissing(KBL::Element* element, int nameId, const char* value) {
@@ -529,14 +554,21 @@ bool DocumentModel::setAttrIfMissing(KBL::Element* element, int nameId, const ch
     KBL::Attr* a = attrNodeOrNew(element, nameId, &added);
     if (!a || !added)
         return false;
-    a->setNodeValue(value, static_cast<unsigned>(std::strlen(value)));
+    a->setValueUnits(value, static_cast<unsigned>(std::strlen(value)));
     return true;
 }
 
 void DocumentModel::setIntAttr(KBL::Element* element, int nameId, int n) {
+    // The indents of every paragraph read from a file come here: the
+    // digits are made by hand, as for unsigned numbers, the magnitude of
+    // the most negative number included.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", n);
-    setAttr(element, nameId, buf);
+    char* end = buf + sizeof buf;
+    const unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    char* begin = decimalBefore(end, magnitude);
+    if (n < 0)
+        *--begin = '-';
+    setAttrUnits(element, nameId, begin, static_cast<unsigned>(end - begin));
 }
 
 void DocumentModel::removeAttr(KBL::Element* element, int nameId) {

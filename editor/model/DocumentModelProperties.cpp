@@ -171,25 +171,29 @@ bool DocumentModel::hasStyleAttributes(const KBL::Element* element) const {
     const KBL::NamedNodeMap* map = element ? element->attributeMapIfAny() : nullptr;
     if (!map)
         return false;
-    const unsigned kNames = sizeof kStyleAttributeNames / sizeof kStyleAttributeNames[0];
-    const KBL::TString<char>* names[kNames];
-    unsigned lengths[kNames];
-    for (unsigned k = 0; k < kNames; ++k) {
-        names[k] = name(kStyleAttributeNames[k]);
-        lengths[k] = names[k] ? names[k]->length() : 0;
-    }
     // One walk of the few attributes a paragraph has, instead of a search
     // of the map for each name: a new paragraph has none of them. Names
-    // are the document's atoms, but a name is compared by its bytes too.
+    // are the document's atoms, but a name is compared by its bytes too,
+    // which only a name of a style attribute's length needs.
     bool found = false;
     map->forEach([&](KBL::Node* a) {
         const KBL::TString<char>* n = a->getNodeName();
         if (found || !n)
             return;
-        const unsigned length = n->length();
-        for (unsigned k = 0; k < kNames && !found; ++k)
-            found = names[k] && (n == names[k] ||
-                                 (length == lengths[k] && std::memcmp(n->data(), names[k]->data(), length) == 0));
+        for (int id : kStyleAttributeNames)
+            if (n == name_ids[id]) {
+                found = true;
+                return;
+            }
+        const unsigned length = n->KBL::TString<char>::length();
+        for (int id : kStyleAttributeNames) {
+            const KBL::TString<char>* s = name_ids[id];
+            if (s && length == s->KBL::TString<char>::length() &&
+                std::memcmp(n->KBL::TString<char>::data(), s->KBL::TString<char>::data(), length) == 0) {
+                found = true;
+                return;
+            }
+        }
     });
     return found;
 }

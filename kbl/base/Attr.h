@@ -8,9 +8,14 @@ namespace KBL {
 // An attribute: its name is the node name and its value the node value.
 // It is free (the caller's), held by exactly one attribute map (which owns
 // it and names its owner element), or deleted.
-class Attr : public Node {
+class Attr final : public Node {
 public:
     explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
+    // Named by an atom of the owner document, as the factories and the
+    // setters make them: specified.
+    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), specified(1), ownerElement(nullptr) {
+        nodeName = atom;
+    }
     // The node copy plus the specified flag; in no map.
     Attr(const Attr& src) : Node(src), specified(src.specified), ownerElement(nullptr) {}
     ~Attr() override;
@@ -20,6 +25,9 @@ public:
 
     Node* getOwnerElement() const { return ownerElement; }
     void setValue(const TSubString<char>& value) { setNodeValue(value); }
+    // The same from units and a count, without a call through the table of
+    // the node's kinds: nothing derives from an attribute.
+    void setValueUnits(const char* units, unsigned length) { nodeValue.assign(units, length); }
 
     // 1 for attributes made by the factories, the setters and the reader.
     unsigned char specified;

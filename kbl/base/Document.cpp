@@ -127,12 +127,7 @@ Element* Document::createElementNamed(const TString<char>* atom) {
     return e;
 }
 
-Attr* Document::createAttributeNamed(const TString<char>* atom) {
-    Attr* a = new Attr(this);
-    a->nodeName = atom;
-    a->specified = 1;
-    return a;
-}
+Attr* Document::createAttributeNamed(const TString<char>* atom) { return new Attr(this, atom); }
 
 const TString<char>* Document::internName(const char* name) { return names.intern(name); }
 const TString<char>* Document::internName(const TSubString<char>& name) {

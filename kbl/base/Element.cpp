@@ -82,8 +82,7 @@ Attr* Element::setAttributeNode(Attr* attr) {
 }
 
 Attr* Element::attributeNamedOrNew(const TString<char>* atom, Document* doc, bool* added) {
-    return static_cast<Attr*>(
-        attributes().findOrAdd(atom, [doc, atom] { return doc->createAttributeNamed(atom); }, added));
+    return attributes().attributeOrNew(atom, doc, added);
 }
 
 void Element::removeAttribute(const TString<char>& name) {

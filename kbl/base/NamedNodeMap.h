@@ -1,12 +1,14 @@
 #ifndef KBL_BASE_NAMEDNODEMAP_H
 #define KBL_BASE_NAMEDNODEMAP_H
 
-#include "kbl/base/AVLDict.h"
 #include "kbl/base/BlockPool.h"
+#include "kbl/base/Collection.h"
 #include "kbl/base/TString.h"
 
 namespace KBL {
 
+class Attr;
+class Document;
 class Node;
 
 // Nodes keyed by their name, at most one per name, in ascending name order
@@ -14,22 +16,26 @@ class Node;
 // of every node and the declarations of a document type, and owns what it
 // holds: its destructor deletes every node still in it. Nodes taken out by
 // the operations below belong to the caller.
-class NamedNodeMap : private AVLDict<Node, TString<char>> {
+//
+// An element has a handful of attributes, so the nodes are kept as a sorted
+// array, the first few inside the map itself: one block per element instead
+// of a search tree with a block per attribute.
+class NamedNodeMap {
 public:
-    explicit NamedNodeMap(KBL::Node* owner) : ownerNode(owner) {}
+    explicit NamedNodeMap(KBL::Node* owner) : ownerNode(owner), count(0), capacity(kInline) {}
     NamedNodeMap(const NamedNodeMap&) = delete;
     NamedNodeMap& operator=(const NamedNodeMap&) = delete;
-    ~NamedNodeMap() override;
+    ~NamedNodeMap();
 
     // Nodes make theirs when the first attribute goes in: pooled, as the
     // nodes themselves.
     static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
     static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
 
-    using AVLDict<KBL::Node, TString<char>>::isEmpty;
-    using AVLDict<KBL::Node, TString<char>>::size;
+    bool isEmpty() const { return count == 0; }
+    unsigned size() const { return count; }
     // Walks the nodes in name order; the caller deletes the iterator.
-    using AVLDict<KBL::Node, TString<char>>::iterator;
+    Iterator<KBL::Node>* iterator() const;
 
     KBL::Node* getOwnerNode() const { return ownerNode; }
     // Deletes every node held and empties the map.
@@ -38,10 +44,11 @@ public:
     // Calls f on every node in name order, allocating nothing; f must not
     // change the map.
     template <class F> void forEach(F f) const {
-        for (TreeNode* n = root ? leftmost(root) : nullptr; n; n = successor(n))
-            f(n->element);
+        KBL::Node* const* items = slots();
+        for (unsigned i = 0; i < count; ++i)
+            f(items[i]);
     }
-    unsigned getLength() const { return size(); }
+    unsigned getLength() const { return count; }
 
     KBL::Node* getNamedItem(const TString<char>& name) const;
     KBL::Node* getNamedItem(const char* name) const;
@@ -49,27 +56,29 @@ public:
     // that node (now the caller's), or null. An attribute going in gets the
     // owner node as its owner element; one coming out loses it.
     KBL::Node* setNamedItem(KBL::Node* node);
-    // Inserts the node when no node of its name is held, in one walk of the
-    // map; false, and nothing changes, when one is.
+    // Inserts the node when no node of its name is held, in one search of
+    // the map; false, and nothing changes, when one is.
     bool addNamedItem(KBL::Node* node);
     // The node held under the name; when there is none, the node make()
     // returns (a new node of that very name, in no map) goes in where the
-    // search ended, so that looking and adding take one walk of the map.
+    // search ended, so that looking and adding take one search of the map.
     // *added says which happened. make must leave the map alone.
     template <class Make> KBL::Node* findOrAdd(const TString<char>* name, Make make, bool* added) {
-        TreeNode* parent;
-        int side;
-        if (TreeNode* n = findSlot(name, &parent, &side)) {
+        unsigned at;
+        if (KBL::Node* n = findSlot(name, &at)) {
             *added = false;
-            return n->element;
+            return n;
         }
         KBL::Node* node = make();
-        attachAt(node, parent, side);
+        insertAt(at, node);
         adopt(node);
         *added = true;
         return node;
     }
-    // Takes out the node of that name, found in one walk, and returns it
+    // The same for an attribute named by a name atom, made by doc when
+    // missing.
+    Attr* attributeOrNew(const TString<char>* atom, Document* doc, bool* added);
+    // Takes out the node of that name, found in one search, and returns it
     // (now the caller's); null when none is held.
     KBL::Node* takeNamedItem(const TString<char>& name);
     // The same, the node to replace found by namespace name and local name.
@@ -84,18 +93,37 @@ public:
     KBL::Node* item(unsigned index) const;
 
 private:
-    typedef AVLDict<KBL::Node, TString<char>>::Node TreeNode;
+    // Room for the attributes most elements have without a second block.
+    static const unsigned kInline = 3;
 
-    const TString<char>* keyOf(KBL::Node* node) const override;
-    int compareKeys(const TString<char>* a, const TString<char>* b) const override;
+    static const TString<char>* keyOf(const KBL::Node* node);
+    static int compareKeys(const TString<char>* a, const TString<char>* b);
+    // The node under the key, with *at its index; or null, with *at the
+    // index where a node of that key goes in.
+    KBL::Node* findSlot(const TString<char>* key, unsigned* at) const;
+    void insertAt(unsigned at, KBL::Node* node);
+    void eraseAt(unsigned at);
     void take(KBL::Node* node);
     void put(KBL::Node* node);
     // What an attribute going in learns: the element that holds it.
     void adopt(KBL::Node* node);
     // And what one coming out forgets.
     void disown(KBL::Node* node);
+    void releaseItems();
+
+    // The nodes in name order: inside the map while they fit there, else
+    // in a pooled block of capacity entries.
+    KBL::Node** slots() const {
+        return capacity == kInline ? const_cast<KBL::Node**>(storage.inlineItems) : storage.heapItems;
+    }
 
     KBL::Node* ownerNode;
+    unsigned count;
+    unsigned capacity;
+    union {
+        KBL::Node* inlineItems[kInline];
+        KBL::Node** heapItems;
+    } storage;
 };
 
 } // namespace KBL

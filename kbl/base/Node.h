@@ -253,6 +253,8 @@ protected:
 
 private:
     friend class Document;
+    // Reads the name and the type of each node it searches or takes in.
+    friend class NamedNodeMap;
 
     // The names of a node named with a namespace. Nearly every node of a
     // tree has none of them, so a node carries one pointer, null until one

@@ -356,3 +356,43 @@ TEST(Element, MapOrderIsTheStringOrder) {
         EXPECT_TRUE(a->getNodeValue().equals(n));
     }
 }
+
+// The map's iterator walks the names in order both ways and, past either
+// end, stays off every node, as the other walks of the library do; an empty
+// map gives an iterator on nothing.
+TEST(Element, MapIteratorWalksInNameOrderBothWays) {
+    Document doc;
+    std::unique_ptr<Element> e(doc.createElement("e"));
+    std::unique_ptr<Iterator<Node>> none(e->getAttributes()->iterator());
+    EXPECT_FALSE(none->isValid());
+    EXPECT_EQ(none->next(), nullptr);
+    EXPECT_EQ(none->first(), nullptr);
+    EXPECT_EQ(none->last(), nullptr);
+
+    for (const char* n : {"d", "b", "f", "a", "c"})
+        e->setAttribute(n, n);
+    auto nameOf = [](Node* n) { return n ? std::string(n->getNodeName()->data(), n->getNodeName()->length()) : "-"; };
+    std::unique_ptr<Iterator<Node>> it(e->getAttributes()->iterator());
+    std::string forward;
+    while (Node* n = it->next())
+        forward += nameOf(n);
+    EXPECT_EQ(forward, "abcdf");
+    EXPECT_FALSE(it->isValid());
+    EXPECT_EQ(it->index(), 0u) << "no current node";
+    EXPECT_EQ(it->prev(), nullptr);
+
+    EXPECT_EQ(nameOf(it->first()), "a");
+    EXPECT_EQ(it->index(), 1u);
+    it->next();
+    it->next();
+    EXPECT_EQ(nameOf(it->current()), "c");
+    EXPECT_EQ(it->index(), 3u);
+    std::string backward;
+    EXPECT_EQ(nameOf(it->last()), "f");
+    EXPECT_EQ(it->index(), 5u);
+    while (Node* n = it->prev())
+        backward += nameOf(n);
+    EXPECT_EQ(backward, "fdcba");
+    EXPECT_EQ(it->current(), nullptr);
+    EXPECT_EQ(it->next(), nullptr);
+}
