@@ -248,6 +248,23 @@ void BesFile::applyLayout(DocumentModel& model) const {
 
 namespace {
 
+// Bytes held by no string, seen as a string's text: the collected text of
+// a paragraph goes to the editor, which copies it into the paragraph,
+// without a copy of its own on the way.
+class BytesView : public KBL::TSubString<char> {
+public:
+    BytesView(const char* text, unsigned length) : text(const_cast<char*>(text)) { this->end = length; }
+
+    char* data() const override { return text; }
+    unsigned offset() const override { return 0; }
+    char* pointerAt(unsigned i) const override { return text + i; }
+    unsigned length() const override { return this->end; }
+    char* endPointer() const override { return text + this->end; }
+
+private:
+    char* text;
+};
+
 // What pagesToParagraphs collects between two emitted paragraphs.
 class ParagraphBuilder {
 public:
@@ -256,8 +273,7 @@ public:
     void emit(const char* text, size_t length, const BesLine& indents, bool heading) {
         if (!after)
             return;
-        // One string for every paragraph's text: its buffer only grows.
-        value.assign(text, static_cast<unsigned>(length));
+        const BytesView value(text, static_cast<unsigned>(length));
         KBL::Element* para = editor.insertParagraph(after, true, value);
         if (!para)
             return;
@@ -308,7 +324,6 @@ private:
     DocumentModel& model;
     Editor& editor;
     KBL::Element* after;
-    KBL::TString<char> value;
     std::unique_ptr<ParaStyle> headingDefault;
 };
 

@@ -107,33 +107,36 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 // is no larger than it needs to be: reading a file writes one per line.
 class BesCells {
 public:
-    BesCells() : heap(nullptr), length(0) {}
+    BesCells() : bytes(inPlace), length(0) {}
     BesCells(const unsigned char* bytes, size_t n);
     // The same, where `readable` bytes from `bytes` on (n at the least)
     // may be read: cells that fit in place are then copied in one step of
     // fixed size, as a reader of a whole file in memory can allow.
-    BesCells(const unsigned char* bytes, size_t n, size_t readable) : heap(nullptr), length(0) {
+    BesCells(const unsigned char* from, size_t n, size_t readable) : bytes(inPlace), length(0) {
         if (n <= kInPlace && readable >= kInPlace) {
-            std::memcpy(inPlace, bytes, kInPlace);
+            std::memcpy(inPlace, from, kInPlace);
             length = static_cast<unsigned>(n);
         } else {
-            assign(reinterpret_cast<const char*>(bytes), n);
+            assign(reinterpret_cast<const char*>(from), n);
         }
     }
     BesCells(const BesCells& other);
     BesCells(BesCells&& other) noexcept;
     BesCells& operator=(const BesCells& other);
     BesCells& operator=(BesCells&& other) noexcept;
-    ~BesCells() { delete[] heap; }
+    ~BesCells() {
+        if (bytes != inPlace)
+            delete[] bytes;
+    }
 
     size_t size() const { return length; }
     bool empty() const { return length == 0; }
-    const char* data() const { return heap ? heap : inPlace; }
-    char back() const { return data()[length - 1]; }
-    const char* begin() const { return data(); }
-    const char* end() const { return data() + length; }
+    const char* data() const { return bytes; }
+    char back() const { return bytes[length - 1]; }
+    const char* begin() const { return bytes; }
+    const char* end() const { return bytes + length; }
     void push_back(char c);
-    std::string str() const { return std::string(data(), length); }
+    std::string str() const { return std::string(bytes, length); }
 
     friend bool operator==(const BesCells& a, const BesCells& b) {
         return a.length == b.length && std::memcmp(a.data(), b.data(), a.length) == 0;
@@ -147,10 +150,13 @@ public:
 private:
     // Room for the widest line a file allows, its added blank and its end.
     static const unsigned kInPlace = 44;
-    void assign(const char* bytes, size_t n);
+    void assign(const char* from, size_t n);
+    // Takes other's bytes, leaving it empty.
+    void take(BesCells& other);
 
-    // Null while the cells fit in place.
-    char* heap;
+    // inPlace while the cells fit there, else their own block on the heap:
+    // the cells are always one step away, whichever holds them.
+    char* bytes;
     unsigned length;
     char inPlace[kInPlace];
 };
