@@ -4,6 +4,7 @@
 #include "editor/model/SeamFileFlow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -38,12 +39,14 @@ void BesFile::clear() {
     cellsPerLine = 0;
     linesPerPage = 0;
     header.reset();
+    // The pages first: they may view the bytes held.
     pages.clear();
+    held.reset();
 }
 
 bool BesFile::read(const PathString& path) {
     // The whole file in one block of its size, never filled beforehand: a
-    // BES file runs to megabytes.
+    // BES file runs to megabytes. The pages read view it.
     std::unique_ptr<char[]> bytes;
     size_t length = 0;
     if (!readWholeFile(path, &bytes, &length)) {
@@ -51,16 +54,28 @@ bool BesFile::read(const PathString& path) {
         status = CannotOpen;
         return false;
     }
-    return readBytes(reinterpret_cast<const unsigned char*>(bytes.get()), length);
+    clear();
+    held.reset(reinterpret_cast<const unsigned char*>(bytes.release()), std::default_delete<const unsigned char[]>());
+    return readHeld(length);
 }
 
 bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
     clear();
+    // The caller's bytes may go before the pages do, so the pages view a
+    // copy of them.
+    unsigned char* copy = new unsigned char[size != 0 ? size : 1];
+    held.reset(copy, std::default_delete<const unsigned char[]>());
+    if (size != 0)
+        std::memcpy(copy, bytes, size);
+    return readHeld(size);
+}
+
+bool BesFile::readHeld(size_t size) {
     if (size < BesHeader::kSize) {
         status = ShortHeader;
         return false;
     }
-    status = readAll(bytes, size) ? Read : Invalid;
+    status = readAll(held.get(), size) ? Read : Invalid;
     return status == Read;
 }
 
@@ -118,7 +133,7 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     // must still follow the body.
     if (bodyLength >= size - p)
         return false;
-    if (!parsePage(bytes + p, bodyLength, size - p, &pages.back()))
+    if (!parsePage(bytes + p, bodyLength, &pages.back()))
         return false;
     p += bodyLength;
     if (bytes[p] == BesByte::kBlockAfterPage) {
@@ -137,13 +152,13 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     return true;
 }
 
-bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readable, BesPage* page) const {
+bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) const {
     if (length == 0 || body[0] != BesByte::kPageStart)
         return false;
     size_t i = 1;
     size_t start = i;
     i = nextBesControlByte(body, i, length);
-    page->setHeadLine(body + start, static_cast<unsigned>(i - start));
+    page->setHeadLine(BesCells::viewOf(body + start, i - start));
     std::vector<BesLine>& lines = page->lines;
     // Room for the lines the header announces, but not for more than the
     // body could hold: each takes one byte at the least.
@@ -181,8 +196,7 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readabl
         start = i;
         i = nextBesControlByte(body, i, length);
         const unsigned count = static_cast<unsigned>(i - start);
-        // A line may copy past its end as far as the bytes go.
-        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, readable - start);
+        lines.emplace_back(headIndent, bottomIndent, heading, BesCells::viewOf(body + start, count));
         const unsigned char last = count != 0 ? body[i - 1] : 0;
         if (last == BesByte::kPageEnd)
             return true;

@@ -66,17 +66,19 @@ std::string nabccToBesCells(const std::string& text) {
 
 unsigned besDigitValue(unsigned char cell) { return cellTable().digits[cell]; }
 
-BesCells::BesCells(const unsigned char* from, size_t n) : bytes(inPlace), length(0) {
-    assign(reinterpret_cast<const char*>(from), n);
+const char BesCells::kNone[1] = {0};
+
+BesCells::BesCells(const unsigned char* from, size_t n) : bytes(kNone), length(0), owned(false) {
+    copyFrom(reinterpret_cast<const char*>(from), n);
 }
 
-BesCells::BesCells(const BesCells& other) : bytes(inPlace), length(0) { assign(other.bytes, other.length); }
-
-BesCells::BesCells(BesCells&& other) noexcept : bytes(inPlace), length(0) { take(other); }
+BesCells::BesCells(const BesCells& other) : bytes(kNone), length(0), owned(false) {
+    copyFrom(other.bytes, other.length);
+}
 
 BesCells& BesCells::operator=(const BesCells& other) {
     if (this != &other) {
-        // The source may be this line's own heap bytes no longer once
+        // The source may be this line's own bytes, no longer there once
         // freed, so a copy of other's bytes is taken first.
         BesCells copy(other);
         *this = std::move(copy);
@@ -86,50 +88,37 @@ BesCells& BesCells::operator=(const BesCells& other) {
 
 BesCells& BesCells::operator=(BesCells&& other) noexcept {
     if (this != &other) {
-        if (bytes != inPlace)
+        if (owned)
             delete[] bytes;
-        bytes = inPlace;
-        take(other);
+        bytes = other.bytes;
+        length = other.length;
+        owned = other.owned;
+        other.release();
     }
     return *this;
 }
 
-void BesCells::take(BesCells& other) {
-    length = other.length;
-    if (other.bytes == other.inPlace) {
-        std::memcpy(inPlace, other.inPlace, length);
-    } else {
-        bytes = other.bytes;
-        other.bytes = other.inPlace;
-    }
-    other.length = 0;
-}
-
-void BesCells::assign(const char* from, size_t n) {
-    if (bytes != inPlace)
-        delete[] bytes;
-    bytes = inPlace;
-    length = static_cast<unsigned>(n);
+// Only on cells that hold nothing yet.
+void BesCells::copyFrom(const char* from, size_t n) {
     if (n == 0)
         return;
-    if (n > kInPlace)
-        bytes = new char[n];
-    std::memcpy(bytes, from, n);
+    char* own = new char[n];
+    std::memcpy(own, from, n);
+    bytes = own;
+    length = static_cast<unsigned>(n);
+    owned = true;
 }
 
 void BesCells::push_back(char c) {
-    if (bytes == inPlace && length < kInPlace) {
-        inPlace[length++] = c;
-        return;
-    }
     // Lines grow by one blank at the most, so the bytes move each time.
     char* grown = new char[length + 1];
     std::memcpy(grown, bytes, length);
     grown[length] = c;
-    if (bytes != inPlace)
+    if (owned)
         delete[] bytes;
     bytes = grown;
     ++length;
+    owned = true;
 }
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
@@ -231,15 +220,20 @@ unsigned BesLine::firstWordLength() const {
 
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}
 
-void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
-    rawHead.assign(reinterpret_cast<const char*>(bytes), length);
+void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) { setHeadLine(BesCells(bytes, length)); }
+
+void BesPage::setHeadLine(BesCells&& raw) {
+    rawHead = std::move(raw);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(rawHead.data());
+    const size_t length = rawHead.size();
     numbered = false;
     number = 0;
     const CellTable& table = cellTable();
     // The number sign stands five columns from the right; one to four digit
-    // cells follow it up to the end of the line.
+    // cells follow it up to the end of the line, so the line reaches at
+    // least the first digit.
     size_t n = cells;
-    if (n >= 5 && length >= n - 4 && bytes[n - 5] == BesByte::kNumberSign && table.digits[bytes[n - 4]] < 10) {
+    if (n >= 5 && length >= n - 3 && bytes[n - 5] == BesByte::kNumberSign && table.digits[bytes[n - 4]] < 10) {
         unsigned value = table.digits[bytes[n - 4]];
         bool ok = true;
         for (size_t pos = n - 3; pos < n && pos < length; ++pos) {
@@ -287,7 +281,7 @@ bool BesPage::isSameHead(const BesPage& other) const { return head == other.head
 
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);
-    *out += rawHead;
+    out->append(rawHead.data(), rawHead.size());
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (const BesLine& line : lines) {

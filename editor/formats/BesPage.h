@@ -102,30 +102,34 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 }
 
 // The cells of one line as stored. A file holds tens of thousands of
-// lines of a few dozen bytes each, so a line of ordinary width keeps its
-// bytes in place, and only a longer one takes them from the heap. A line
-// is no larger than it needs to be: reading a file writes one per line.
+// lines of a few dozen bytes each, so the lines read from a file view the
+// bytes the file keeps in memory, and only lines made otherwise, copies
+// and lines that grow hold bytes of their own. A line is no larger than
+// it needs to be: reading a file writes one per line.
 class BesCells {
 public:
-    BesCells() : bytes(inPlace), length(0) {}
-    BesCells(const unsigned char* bytes, size_t n);
-    // The same, where `readable` bytes from `bytes` on (n at the least)
-    // may be read: cells that fit in place are then copied in one step of
-    // fixed size, as a reader of a whole file in memory can allow.
-    BesCells(const unsigned char* from, size_t n, size_t readable) : bytes(inPlace), length(0) {
-        if (n <= kInPlace && readable >= kInPlace) {
-            std::memcpy(inPlace, from, kInPlace);
-            length = static_cast<unsigned>(n);
-        } else {
-            assign(reinterpret_cast<const char*>(from), n);
+    BesCells() : bytes(kNone), length(0), owned(false) {}
+    // A copy of n bytes from `from`.
+    BesCells(const unsigned char* from, size_t n);
+    // A view of n bytes from `from`, which must stay as they are for as
+    // long as the cells or any moved-to cells are used.
+    static BesCells viewOf(const unsigned char* from, size_t n) {
+        BesCells cells;
+        if (n != 0) {
+            cells.bytes = reinterpret_cast<const char*>(from);
+            cells.length = static_cast<unsigned>(n);
         }
+        return cells;
     }
+    // A copy holds bytes of its own, whatever other holds.
     BesCells(const BesCells& other);
-    BesCells(BesCells&& other) noexcept;
+    BesCells(BesCells&& other) noexcept : bytes(other.bytes), length(other.length), owned(other.owned) {
+        other.release();
+    }
     BesCells& operator=(const BesCells& other);
     BesCells& operator=(BesCells&& other) noexcept;
     ~BesCells() {
-        if (bytes != inPlace)
+        if (owned)
             delete[] bytes;
     }
 
@@ -135,6 +139,7 @@ public:
     char back() const { return bytes[length - 1]; }
     const char* begin() const { return bytes; }
     const char* end() const { return bytes + length; }
+    // Never writes to viewed bytes: the cells then get bytes of their own.
     void push_back(char c);
     std::string str() const { return std::string(bytes, length); }
 
@@ -148,27 +153,29 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const BesCells& cells) { return out << cells.str(); }
 
 private:
-    // Room for the widest line a file allows, its added blank and its end.
-    static const unsigned kInPlace = 44;
-    void assign(const char* from, size_t n);
-    // Takes other's bytes, leaving it empty.
-    void take(BesCells& other);
+    // What empty cells point at: never null, never written.
+    static const char kNone[1];
+    void copyFrom(const char* from, size_t n);
+    // Empty again, without freeing what was held.
+    void release() {
+        bytes = kNone;
+        length = 0;
+        owned = false;
+    }
 
-    // inPlace while the cells fit there, else their own block on the heap:
-    // the cells are always one step away, whichever holds them.
-    char* bytes;
+    const char* bytes;
     unsigned length;
-    char inPlace[kInPlace];
+    // Whether bytes is a block of the cells' own, freed with them.
+    bool owned;
 };
 
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
-    // The same for a reader that may read `readable` bytes from `bytes` on.
-    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length,
-            size_t readable)
+    // The same with cells given.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, BesCells&& cells)
         : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
-          heading(heading), text(bytes, length, readable) {}
+          heading(heading), text(std::move(cells)) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
@@ -205,7 +212,9 @@ public:
 
     // Stores the head line, then finds its page number and head text.
     void setHeadLine(const unsigned char* bytes, unsigned length);
-    const std::string& rawHeadLine() const { return rawHead; }
+    // The same with the head line's cells given.
+    void setHeadLine(BesCells&& cells);
+    const BesCells& rawHeadLine() const { return rawHead; }
     const std::string& headText() const { return head; }
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
@@ -221,7 +230,7 @@ public:
 
 private:
     unsigned cells;
-    std::string rawHead;
+    BesCells rawHead;
     std::string head;
     bool numbered;
     unsigned number;

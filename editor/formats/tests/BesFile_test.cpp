@@ -33,7 +33,7 @@ void addLine(BesPage* page, unsigned head, unsigned bottom, bool heading, const 
 
 void onePage(BesFile* f) {
     BesPage& p = addPage(f, 32, "ABC");
-    std::string head = p.rawHeadLine() + std::string(24, '\xa0') + "\xdc\xa1\xa3";
+    std::string head = p.rawHeadLine().str() + std::string(24, '\xa0') + "\xdc\xa1\xa3";
     p.setHeadLine(raw(head), static_cast<unsigned>(head.size()));
     addLine(&p, 0, 0, false, "HELLO", "\r");
     f->buildHeader(32, 22, date20090401);
