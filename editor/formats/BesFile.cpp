@@ -196,7 +196,7 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         start = i;
         i = nextBesControlByte(body, i, length);
         const unsigned count = static_cast<unsigned>(i - start);
-        lines.emplace_back(headIndent, bottomIndent, heading, BesCells::viewOf(body + start, count));
+        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, BesCells::View());
         const unsigned char last = count != 0 ? body[i - 1] : 0;
         if (last == BesByte::kPageEnd)
             return true;

@@ -113,14 +113,10 @@ public:
     BesCells(const unsigned char* from, size_t n);
     // A view of n bytes from `from`, which must stay as they are for as
     // long as the cells or any moved-to cells are used.
-    static BesCells viewOf(const unsigned char* from, size_t n) {
-        BesCells cells;
-        if (n != 0) {
-            cells.bytes = reinterpret_cast<const char*>(from);
-            cells.length = static_cast<unsigned>(n);
-        }
-        return cells;
-    }
+    struct View {};
+    BesCells(const unsigned char* from, size_t n, View)
+        : bytes(n != 0 ? reinterpret_cast<const char*>(from) : kNone), length(static_cast<unsigned>(n)), owned(false) {}
+    static BesCells viewOf(const unsigned char* from, size_t n) { return BesCells(from, n, View()); }
     // A copy holds bytes of its own, whatever other holds.
     BesCells(const BesCells& other);
     BesCells(BesCells&& other) noexcept : bytes(other.bytes), length(other.length), owned(other.owned) {
@@ -176,6 +172,11 @@ public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, BesCells&& cells)
         : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
           heading(heading), text(std::move(cells)) {}
+    // The same viewing the bytes, as BesCells::viewOf.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, size_t length,
+            BesCells::View view)
+        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+          heading(heading), text(bytes, length, view) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
