@@ -55,7 +55,8 @@ bool BesFile::read(const PathString& path) {
         return false;
     }
     clear();
-    held.reset(reinterpret_cast<const unsigned char*>(bytes.release()), std::default_delete<const unsigned char[]>());
+    held = std::make_shared<Held>();
+    held->file = std::move(bytes);
     return readHeld(length);
 }
 
@@ -63,10 +64,10 @@ bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
     clear();
     // The caller's bytes may go before the pages do, so the pages view a
     // copy of them.
-    unsigned char* copy = new unsigned char[size != 0 ? size : 1];
-    held.reset(copy, std::default_delete<const unsigned char[]>());
+    held = std::make_shared<Held>();
+    held->file.reset(new char[size != 0 ? size : 1]);
     if (size != 0)
-        std::memcpy(copy, bytes, size);
+        std::memcpy(held->file.get(), bytes, size);
     return readHeld(size);
 }
 
@@ -75,7 +76,7 @@ bool BesFile::readHeld(size_t size) {
         status = ShortHeader;
         return false;
     }
-    status = readAll(held.get(), size) ? Read : Invalid;
+    status = readAll(reinterpret_cast<const unsigned char*>(held->file.get()), size) ? Read : Invalid;
     return status == Read;
 }
 
@@ -152,7 +153,22 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     return true;
 }
 
-bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) const {
+unsigned char* BesFile::roomBesideFile(size_t n) {
+    Held& h = *held;
+    if (h.room < n) {
+        // Blocks of many lines each, so that few lines take one of their own.
+        const size_t size = std::max<size_t>(n, 4096);
+        h.blocks.emplace_back(new unsigned char[size]);
+        h.next = h.blocks.back().get();
+        h.room = size;
+    }
+    unsigned char* at = h.next;
+    h.next += n;
+    h.room -= n;
+    return at;
+}
+
+bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) {
     if (length == 0 || body[0] != BesByte::kPageStart)
         return false;
     size_t i = 1;
@@ -202,8 +218,14 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
             return true;
         // A full line gets a blank so that it does not run into the next
         // one; a line that ends its paragraph needs none.
-        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank)
-            lines.back().appendBlank();
+        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank) {
+            // The file's bytes stay as they are: the line and its blank
+            // go beside them.
+            unsigned char* grown = roomBesideFile(count + 1);
+            std::memcpy(grown, body + start, count);
+            grown[count] = BesByte::kBlank;
+            lines.back().text = BesCells::viewOf(grown, count + 1);
+        }
     }
     return true;
 }

@@ -102,11 +102,20 @@ private:
     bool readAll(const unsigned char* bytes, size_t size);
     bool readPage(const unsigned char* bytes, size_t size, size_t* pos);
     // The body's length bytes, of the readable bytes from body on.
-    bool parsePage(const unsigned char* body, size_t length, BesPage* page) const;
+    bool parsePage(const unsigned char* body, size_t length, BesPage* page);
+    // Room for n bytes of a line read that differ from the file's.
+    unsigned char* roomBesideFile(size_t n);
 
-    // The bytes of the file read, which pages read from it view; shared
-    // by copies of this file, whose pages hold their own bytes.
-    std::shared_ptr<const unsigned char> held;
+    // What the pages read view: the file's bytes, and full lines with the
+    // blank they get, in blocks beside them. Shared by copies of this
+    // file, whose pages hold their own bytes.
+    struct Held {
+        std::unique_ptr<char[]> file;
+        std::vector<std::unique_ptr<unsigned char[]>> blocks;
+        unsigned char* next = nullptr;
+        size_t room = 0;
+    };
+    std::shared_ptr<Held> held;
 };
 
 #endif
