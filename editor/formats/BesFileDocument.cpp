@@ -385,9 +385,9 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
     const BesLine* prev = nullptr;
     bool heading = false;
     for (size_t p = 0; p < pages.size(); ++p) {
-        const std::vector<BesLine>& lines = pages[p].lines;
-        for (size_t l = 0; l < lines.size(); ++l) {
-            const BesLine& line = lines[l];
+        const BesLine* const linesEnd = pages[p].lines.data() + pages[p].lines.size();
+        for (const BesLine* at = pages[p].lines.data(); at != linesEnd; ++at) {
+            const BesLine& line = *at;
             size_t mark = acc.size();
             const size_t n = acc.append(line);
             if (!line.endsParagraph() && !line.endsPage() && n != 0) {
@@ -404,8 +404,8 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                     // purpose when the next word would have fitted, or
                     // when it broke without a blank.
                     const BesLine* next = nullptr;
-                    if (l + 1 < lines.size())
-                        next = &lines[l + 1];
+                    if (at + 1 != linesEnd)
+                        next = at + 1;
                     else if (p + 1 < pages.size() && !pages[p + 1].lines.empty())
                         next = &pages[p + 1].lines[0];
                     if (next) {
