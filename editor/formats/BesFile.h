@@ -101,7 +101,7 @@ private:
     bool readHeld(size_t size);
     bool readAll(const unsigned char* bytes, size_t size);
     bool readPage(const unsigned char* bytes, size_t size, size_t* pos);
-    // The body's length bytes, of the readable bytes from body on.
+    // The body's length bytes; the lines and head line read view them.
     bool parsePage(const unsigned char* body, size_t length, BesPage* page);
     // Room for n bytes of a line read that differ from the file's.
     unsigned char* roomBesideFile(size_t n);
