@@ -4,6 +4,7 @@
 #include "editor/model/SeamFileFlow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -38,12 +39,14 @@ void BesFile::clear() {
     cellsPerLine = 0;
     linesPerPage = 0;
     header.reset();
+    // The pages first: they may view the bytes held.
     pages.clear();
+    held.reset();
 }
 
 bool BesFile::read(const PathString& path) {
     // The whole file in one block of its size, never filled beforehand: a
-    // BES file runs to megabytes.
+    // BES file runs to megabytes. The pages read view it.
     std::unique_ptr<char[]> bytes;
     size_t length = 0;
     if (!readWholeFile(path, &bytes, &length)) {
@@ -51,16 +54,29 @@ bool BesFile::read(const PathString& path) {
         status = CannotOpen;
         return false;
     }
-    return readBytes(reinterpret_cast<const unsigned char*>(bytes.get()), length);
+    clear();
+    held = std::make_shared<Held>();
+    held->file = std::move(bytes);
+    return readHeld(length);
 }
 
 bool BesFile::readBytes(const unsigned char* bytes, size_t size) {
     clear();
+    // The caller's bytes may go before the pages do, so the pages view a
+    // copy of them.
+    held = std::make_shared<Held>();
+    held->file.reset(new char[size != 0 ? size : 1]);
+    if (size != 0)
+        std::memcpy(held->file.get(), bytes, size);
+    return readHeld(size);
+}
+
+bool BesFile::readHeld(size_t size) {
     if (size < BesHeader::kSize) {
         status = ShortHeader;
         return false;
     }
-    status = readAll(bytes, size) ? Read : Invalid;
+    status = readAll(reinterpret_cast<const unsigned char*>(held->file.get()), size) ? Read : Invalid;
     return status == Read;
 }
 
@@ -118,7 +134,7 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     // must still follow the body.
     if (bodyLength >= size - p)
         return false;
-    if (!parsePage(bytes + p, bodyLength, size - p, &pages.back()))
+    if (!parsePage(bytes + p, bodyLength, &pages.back()))
         return false;
     p += bodyLength;
     if (bytes[p] == BesByte::kBlockAfterPage) {
@@ -137,13 +153,28 @@ bool BesFile::readPage(const unsigned char* bytes, size_t size, size_t* pos) {
     return true;
 }
 
-bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readable, BesPage* page) const {
+unsigned char* BesFile::roomBesideFile(size_t n) {
+    Held& h = *held;
+    if (h.room < n) {
+        // Blocks of many lines each, so that few lines take one of their own.
+        const size_t size = std::max<size_t>(n, 4096);
+        h.blocks.emplace_back(new unsigned char[size]);
+        h.next = h.blocks.back().get();
+        h.room = size;
+    }
+    unsigned char* at = h.next;
+    h.next += n;
+    h.room -= n;
+    return at;
+}
+
+bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page) {
     if (length == 0 || body[0] != BesByte::kPageStart)
         return false;
     size_t i = 1;
     size_t start = i;
     i = nextBesControlByte(body, i, length);
-    page->setHeadLine(body + start, static_cast<unsigned>(i - start));
+    page->setHeadLine(BesCells::viewOf(body + start, i - start));
     std::vector<BesLine>& lines = page->lines;
     // Room for the lines the header announces, but not for more than the
     // body could hold: each takes one byte at the least.
@@ -181,15 +212,20 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, size_t readabl
         start = i;
         i = nextBesControlByte(body, i, length);
         const unsigned count = static_cast<unsigned>(i - start);
-        // A line may copy past its end as far as the bytes go.
-        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, readable - start);
+        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, BesCells::View());
         const unsigned char last = count != 0 ? body[i - 1] : 0;
         if (last == BesByte::kPageEnd)
             return true;
         // A full line gets a blank so that it does not run into the next
         // one; a line that ends its paragraph needs none.
-        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank)
-            lines.back().appendBlank();
+        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank) {
+            // The file's bytes stay as they are: the line and its blank
+            // go beside them.
+            unsigned char* grown = roomBesideFile(count + 1);
+            std::memcpy(grown, body + start, count);
+            grown[count] = BesByte::kBlank;
+            lines.back().text = BesCells::viewOf(grown, count + 1);
+        }
     }
     return true;
 }

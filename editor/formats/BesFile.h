@@ -6,6 +6,7 @@
 #include "editor/formats/CalendarDate.h"
 #include "editor/model/PathString.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
 
     int status;
     BesHeader header;
+    // The lines and head lines of pages read view the file's bytes, kept
+    // below; copies of them hold their own.
     std::vector<BesPage> pages;
     unsigned pageCount;
     unsigned cellsPerLine;
@@ -95,10 +98,24 @@ private:
     void pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) const;
     void runningHeadsToDocument(DocumentModel& model, BrailleTranslator* translator, int mode) const;
     void propertiesFromHeader(DocumentModel& model, BrailleTranslator* translator, int mode) const;
+    bool readHeld(size_t size);
     bool readAll(const unsigned char* bytes, size_t size);
     bool readPage(const unsigned char* bytes, size_t size, size_t* pos);
-    // The body's length bytes, of the readable bytes from body on.
-    bool parsePage(const unsigned char* body, size_t length, size_t readable, BesPage* page) const;
+    // The body's length bytes; the lines and head line read view them.
+    bool parsePage(const unsigned char* body, size_t length, BesPage* page);
+    // Room for n bytes of a line read that differ from the file's.
+    unsigned char* roomBesideFile(size_t n);
+
+    // What the pages read view: the file's bytes, and full lines with the
+    // blank they get, in blocks beside them. Shared by copies of this
+    // file, whose pages hold their own bytes.
+    struct Held {
+        std::unique_ptr<char[]> file;
+        std::vector<std::unique_ptr<unsigned char[]>> blocks;
+        unsigned char* next = nullptr;
+        size_t room = 0;
+    };
+    std::shared_ptr<Held> held;
 };
 
 #endif

@@ -248,6 +248,23 @@ void BesFile::applyLayout(DocumentModel& model) const {
 
 namespace {
 
+// Bytes held by no string, seen as a string's text: the collected text of
+// a paragraph goes to the editor, which copies it into the paragraph,
+// without a copy of its own on the way.
+class BytesView : public KBL::TSubString<char> {
+public:
+    BytesView(const char* text, unsigned length) : text(const_cast<char*>(text)) { this->end = length; }
+
+    char* data() const override { return text; }
+    unsigned offset() const override { return 0; }
+    char* pointerAt(unsigned i) const override { return text + i; }
+    unsigned length() const override { return this->end; }
+    char* endPointer() const override { return text + this->end; }
+
+private:
+    char* text;
+};
+
 // What pagesToParagraphs collects between two emitted paragraphs.
 class ParagraphBuilder {
 public:
@@ -256,8 +273,7 @@ public:
     void emit(const char* text, size_t length, const BesLine& indents, bool heading) {
         if (!after)
             return;
-        // One string for every paragraph's text: its buffer only grows.
-        value.assign(text, static_cast<unsigned>(length));
+        const BytesView value(text, static_cast<unsigned>(length));
         KBL::Element* para = editor.insertParagraph(after, true, value);
         if (!para)
             return;
@@ -308,7 +324,6 @@ private:
     DocumentModel& model;
     Editor& editor;
     KBL::Element* after;
-    KBL::TString<char> value;
     std::unique_ptr<ParaStyle> headingDefault;
 };
 
@@ -370,9 +385,9 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
     const BesLine* prev = nullptr;
     bool heading = false;
     for (size_t p = 0; p < pages.size(); ++p) {
-        const std::vector<BesLine>& lines = pages[p].lines;
-        for (size_t l = 0; l < lines.size(); ++l) {
-            const BesLine& line = lines[l];
+        const BesLine* const linesEnd = pages[p].lines.data() + pages[p].lines.size();
+        for (const BesLine* at = pages[p].lines.data(); at != linesEnd; ++at) {
+            const BesLine& line = *at;
             size_t mark = acc.size();
             const size_t n = acc.append(line);
             if (!line.endsParagraph() && !line.endsPage() && n != 0) {
@@ -389,8 +404,8 @@ void BesFile::pagesToParagraphs(DocumentModel& model, Editor& brailleEditor) con
                     // purpose when the next word would have fitted, or
                     // when it broke without a blank.
                     const BesLine* next = nullptr;
-                    if (l + 1 < lines.size())
-                        next = &lines[l + 1];
+                    if (at + 1 != linesEnd)
+                        next = at + 1;
                     else if (p + 1 < pages.size() && !pages[p + 1].lines.empty())
                         next = &pages[p + 1].lines[0];
                     if (next) {

@@ -21,11 +21,16 @@ struct CellTable {
     static const unsigned char kEndsWord = 2;
     char chars[256];
     unsigned char wordKinds[256];
+    // Every byte's digit value as besDigitValue gives it.
+    unsigned char digits[256];
     // The two characters of two cells side by side, by the two bytes as
     // a little-endian number; set for pairs of cells only, the rest stay
     // zero and are never asked for.
     std::uint16_t pairs[65536];
     CellTable() {
+        std::memset(digits, 10, sizeof digits);
+        for (unsigned d = 0; d < 10; ++d)
+            digits[kDigitCells[d]] = static_cast<unsigned char>(d);
         for (unsigned b = 0; b < 256; ++b) {
             chars[b] = b < 0xA0 || b > 0xDF ? 0 : b == 0xA0 ? ' ' : dotsToNabcc(b - 0xA0u);
             wordKinds[b] = b == BesByte::kParagraphEnd || b == BesByte::kPageEnd || chars[b] == ' ' ? kEndsWord
@@ -59,29 +64,21 @@ std::string nabccToBesCells(const std::string& text) {
     return cells;
 }
 
-unsigned besDigitValue(unsigned char cell) {
-    for (unsigned d = 0; d < 10; ++d)
-        if (kDigitCells[d] == cell)
-            return d;
-    return 10;
+unsigned besDigitValue(unsigned char cell) { return cellTable().digits[cell]; }
+
+const char BesCells::kNone[1] = {0};
+
+BesCells::BesCells(const unsigned char* from, size_t n) : bytes(kNone), length(0), owned(false) {
+    copyFrom(reinterpret_cast<const char*>(from), n);
 }
 
-BesCells::BesCells(const unsigned char* bytes, size_t n) : heap(nullptr), length(0) {
-    assign(reinterpret_cast<const char*>(bytes), n);
-}
-
-BesCells::BesCells(const BesCells& other) : heap(nullptr), length(0) { assign(other.data(), other.length); }
-
-BesCells::BesCells(BesCells&& other) noexcept : heap(other.heap), length(other.length) {
-    if (!heap)
-        std::memcpy(inPlace, other.inPlace, length);
-    other.heap = nullptr;
-    other.length = 0;
+BesCells::BesCells(const BesCells& other) : bytes(kNone), length(0), owned(false) {
+    copyFrom(other.bytes, other.length);
 }
 
 BesCells& BesCells::operator=(const BesCells& other) {
     if (this != &other) {
-        // The source may be this line's own heap bytes no longer once
+        // The source may be this line's own bytes, no longer there once
         // freed, so a copy of other's bytes is taken first.
         BesCells copy(other);
         *this = std::move(copy);
@@ -91,43 +88,37 @@ BesCells& BesCells::operator=(const BesCells& other) {
 
 BesCells& BesCells::operator=(BesCells&& other) noexcept {
     if (this != &other) {
-        delete[] heap;
-        heap = other.heap;
+        if (owned)
+            delete[] bytes;
+        bytes = other.bytes;
         length = other.length;
-        if (!heap)
-            std::memcpy(inPlace, other.inPlace, length);
-        other.heap = nullptr;
-        other.length = 0;
+        owned = other.owned;
+        other.release();
     }
     return *this;
 }
 
-void BesCells::assign(const char* bytes, size_t n) {
-    delete[] heap;
-    heap = nullptr;
-    length = static_cast<unsigned>(n);
+// Only on cells that hold nothing yet.
+void BesCells::copyFrom(const char* from, size_t n) {
     if (n == 0)
         return;
-    if (n > kInPlace) {
-        heap = new char[n];
-        std::memcpy(heap, bytes, n);
-    } else {
-        std::memcpy(inPlace, bytes, n);
-    }
+    char* own = new char[n];
+    std::memcpy(own, from, n);
+    bytes = own;
+    length = static_cast<unsigned>(n);
+    owned = true;
 }
 
 void BesCells::push_back(char c) {
-    if (!heap && length < kInPlace) {
-        inPlace[length++] = c;
-        return;
-    }
     // Lines grow by one blank at the most, so the bytes move each time.
     char* grown = new char[length + 1];
-    std::memcpy(grown, data(), length);
+    std::memcpy(grown, bytes, length);
     grown[length] = c;
-    delete[] heap;
-    heap = grown;
+    if (owned)
+        delete[] bytes;
+    bytes = grown;
     ++length;
+    owned = true;
 }
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
@@ -229,18 +220,24 @@ unsigned BesLine::firstWordLength() const {
 
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}
 
-void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
-    rawHead.assign(reinterpret_cast<const char*>(bytes), length);
+void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) { setHeadLine(BesCells(bytes, length)); }
+
+void BesPage::setHeadLine(BesCells&& raw) {
+    rawHead = std::move(raw);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(rawHead.data());
+    const size_t length = rawHead.size();
     numbered = false;
     number = 0;
+    const CellTable& table = cellTable();
     // The number sign stands five columns from the right; one to four digit
-    // cells follow it up to the end of the line.
+    // cells follow it up to the end of the line, so the line reaches at
+    // least the first digit.
     size_t n = cells;
-    if (n >= 5 && length >= n - 4 && bytes[n - 5] == BesByte::kNumberSign && besDigitValue(bytes[n - 4]) < 10) {
-        unsigned value = besDigitValue(bytes[n - 4]);
+    if (n >= 5 && length >= n - 3 && bytes[n - 5] == BesByte::kNumberSign && table.digits[bytes[n - 4]] < 10) {
+        unsigned value = table.digits[bytes[n - 4]];
         bool ok = true;
         for (size_t pos = n - 3; pos < n && pos < length; ++pos) {
-            unsigned digit = besDigitValue(bytes[pos]);
+            const unsigned digit = table.digits[bytes[pos]];
             if (digit >= 10) {
                 ok = false;
                 break;
@@ -255,31 +252,36 @@ void BesPage::setHeadLine(const unsigned char* bytes, unsigned length) {
     size_t used = length;
     if (numbered) {
         used = n - 5;
+        // The blanks that pad the head out to its number, eight at a time
+        // while there are that many.
+        static const unsigned char kBlanks[8] = {0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0};
+        while (used >= 8 && std::memcmp(bytes + used - 8, kBlanks, 8) == 0)
+            used -= 8;
         while (used > 0 && bytes[used - 1] == BesByte::kBlank)
             --used;
     }
-    // The text up to the first byte without a character, set in one step.
-    const char* chars = cellTable().chars;
-    size_t kept = 0;
-    while (kept < used && chars[bytes[kept]] != 0)
-        ++kept;
+    // The text up to the first byte without a character.
+    const char* chars = table.chars;
     char text[64];
-    if (kept <= sizeof text) {
-        for (size_t i = 0; i < kept; ++i)
-            text[i] = chars[bytes[i]];
-        head.assign(text, kept);
-        return;
+    size_t kept = 0;
+    for (; kept < used && kept < sizeof text; ++kept) {
+        const char c = chars[bytes[kept]];
+        if (c == 0)
+            break;
+        text[kept] = c;
     }
-    head.resize(kept);
-    for (size_t i = 0; i < kept; ++i)
-        head[i] = chars[bytes[i]];
+    head.assign(text, kept);
+    if (kept < sizeof text)
+        return;
+    for (; kept < used && chars[bytes[kept]] != 0; ++kept)
+        head += chars[bytes[kept]];
 }
 
 bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }
 
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);
-    *out += rawHead;
+    out->append(rawHead.data(), rawHead.size());
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
     for (const BesLine& line : lines) {

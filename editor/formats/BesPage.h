@@ -102,38 +102,42 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 }
 
 // The cells of one line as stored. A file holds tens of thousands of
-// lines of a few dozen bytes each, so a line of ordinary width keeps its
-// bytes in place, and only a longer one takes them from the heap. A line
-// is no larger than it needs to be: reading a file writes one per line.
+// lines of a few dozen bytes each, so the lines read from a file view the
+// bytes the file keeps in memory, and only lines made otherwise, copies
+// and lines that grow hold bytes of their own. A line is no larger than
+// it needs to be: reading a file writes one per line.
 class BesCells {
 public:
-    BesCells() : heap(nullptr), length(0) {}
-    BesCells(const unsigned char* bytes, size_t n);
-    // The same, where `readable` bytes from `bytes` on (n at the least)
-    // may be read: cells that fit in place are then copied in one step of
-    // fixed size, as a reader of a whole file in memory can allow.
-    BesCells(const unsigned char* bytes, size_t n, size_t readable) : heap(nullptr), length(0) {
-        if (n <= kInPlace && readable >= kInPlace) {
-            std::memcpy(inPlace, bytes, kInPlace);
-            length = static_cast<unsigned>(n);
-        } else {
-            assign(reinterpret_cast<const char*>(bytes), n);
-        }
-    }
+    BesCells() : bytes(kNone), length(0), owned(false) {}
+    // A copy of n bytes from `from`.
+    BesCells(const unsigned char* from, size_t n);
+    // A view of n bytes from `from`, which must stay as they are for as
+    // long as the cells or any moved-to cells are used.
+    struct View {};
+    BesCells(const unsigned char* from, size_t n, View)
+        : bytes(n != 0 ? reinterpret_cast<const char*>(from) : kNone), length(static_cast<unsigned>(n)), owned(false) {}
+    static BesCells viewOf(const unsigned char* from, size_t n) { return BesCells(from, n, View()); }
+    // A copy holds bytes of its own, whatever other holds.
     BesCells(const BesCells& other);
-    BesCells(BesCells&& other) noexcept;
+    BesCells(BesCells&& other) noexcept : bytes(other.bytes), length(other.length), owned(other.owned) {
+        other.release();
+    }
     BesCells& operator=(const BesCells& other);
     BesCells& operator=(BesCells&& other) noexcept;
-    ~BesCells() { delete[] heap; }
+    ~BesCells() {
+        if (owned)
+            delete[] bytes;
+    }
 
     size_t size() const { return length; }
     bool empty() const { return length == 0; }
-    const char* data() const { return heap ? heap : inPlace; }
-    char back() const { return data()[length - 1]; }
-    const char* begin() const { return data(); }
-    const char* end() const { return data() + length; }
+    const char* data() const { return bytes; }
+    char back() const { return bytes[length - 1]; }
+    const char* begin() const { return bytes; }
+    const char* end() const { return bytes + length; }
+    // Never writes to viewed bytes: the cells then get bytes of their own.
     void push_back(char c);
-    std::string str() const { return std::string(data(), length); }
+    std::string str() const { return std::string(bytes, length); }
 
     friend bool operator==(const BesCells& a, const BesCells& b) {
         return a.length == b.length && std::memcmp(a.data(), b.data(), a.length) == 0;
@@ -145,24 +149,34 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const BesCells& cells) { return out << cells.str(); }
 
 private:
-    // Room for the widest line a file allows, its added blank and its end.
-    static const unsigned kInPlace = 44;
-    void assign(const char* bytes, size_t n);
+    // What empty cells point at: never null, never written.
+    static const char kNone[1];
+    void copyFrom(const char* from, size_t n);
+    // Empty again, without freeing what was held.
+    void release() {
+        bytes = kNone;
+        length = 0;
+        owned = false;
+    }
 
-    // Null while the cells fit in place.
-    char* heap;
+    const char* bytes;
     unsigned length;
-    char inPlace[kInPlace];
+    // Whether bytes is a block of the cells' own, freed with them.
+    bool owned;
 };
 
 class BesLine {
 public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
-    // The same for a reader that may read `readable` bytes from `bytes` on.
-    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length,
-            size_t readable)
+    // The same with cells given.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, BesCells&& cells)
         : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
-          heading(heading), text(bytes, length, readable) {}
+          heading(heading), text(std::move(cells)) {}
+    // The same viewing the bytes, as BesCells::viewOf.
+    BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, size_t length,
+            BesCells::View view)
+        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
+          heading(heading), text(bytes, length, view) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
@@ -199,7 +213,9 @@ public:
 
     // Stores the head line, then finds its page number and head text.
     void setHeadLine(const unsigned char* bytes, unsigned length);
-    const std::string& rawHeadLine() const { return rawHead; }
+    // The same with the head line's cells given.
+    void setHeadLine(BesCells&& cells);
+    const BesCells& rawHeadLine() const { return rawHead; }
     const std::string& headText() const { return head; }
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
@@ -215,7 +231,7 @@ public:
 
 private:
     unsigned cells;
-    std::string rawHead;
+    BesCells rawHead;
     std::string head;
     bool numbered;
     unsigned number;

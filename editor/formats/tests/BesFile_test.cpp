@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,7 @@ void addLine(BesPage* page, unsigned head, unsigned bottom, bool heading, const 
 
 void onePage(BesFile* f) {
     BesPage& p = addPage(f, 32, "ABC");
-    std::string head = p.rawHeadLine() + std::string(24, '\xa0') + "\xdc\xa1\xa3";
+    std::string head = p.rawHeadLine().str() + std::string(24, '\xa0') + "\xdc\xa1\xa3";
     p.setHeadLine(raw(head), static_cast<unsigned>(head.size()));
     addLine(&p, 0, 0, false, "HELLO", "\r");
     f->buildHeader(32, 22, date20090401);
@@ -255,6 +256,54 @@ TEST(BesFile, FullLinesGetABlank) {
         ASSERT_EQ(back.pages[0].lines.size(), 1u);
         EXPECT_EQ(back.pages[0].lines[0].text, hexBytes(c.read)) << c.line;
     }
+}
+
+// Pages read view the bytes the file keeps, and full lines with their
+// blank sit in blocks beside them: every line keeps its own bytes while
+// more blocks are added, and a copy of the file keeps its pages once the
+// file read goes.
+TEST(BesFile, LinesReadKeepTheirBytes) {
+    BesFile file;
+    std::vector<std::string> expected;
+    for (unsigned p = 0; p < 70; ++p) {
+        BesPage& page = addPage(&file, 10, "P" + std::to_string(p));
+        for (unsigned l = 0; l < 9; ++l) {
+            // Full lines without a blank, each of its own cells; every
+            // third one ends its paragraph and gets none.
+            std::string line;
+            for (unsigned k = 0; k < 10; ++k)
+                line += static_cast<char>(0xA1 + (p * 9 + l + k) % 62);
+            if (l % 3 == 2)
+                line.back() = '\x0d';
+            page.addLine(BesLine(0, 0, false, raw(line), static_cast<unsigned>(line.size())));
+            expected.push_back(l % 3 == 2 ? line : line + '\xa0');
+        }
+    }
+    ASSERT_TRUE(file.buildHeader(10, 10, date20090401));
+    std::string bytes;
+    file.toBytes(&bytes);
+    BesFile back;
+    ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size()));
+    bytes.assign(bytes.size(), '\xff');
+    BesFile copy = back;
+    back.clear();
+    ASSERT_EQ(copy.pages.size(), 70u);
+    size_t n = 0;
+    for (unsigned p = 0; p < 70; ++p) {
+        EXPECT_EQ(copy.pages[p].headText(), "P" + std::to_string(p));
+        ASSERT_EQ(copy.pages[p].lines.size(), 9u) << p;
+        for (const BesLine& line : copy.pages[p].lines)
+            EXPECT_EQ(line.text, expected[n++]) << p;
+    }
+    // The copy's own bytes read back the same.
+    std::string again;
+    copy.toBytes(&again);
+    BesFile twice;
+    ASSERT_TRUE(twice.readBytes(raw(again), again.size()));
+    n = 0;
+    for (const BesPage& page : twice.pages)
+        for (const BesLine& line : page.lines)
+            EXPECT_EQ(line.text, expected[n++]);
 }
 
 TEST(BesFile, PagesEndAtThePageEndAndTheLineCount) {

@@ -110,8 +110,8 @@ TEST(BesLine, Ends) {
     EXPECT_EQ(line.text, hexBytes("a0"));
 }
 
-// Lines keep short cells in place and long ones on the heap; copies and
-// moves of either kind must keep their bytes and leave nothing shared.
+// Cells of every length hold their own bytes; copies and moves must keep
+// their bytes and leave nothing shared.
 TEST(BesCells, CopiesMovesAndGrowth) {
     struct Case { size_t length; const char* note; };
     const Case cases[] = {{0, "empty"}, {5, "in place"}, {44, "in place up to the last byte"},
@@ -261,27 +261,36 @@ TEST(BesCells, NextControlByteAsAScanFindsIt) {
     }
 }
 
-// A reader may let a line copy more bytes than its own; the line holds
-// its own bytes only, whatever it was allowed to read.
-TEST(BesCells, ReadingPastTheEndKeepsTheLine) {
+// A line read from a file views the file's bytes: it holds its own
+// length only, never writes to them when it grows, and its copies keep
+// their bytes once the viewed ones are gone or changed.
+TEST(BesCells, ViewsKeepTheirLengthAndNeverWriteTheBytes) {
     const std::string bytes = backgroundCells(100);
     const size_t lengths[] = {0, 1, 43, 44, 45, 80};
-    const size_t readables[] = {0, 44, 100};
-    for (size_t length : lengths)
-        for (size_t readable : readables) {
-            if (readable < length)
-                continue;
-            const std::string own = bytes.substr(0, length);
-            BesLine line(3, 1, true, raw(bytes), static_cast<unsigned>(length), readable);
-            EXPECT_EQ(line.text, own) << length << " of " << readable;
-            EXPECT_EQ(line.headIndent, 3u);
-            EXPECT_EQ(line.bottomIndent, 1u);
-            EXPECT_TRUE(line.heading);
-            BesLine copy = line;
-            copy.appendBlank();
-            EXPECT_EQ(copy.text, own + '\xa0') << length << " of " << readable;
-            EXPECT_EQ(line.toNabcc(), BesLine(0, 0, false, raw(own), static_cast<unsigned>(length)).toNabcc());
-        }
+    for (size_t length : lengths) {
+        std::string file = bytes;
+        const std::string own = bytes.substr(0, length);
+        BesLine line(3, 1, true, BesCells::viewOf(raw(file), length));
+        EXPECT_EQ(line.text, own) << length;
+        EXPECT_EQ(line.headIndent, 3u);
+        EXPECT_EQ(line.bottomIndent, 1u);
+        EXPECT_TRUE(line.heading);
+        BesLine copy = line;
+        copy.appendBlank();
+        EXPECT_EQ(copy.text, own + '\xa0') << length;
+        EXPECT_EQ(line.toNabcc(), BesLine(0, 0, false, raw(own), static_cast<unsigned>(length)).toNabcc());
+        BesLine grown = line;
+        BesLine moved(std::move(line));
+        moved.appendBlank();
+        EXPECT_EQ(moved.text, own + '\xa0') << length;
+        EXPECT_EQ(file, bytes) << length;
+        // The viewed bytes change and go; the copies stay as they were.
+        file.assign(file.size(), '\x0c');
+        file = std::string();
+        EXPECT_EQ(grown.text, own) << length;
+        EXPECT_EQ(copy.text, own + '\xa0') << length;
+        EXPECT_EQ(moved.text, own + '\xa0') << length;
+    }
 }
 
 TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
