@@ -53,38 +53,6 @@ unsigned InnerNDLinkList::indexOf(Node* n) const {
     return 0;
 }
 
-void InnerNDLinkList::join(Node* before, Node* after) {
-    if (before)
-        before->next = after;
-    else
-        head = after;
-    if (after)
-        after->previous = before;
-    else
-        tail = before;
-}
-
-void InnerNDLinkList::linkBetween(Node* before, Node* after, Node* n) {
-    join(before, n);
-    join(n, after);
-}
-
-void InnerNDLinkList::prepend(Node* n) { linkBetween(nullptr, head, n); }
-
-void InnerNDLinkList::append(Node* n) { linkBetween(tail, nullptr, n); }
-
-void InnerNDLinkList::linkBefore(Node* target, Node* n) {
-    linkBetween(previousOf(target), target, n);
-}
-
-void InnerNDLinkList::linkAfter(Node* target, Node* n) { linkBetween(target, nextOf(target), n); }
-
-void InnerNDLinkList::unlink(Node* n) {
-    join(previousOf(n), nextOf(n));
-    n->next = nullptr;
-    n->previous = nullptr;
-}
-
 void InnerNDLinkList::replace(Node* old, Node* n) {
     if (old == n)
         return;

@@ -70,12 +70,18 @@ public:
     bool contains(Node* n) const;
     Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
     unsigned indexOf(Node* n) const;
-    void prepend(Node* n);
-    void append(Node* n);
-    void linkBefore(Node* target, Node* n);
-    void linkAfter(Node* target, Node* n);
+    // The linking steps are small and run for every node a tree gains or
+    // loses: they are inline.
+    void prepend(Node* n) { linkBetween(nullptr, head, n); }
+    void append(Node* n) { linkBetween(tail, nullptr, n); }
+    void linkBefore(Node* target, Node* n) { linkBetween(previousOf(target), target, n); }
+    void linkAfter(Node* target, Node* n) { linkBetween(target, nextOf(target), n); }
     // Takes n out of the chain and clears both its links.
-    void unlink(Node* n);
+    void unlink(Node* n) {
+        join(previousOf(n), nextOf(n));
+        n->next = nullptr;
+        n->previous = nullptr;
+    }
     void replace(Node* old, Node* n);
     void swap(Node* a, Node* b);
     // Moves every node of other, in order, to the end of this chain in one
@@ -108,9 +114,21 @@ private:
     void dropStretch(Node* first, Node* last);
     // Makes after follow before; a null before stands for the front (after
     // becomes the head), a null after for the back (before becomes the tail).
-    void join(Node* before, Node* after);
+    void join(Node* before, Node* after) {
+        if (before)
+            before->next = after;
+        else
+            head = after;
+        if (after)
+            after->previous = before;
+        else
+            tail = before;
+    }
     // Links n in between two neighbours, either of them null at an end.
-    void linkBetween(Node* before, Node* after, Node* n);
+    void linkBetween(Node* before, Node* after, Node* n) {
+        join(before, n);
+        join(n, after);
+    }
 };
 
 template <class T> class NDLinkListIterator : public Iterator<T> {

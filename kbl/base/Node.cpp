@@ -26,24 +26,6 @@ inline void prefetchNode(const Node* n) {
 
 NodeExtension::~NodeExtension() {}
 
-// Nodes made without a value (elements, attributes before their value is
-// set, documents) take no buffer for it until text goes in.
-Node::Node(Document* owner, unsigned short type)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {}
-
-// A null value takes no buffer either: the empty texts of a new paragraph
-// are many, and whoever fills one in place gets the usual room from
-// nodeValueString.
-Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {
-    if (value)
-        nodeValue.assign(*value);
-}
-
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
       nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributeMap(nullptr),

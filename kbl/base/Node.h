@@ -110,10 +110,21 @@ public:
         DTD_PENTITY_NODE = 1003
     };
 
-    Node(Document* owner, unsigned short type);
+    // Nodes made without a value (elements, attributes before their value
+    // is set, documents) take no buffer for it until text goes in. Made
+    // here, in the maker: every member is set once and nothing is called.
+    Node(Document* owner, unsigned short type)
+        : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
+          childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+          nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {}
     // The same with the value a copy of the view (empty for null), for the
-    // kinds that are made with their data.
-    Node(Document* owner, unsigned short type, const TSubString<char>* value);
+    // kinds that are made with their data. A null value takes no buffer
+    // either: the empty texts of a new paragraph are many, and whoever fills
+    // one in place gets the usual room from nodeValueString.
+    Node(Document* owner, unsigned short type, const TSubString<char>* value) : Node(owner, type) {
+        if (value)
+            nodeValue.assign(*value);
+    }
     // The copy behind the clone operations: document, type, name atoms and a
     // copy of the value; no links, children, attributes, positions or
     // extension.
