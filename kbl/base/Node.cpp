@@ -170,12 +170,6 @@ Node* Node::removeChild(Node* oldChild) {
     return oldChild;
 }
 
-Node* Node::appendChild(Node* newChild) {
-    childList.append(newChild);
-    newChild->parentNode = this;
-    return newChild;
-}
-
 bool Node::hasChildNodes() const { return childList.head != nullptr; }
 
 void Node::output(XMLOutputter&) const {}

@@ -170,7 +170,13 @@ public:
     // oldChild is not deleted: it belongs to the caller afterwards.
     virtual Node* replaceChild(Node* newChild, Node* oldChild);
     virtual Node* removeChild(Node* oldChild);
-    virtual Node* appendChild(Node* newChild);
+    // Defined here so that a maker of many nodes can call it without the
+    // dispatch (as Node::appendChild: no class overrides it).
+    virtual Node* appendChild(Node* newChild) {
+        childList.append(newChild);
+        newChild->parentNode = this;
+        return newChild;
+    }
     virtual bool hasChildNodes() const;
     // A new node of the same document in no tree; null for the kinds that are
     // never cloned.
