@@ -570,11 +570,10 @@ KBL::Element* Editor::insertParagraph(KBL::Element* ref, bool after, const KBL::
     KBL::Element* p = m.insertNewParaWithText(ref, after, layer(), text, &e);
     if (!p)
         return nullptr;
-    // The layer element is new: the mark cannot be there yet.
-    if (e) {
+    // The layer element is new: the mark cannot be there yet. Nor has the
+    // new paragraph a candidate record for markedSource to clear.
+    if (e)
         m.setAttrUnits(e, ModelName::src, "yes", 3);
-        markedSource(p);
-    }
     styleNewParagraph(p, style);
     return p;
 }

@@ -310,16 +310,18 @@ KBL::Element* DocumentModel::newParaWithText(int layer, const KBL::TSubString<ch
     KBL::Element* para = newParaElement();
     if (!para)
         return nullptr;
+    // Linked without the virtual dispatch: the nodes are new and plain, and
+    // a file brings thousands of paragraphs.
     for (int l = 0; l < 3; ++l) {
         KBL::Element* e = dom_->createElementNamed(layerNameId(l));
         if (l == layer) {
-            e->appendChild(dom_->createTextNode(text));
+            e->Node::appendChild(dom_->createTextNode(text));
             if (layerElement)
                 *layerElement = e;
         } else {
-            e->appendChild(dom_->createTextNode(nullptr));
+            e->Node::appendChild(dom_->createTextNode(nullptr));
         }
-        para->appendChild(e);
+        para->Node::appendChild(e);
     }
     return para;
 }

@@ -80,16 +80,18 @@ public:
 private:
     friend class DocumentModel;
 
+    // Beside the number, so that the three share one word of the block.
+    // How many extensions name this paragraph as their index source, so that
+    // only a heading with entries has to look for them when it goes.
+    unsigned indexEntries = 0;
+    bool listed = false; // in the model's list of extensions
+
     DocumentModel* owner; // null once the model has let go of it
     KBL::Element* paragraph;
     std::unique_ptr<ParaStyle> cachedStyle;
     KBL::Node* prefixNodes[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<LevelCounter> cachedCounter;
     KBL::Element* source = nullptr;
-    // How many extensions name this paragraph as their index source, so that
-    // only a heading with entries has to look for them when it goes.
-    unsigned indexEntries = 0;
-    bool listed = false; // in the model's list of extensions
     std::unique_ptr<CandidateIndexInfo> candidate;
 };
 

@@ -31,7 +31,11 @@ public:
     // Whether the objects of the tree take their memory here. Off in the
     // builds with the address sanitizer, which must see every node as a heap
     // block of its own to report a use after free or an overrun.
-    static const bool kInUse;
+#ifdef VOREL_PLAIN_HEAP
+    static constexpr bool kInUse = false;
+#else
+    static constexpr bool kInUse = true;
+#endif
 
     static void* allocate(std::size_t bytes);
     static void release(void* block, std::size_t bytes);
@@ -43,10 +47,102 @@ public:
 
     // The same three, or the general heap (malloc, free, realloc) when the
     // pool is not in use. Both throw std::bad_alloc when memory runs out.
+    // Taking a block the thread has free and giving one back below the
+    // hand-over mark are done here, in the caller: a tree takes one for
+    // every node, value and map entry, and the size is nearly always known
+    // where it is asked for, so the size class folds to a constant.
     static void* take(std::size_t bytes);
     static void give(void* block, std::size_t bytes);
     static void* change(void* block, std::size_t oldBytes, std::size_t newBytes);
+
+    // A free block; the first of a batch also links the next batch. Blocks
+    // are at least two pointers wide for that.
+    struct FreeBlock {
+        FreeBlock* next;
+        FreeBlock* nextBatch;
+    };
+    static const std::size_t kClasses = kLargest / kGrain;
+
+    // The free blocks of one thread and the unused tail of the slab it cuts
+    // from, per size. Plain data, zero at the start of each thread. The
+    // count is only a measure of when to hand over: it goes below zero when
+    // the thread uses blocks of a batch it took.
+    struct ThreadCache {
+        FreeBlock* free[kClasses];
+        int count[kClasses];
+        char* tail[kClasses];
+        char* tailEnd[kClasses];
+    };
+    // A thread keeps at most kKeep free blocks of a size; beyond that it
+    // hands its whole list to the shared lists as one batch, and takes one
+    // batch back when it has none, so that the lock is taken once per batch,
+    // not once per block, and no list is ever walked (a free block is
+    // usually cold).
+    static const int kKeep = 2048;
+
+    static std::size_t classOf(std::size_t bytes) {
+        return bytes < sizeof(FreeBlock) ? (sizeof(FreeBlock) - 1) / kGrain : (bytes - 1) / kGrain;
+    }
+
+private:
+    // Plain data without a constructor, so that reaching it costs no
+    // initialisation check on any path.
+    static __thread ThreadCache cache;
+
+    // The paths that leave the thread's list: the general heap, a new
+    // batch or slab, a hand-over.
+    static void* takeSlow(std::size_t bytes);
+    static void giveSlow(void* block, std::size_t bytes);
+    static void handOver(ThreadCache& c, std::size_t k);
+    static void* popFree(ThreadCache& c, std::size_t k, std::size_t bytes);
+    static void pushFree(ThreadCache& c, std::size_t k, void* block);
 };
+
+// Both the pool's own entry points and take and give go through these two,
+// so that the tests of allocate and release cover the inline paths as well.
+inline void* BlockPool::popFree(ThreadCache& c, std::size_t k, std::size_t bytes) {
+    FreeBlock* b = c.free[k];
+    if (!b)
+        return nullptr;
+    FreeBlock* next = b->next;
+    c.free[k] = next;
+    --c.count[k];
+    // A free block has usually left the cache since it was freed: start
+    // loading the whole of the next one now (its object will write every
+    // line of it), so that the next request does not wait.
+    const char* p = reinterpret_cast<const char*>(next);
+    __builtin_prefetch(p, 1);
+    if (bytes > 64)
+        __builtin_prefetch(p + 64, 1);
+    if (bytes > 128)
+        __builtin_prefetch(p + 128, 1);
+    if (bytes > 192)
+        __builtin_prefetch(p + 192, 1);
+    return b;
+}
+
+inline void BlockPool::pushFree(ThreadCache& c, std::size_t k, void* block) {
+    FreeBlock* b = static_cast<FreeBlock*>(block);
+    b->next = c.free[k];
+    c.free[k] = b;
+    if (++c.count[k] >= kKeep)
+        handOver(c, k);
+}
+
+inline void* BlockPool::take(std::size_t bytes) {
+    if (kInUse && bytes <= kLargest) {
+        if (void* b = popFree(cache, classOf(bytes), bytes))
+            return b;
+    }
+    return takeSlow(bytes);
+}
+
+inline void BlockPool::give(void* block, std::size_t bytes) {
+    if (kInUse && block && bytes <= kLargest)
+        pushFree(cache, classOf(bytes), block);
+    else
+        giveSlow(block, bytes);
+}
 
 } // namespace KBL
 

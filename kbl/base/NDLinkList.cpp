@@ -2,14 +2,14 @@
 
 namespace KBL {
 
-unsigned InnerNDLinkList::size() const {
+unsigned InnerNDChain::size() const {
     unsigned n = 0;
     for (Node* p = head; p; p = nextOf(p))
         ++n;
     return n;
 }
 
-void InnerNDLinkList::drop(Node* n) {
+void InnerNDChain::drop(Node* n, bool owns) {
     if (owns) {
         delete n;
     } else {
@@ -18,25 +18,25 @@ void InnerNDLinkList::drop(Node* n) {
     }
 }
 
-void InnerNDLinkList::clear() {
+void InnerNDChain::clear(bool owns) {
     Node* p = head;
     head = nullptr;
     tail = nullptr;
     while (p) {
         Node* next = nextOf(p); // read before the node may be deleted
-        drop(p);
+        drop(p, owns);
         p = next;
     }
 }
 
-bool InnerNDLinkList::contains(Node* n) const {
+bool InnerNDChain::contains(Node* n) const {
     for (Node* p = head; p; p = nextOf(p))
         if (p == n)
             return true;
     return false;
 }
 
-InnerNDLinkList::Node* InnerNDLinkList::nodeAt(unsigned position) const {
+InnerNDChain::Node* InnerNDChain::nodeAt(unsigned position) const {
     if (position == 0)
         return nullptr;
     Node* p = head;
@@ -45,7 +45,7 @@ InnerNDLinkList::Node* InnerNDLinkList::nodeAt(unsigned position) const {
     return p;
 }
 
-unsigned InnerNDLinkList::indexOf(Node* n) const {
+unsigned InnerNDChain::indexOf(Node* n) const {
     unsigned i = 1;
     for (Node* p = head; p; p = nextOf(p), ++i)
         if (p == n)
@@ -53,39 +53,7 @@ unsigned InnerNDLinkList::indexOf(Node* n) const {
     return 0;
 }
 
-void InnerNDLinkList::join(Node* before, Node* after) {
-    if (before)
-        before->next = after;
-    else
-        head = after;
-    if (after)
-        after->previous = before;
-    else
-        tail = before;
-}
-
-void InnerNDLinkList::linkBetween(Node* before, Node* after, Node* n) {
-    join(before, n);
-    join(n, after);
-}
-
-void InnerNDLinkList::prepend(Node* n) { linkBetween(nullptr, head, n); }
-
-void InnerNDLinkList::append(Node* n) { linkBetween(tail, nullptr, n); }
-
-void InnerNDLinkList::linkBefore(Node* target, Node* n) {
-    linkBetween(previousOf(target), target, n);
-}
-
-void InnerNDLinkList::linkAfter(Node* target, Node* n) { linkBetween(target, nextOf(target), n); }
-
-void InnerNDLinkList::unlink(Node* n) {
-    join(previousOf(n), nextOf(n));
-    n->next = nullptr;
-    n->previous = nullptr;
-}
-
-void InnerNDLinkList::replace(Node* old, Node* n) {
+void InnerNDChain::replace(Node* old, Node* n) {
     if (old == n)
         return;
     linkBetween(previousOf(old), nextOf(old), n);
@@ -93,7 +61,7 @@ void InnerNDLinkList::replace(Node* old, Node* n) {
     old->previous = nullptr;
 }
 
-void InnerNDLinkList::swap(Node* a, Node* b) {
+void InnerNDChain::swap(Node* a, Node* b) {
     if (a == b)
         return;
     if (nextOf(b) == a) {
@@ -115,14 +83,14 @@ void InnerNDLinkList::swap(Node* a, Node* b) {
     linkBetween(bBefore, bAfter, a);
 }
 
-void InnerNDLinkList::dropStretch(Node* first, Node* last) {
+void InnerNDChain::dropStretch(Node* first, Node* last, bool owns) {
     Node* before = previousOf(first);
     Node* after = nextOf(last);
     Node* p = first;
     for (;;) {
         Node* next = nextOf(p); // read before the node may be deleted
         const bool done = p == last;
-        drop(p);
+        drop(p, owns);
         if (done)
             break;
         p = next;
@@ -130,24 +98,24 @@ void InnerNDLinkList::dropStretch(Node* first, Node* last) {
     join(before, after);
 }
 
-void InnerNDLinkList::removeBefore(Node* n) {
+void InnerNDChain::removeBefore(Node* n, bool owns) {
     if (n != head)
-        dropStretch(head, previousOf(n));
+        dropStretch(head, previousOf(n), owns);
 }
 
-void InnerNDLinkList::removeAfter(Node* n) {
+void InnerNDChain::removeAfter(Node* n, bool owns) {
     if (n != tail)
-        dropStretch(nextOf(n), tail);
+        dropStretch(nextOf(n), tail, owns);
 }
 
-void InnerNDLinkList::removeRange(Node* a, Node* b) {
+void InnerNDChain::removeRange(Node* a, Node* b, bool owns) {
     for (Node* p = a; p; p = nextOf(p)) {
         if (p == b) {
-            dropStretch(a, b);
+            dropStretch(a, b, owns);
             return;
         }
     }
-    dropStretch(b, a);
+    dropStretch(b, a, owns);
 }
 
 } // namespace KBL

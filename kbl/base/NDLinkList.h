@@ -51,36 +51,40 @@ public:
 
 // The chain inside the list. Invariants: head and tail are both null or both
 // set; the head's previous and the tail's next link are null; following next
-// links from head reaches tail.
-class InnerNDLinkList {
+// links from head reaches tail. The chain itself has no say over its nodes'
+// lives: the operations that drop nodes are told whether to delete them.
+class InnerNDChain {
 public:
     typedef InnerNDLinkListNode Node;
 
-    explicit InnerNDLinkList(bool ownsNodes) : head(nullptr), owns(ownsNodes), tail(nullptr) {}
-    // Drops every node: an owner deletes them, otherwise they are set free.
-    ~InnerNDLinkList() { clear(); }
-    InnerNDLinkList(const InnerNDLinkList&) = delete;
-    InnerNDLinkList& operator=(const InnerNDLinkList&) = delete;
+    InnerNDChain() : head(nullptr), tail(nullptr) {}
+    InnerNDChain(const InnerNDChain&) = delete;
+    InnerNDChain& operator=(const InnerNDChain&) = delete;
 
     static Node* nextOf(Node* n) { return static_cast<Node*>(n->next); }
     static Node* previousOf(Node* n) { return static_cast<Node*>(n->previous); }
 
     unsigned size() const;
-    void clear();
     bool contains(Node* n) const;
     Node* nodeAt(unsigned position) const; // 1-based; null for 0 or past the end
     unsigned indexOf(Node* n) const;
-    void prepend(Node* n);
-    void append(Node* n);
-    void linkBefore(Node* target, Node* n);
-    void linkAfter(Node* target, Node* n);
+    // The linking steps are small and run for every node a tree gains or
+    // loses: they are inline.
+    void prepend(Node* n) { linkBetween(nullptr, head, n); }
+    void append(Node* n) { linkBetween(tail, nullptr, n); }
+    void linkBefore(Node* target, Node* n) { linkBetween(previousOf(target), target, n); }
+    void linkAfter(Node* target, Node* n) { linkBetween(target, nextOf(target), n); }
     // Takes n out of the chain and clears both its links.
-    void unlink(Node* n);
+    void unlink(Node* n) {
+        join(previousOf(n), nextOf(n));
+        n->next = nullptr;
+        n->previous = nullptr;
+    }
     void replace(Node* old, Node* n);
     void swap(Node* a, Node* b);
     // Moves every node of other, in order, to the end of this chain in one
     // step, touching no node between the two ends; other is left empty.
-    void appendAllFrom(InnerNDLinkList& other) {
+    void appendAllFrom(InnerNDChain& other) {
         if (!other.head || &other == this)
             return;
         if (tail) {
@@ -92,42 +96,84 @@ public:
         tail = other.tail;
         other.head = other.tail = nullptr;
     }
-    void removeBefore(Node* n);
-    void removeAfter(Node* n);
-    void removeRange(Node* a, Node* b);
+
+    // Drop every node, those before n, those after n, or the stretch from a
+    // to b: deleted when owns, else set free.
+    void clear(bool owns);
+    void removeBefore(Node* n, bool owns);
+    void removeAfter(Node* n, bool owns);
+    void removeRange(Node* a, Node* b, bool owns);
 
     Node* head;
-    bool owns; // true: the nodes dropped in bulk are deleted
     Node* tail;
 
 private:
-    // Deletes n when the list owns its nodes, else clears its links; the
-    // caller has already taken it out of the chain or is discarding it.
-    void drop(Node* n);
+    // Deletes n when owns, else clears its links; the caller has already
+    // taken it out of the chain or is discarding it.
+    static void drop(Node* n, bool owns);
     // Drops the nodes from first through last and joins their neighbours.
-    void dropStretch(Node* first, Node* last);
+    void dropStretch(Node* first, Node* last, bool owns);
     // Makes after follow before; a null before stands for the front (after
     // becomes the head), a null after for the back (before becomes the tail).
-    void join(Node* before, Node* after);
+    void join(Node* before, Node* after) {
+        if (before)
+            before->next = after;
+        else
+            head = after;
+        if (after)
+            after->previous = before;
+        else
+            tail = before;
+    }
     // Links n in between two neighbours, either of them null at an end.
-    void linkBetween(Node* before, Node* after, Node* n);
+    void linkBetween(Node* before, Node* after, Node* n) {
+        join(before, n);
+        join(n, after);
+    }
+};
+
+// A chain that either owns its nodes or not, as it was made.
+class InnerNDLinkList : public InnerNDChain {
+public:
+    explicit InnerNDLinkList(bool ownsNodes) : owns(ownsNodes) {}
+    // Drops every node: an owner deletes them, otherwise they are set free.
+    ~InnerNDLinkList() { clear(); }
+
+    void clear() { InnerNDChain::clear(owns); }
+    void removeBefore(Node* n) { InnerNDChain::removeBefore(n, owns); }
+    void removeAfter(Node* n) { InnerNDChain::removeAfter(n, owns); }
+    void removeRange(Node* a, Node* b) { InnerNDChain::removeRange(a, b, owns); }
+
+    bool owns; // true: the nodes dropped in bulk are deleted
+};
+
+// A chain that always owns its nodes, two pointers wide: the children of a
+// tree node, where a flag beside them would cost a word in every node.
+class InnerNDOwningChain : public InnerNDChain {
+public:
+    ~InnerNDOwningChain() { clear(); }
+
+    void clear() { InnerNDChain::clear(true); }
+    void removeBefore(Node* n) { InnerNDChain::removeBefore(n, true); }
+    void removeAfter(Node* n) { InnerNDChain::removeAfter(n, true); }
+    void removeRange(Node* a, Node* b) { InnerNDChain::removeRange(a, b, true); }
 };
 
 template <class T> class NDLinkListIterator : public Iterator<T> {
 public:
-    explicit NDLinkListIterator(const InnerNDLinkList* chain) : list(chain), node(chain->head) {}
+    explicit NDLinkListIterator(const InnerNDChain* chain) : list(chain), node(chain->head) {}
 
     T* current() override { return cast(node); }
     T* next() override {
         InnerNDLinkListNode* n = node;
         if (n)
-            node = InnerNDLinkList::nextOf(n);
+            node = InnerNDChain::nextOf(n);
         return cast(n);
     }
     T* prev() override {
         InnerNDLinkListNode* n = node;
         if (n)
-            node = InnerNDLinkList::previousOf(n);
+            node = InnerNDChain::previousOf(n);
         return cast(n);
     }
     T* first() override {
@@ -145,7 +191,7 @@ public:
         if (!node)
             return 0;
         unsigned i = 0;
-        for (InnerNDLinkListNode* p = list->head; p; p = InnerNDLinkList::nextOf(p)) {
+        for (InnerNDLinkListNode* p = list->head; p; p = InnerNDChain::nextOf(p)) {
             ++i;
             if (p == node)
                 return i;
@@ -153,87 +199,87 @@ public:
         return i;
     }
 
-    const InnerNDLinkList* list;
+    const InnerNDChain* list;
     InnerNDLinkListNode* node;
 
 private:
     static T* cast(InnerNDLinkListNode* n) { return static_cast<T*>(n); }
 };
 
-template <class T> class NDLinkList : public List<T> {
+// The list operations over a chain that the derived class reaches through
+// links(): one held inside the list (NDLinkList), or one held elsewhere.
+template <class T, class Chain, class Derived> class NDChainList : public List<T> {
 public:
-    explicit NDLinkList(bool ownsNodes) : chain(ownsNodes) {}
-
-    bool isEmpty() const override { return chain.head == nullptr; }
-    unsigned size() const override { return chain.size(); }
+    bool isEmpty() const override { return chainRef().head == nullptr; }
+    unsigned size() const override { return chainRef().size(); }
     // A null node is ignored; the answer is true all the same.
     bool add(T* node) override {
         append(node);
         return true;
     }
     // Only unlinks: the node belongs to the caller afterwards.
-    bool remove(T* node) override { return onNode(&InnerNDLinkList::unlink, node); }
-    void clear() override { chain.clear(); }
-    bool contains(T* node) const override { return node && chain.contains(node); }
-    Iterator<T>* iterator() const override { return new NDLinkListIterator<T>(&chain); }
+    bool remove(T* node) override { return onNode(&Chain::unlink, node); }
+    void clear() override { chainRef().clear(); }
+    bool contains(T* node) const override { return node && chainRef().contains(node); }
+    Iterator<T>* iterator() const override { return new NDLinkListIterator<T>(&chainRef()); }
 
-    T* getAt(unsigned index) const override { return cast(chain.nodeAt(index + 1)); }
-    unsigned indexOf(T* node) const override { return node ? chain.indexOf(node) : 0; }
+    T* getAt(unsigned index) const override { return cast(chainRef().nodeAt(index + 1)); }
+    unsigned indexOf(T* node) const override { return node ? chainRef().indexOf(node) : 0; }
     T* previousOf(T* node) const override {
-        return node ? cast(InnerNDLinkList::previousOf(node)) : nullptr;
+        return node ? cast(InnerNDChain::previousOf(node)) : nullptr;
     }
     T* nextOf(T* node) const override {
-        return node ? cast(InnerNDLinkList::nextOf(node)) : nullptr;
+        return node ? cast(InnerNDChain::nextOf(node)) : nullptr;
     }
-    T* first() const override { return cast(chain.head); }
-    T* last() const override { return cast(chain.tail); }
-    void prepend(T* node) override { onNode(&InnerNDLinkList::prepend, node); }
-    T* removeFirst() override { return takeOut(chain.head); }
-    void append(T* node) override { onNode(&InnerNDLinkList::append, node); }
-    T* removeLast() override { return takeOut(chain.tail); }
+    T* first() const override { return cast(chainRef().head); }
+    T* last() const override { return cast(chainRef().tail); }
+    void prepend(T* node) override { onNode(&Chain::prepend, node); }
+    T* removeFirst() override { return takeOut(chainRef().head); }
+    void append(T* node) override { onNode(&Chain::append, node); }
+    T* removeLast() override { return takeOut(chainRef().tail); }
     bool insertBefore(T* target, T* node) override {
-        return onPair(&InnerNDLinkList::linkBefore, target, node);
+        return onPair(&Chain::linkBefore, target, node);
     }
     bool insertBefore(unsigned position, T* node) override {
-        return onPair(&InnerNDLinkList::linkBefore, chain.nodeAt(position), node);
+        return onPair(&Chain::linkBefore, chainRef().nodeAt(position), node);
     }
     bool insertAfter(T* target, T* node) override {
-        return onPair(&InnerNDLinkList::linkAfter, target, node);
+        return onPair(&Chain::linkAfter, target, node);
     }
     bool insertAfter(unsigned position, T* node) override {
-        return onPair(&InnerNDLinkList::linkAfter, chain.nodeAt(position), node);
+        return onPair(&Chain::linkAfter, chainRef().nodeAt(position), node);
     }
-    bool removeAt(unsigned position) override { return takeOut(chain.nodeAt(position)) != nullptr; }
+    bool removeAt(unsigned position) override { return takeOut(chainRef().nodeAt(position)) != nullptr; }
     // The old node is unlinked, not deleted.
     bool replace(T* old, T* node) override {
-        return onPair(&InnerNDLinkList::replace, old, node);
+        return onPair(&Chain::replace, old, node);
     }
     bool setAt(unsigned position, T* node) override {
-        return onPair(&InnerNDLinkList::replace, chain.nodeAt(position), node);
+        return onPair(&Chain::replace, chainRef().nodeAt(position), node);
     }
     bool swap(unsigned a, unsigned b) override {
-        return onPair(&InnerNDLinkList::swap, chain.nodeAt(a), chain.nodeAt(b));
+        return onPair(&Chain::swap, chainRef().nodeAt(a), chainRef().nodeAt(b));
     }
-    bool swap(T* a, T* b) override { return onPair(&InnerNDLinkList::swap, a, b); }
-    bool removeBefore(T* node) override { return onNode(&InnerNDLinkList::removeBefore, node); }
+    bool swap(T* a, T* b) override { return onPair(&Chain::swap, a, b); }
+    bool removeBefore(T* node) override { return onNode(&Chain::removeBefore, node); }
     bool removeBefore(unsigned position) override {
-        return onNode(&InnerNDLinkList::removeBefore, chain.nodeAt(position));
+        return onNode(&Chain::removeBefore, chainRef().nodeAt(position));
     }
-    bool removeAfter(T* node) override { return onNode(&InnerNDLinkList::removeAfter, node); }
+    bool removeAfter(T* node) override { return onNode(&Chain::removeAfter, node); }
     bool removeAfter(unsigned position) override {
-        return onNode(&InnerNDLinkList::removeAfter, chain.nodeAt(position));
+        return onNode(&Chain::removeAfter, chainRef().nodeAt(position));
     }
-    bool removeRange(T* a, T* b) override { return onPair(&InnerNDLinkList::removeRange, a, b); }
+    bool removeRange(T* a, T* b) override { return onPair(&Chain::removeRange, a, b); }
     bool removeRange(unsigned a, unsigned b) override {
-        return onPair(&InnerNDLinkList::removeRange, chain.nodeAt(a), chain.nodeAt(b));
+        return onPair(&Chain::removeRange, chainRef().nodeAt(a), chainRef().nodeAt(b));
     }
-
-    InnerNDLinkList chain;
 
 private:
-    typedef InnerNDLinkList::Node Link;
-    typedef void (InnerNDLinkList::*NodeOp)(Link*);
-    typedef void (InnerNDLinkList::*PairOp)(Link*, Link*);
+    typedef InnerNDChain::Node Link;
+    typedef void (Chain::*NodeOp)(Link*);
+    typedef void (Chain::*PairOp)(Link*, Link*);
+
+    Chain& chainRef() const { return static_cast<const Derived*>(this)->links(); }
 
     static T* cast(Link* n) { return static_cast<T*>(n); }
     // Every operation refuses a null node (one given or one not found) and
@@ -241,16 +287,25 @@ private:
     bool onNode(NodeOp op, Link* n) {
         if (!n)
             return false;
-        (chain.*op)(n);
+        (chainRef().*op)(n);
         return true;
     }
     bool onPair(PairOp op, Link* a, Link* b) {
         if (!a || !b)
             return false;
-        (chain.*op)(a, b);
+        (chainRef().*op)(a, b);
         return true;
     }
-    T* takeOut(Link* n) { return onNode(&InnerNDLinkList::unlink, n) ? cast(n) : nullptr; }
+    T* takeOut(Link* n) { return onNode(&Chain::unlink, n) ? cast(n) : nullptr; }
+};
+
+template <class T> class NDLinkList : public NDChainList<T, InnerNDLinkList, NDLinkList<T>> {
+public:
+    explicit NDLinkList(bool ownsNodes) : chain(ownsNodes) {}
+
+    InnerNDLinkList& links() const { return const_cast<InnerNDLinkList&>(chain); }
+
+    InnerNDLinkList chain;
 };
 
 } // namespace KBL

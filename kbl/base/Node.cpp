@@ -17,6 +17,19 @@ const unsigned kNewStringUnits = 10;
 // Starts loading the parts of a node past its first cache line: a tree is
 // torn down by following links into memory that is rarely still cached,
 // and a load begun while the node before is being taken apart is no wait.
+Node* asNode(InnerNDChain::Node* link) { return static_cast<Node*>(link); }
+
+// The list behind the face of a node's children: the node's own chain,
+// reached through a pointer. Deleting it leaves the chain alone.
+class ChildView : public NDChainList<Node, InnerNDOwningChain, ChildView> {
+public:
+    explicit ChildView(InnerNDOwningChain* chain) : target(chain) {}
+    InnerNDOwningChain& links() const { return *target; }
+
+private:
+    InnerNDOwningChain* target;
+};
+
 inline void prefetchNode(const Node* n) {
     const char* p = reinterpret_cast<const char*>(n);
     for (unsigned offset = 64; offset < sizeof(Node); offset += 64)
@@ -26,30 +39,22 @@ inline void prefetchNode(const Node* n) {
 
 NodeExtension::~NodeExtension() {}
 
-// Nodes made without a value (elements, attributes before their value is
-// set, documents) take no buffer for it until text goes in.
-Node::Node(Document* owner, unsigned short type)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {}
-
-// A null value takes no buffer either: the empty texts of a new paragraph
-// are many, and whoever fills one in place gets the usual room from
-// nodeValueString.
-Node::Node(Document* owner, unsigned short type, const TSubString<char>* value)
-    : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), childList(true),
-      childNodes(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
-      nodeValue(TString<char>::Unallocated()), namespaceNames(nullptr) {
-    if (value)
-        nodeValue.assign(*value);
-}
-
 Node::Node(const Node& src)
     : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), explicitEndTag(0), childList(true), childNodes(nullptr), attributeMap(nullptr),
+      nodeType(src.nodeType), explicitEndTag(0), attributeMap(nullptr),
       extension(nullptr), nodeName(src.nodeName), nodeValue(TString<char>::Unallocated()),
-      namespaceNames(src.namespaceNames ? new NamespaceNames(*src.namespaceNames) : nullptr) {
+      seldom(nullptr) {
     nodeValue.assign(src.nodeValue);
+    // The names are copied; the face of the children is the source's own.
+    // Last, so that nothing that throws comes after the block is made.
+    if (const Seldom* names = src.seldom) {
+        if (names->prefix || names->localName || names->namespaceURI) {
+            Seldom& own = ownSeldom();
+            own.prefix = names->prefix;
+            own.localName = names->localName;
+            own.namespaceURI = names->namespaceURI;
+        }
+    }
 }
 
 Node::~Node() {
@@ -63,10 +68,11 @@ Node::~Node() {
     // node then goes back to the pool after all that was made after it, so
     // the pool hands the blocks out again in the order a tree is built, and
     // the next tree is laid out in memory as it is read and walked.
-    while (Node* child = childList.removeLast()) {
+    while (Node* child = asNode(childList.tail)) {
+        childList.unlink(child);
         // The child before was reached by the unlinking; its remaining lines
         // and the child before it load while this child's subtree goes.
-        if (Node* preceding = childList.last()) {
+        if (Node* preceding = asNode(childList.tail)) {
             prefetchNode(preceding);
             if (Node* before = preceding->previousLink())
                 __builtin_prefetch(before);
@@ -75,11 +81,10 @@ Node::~Node() {
     }
     delete attributeMap;
     delete extension;
-    delete namespaceNames;
-    if (childNodes) {
-        // The list is a member of this node, not the face's to delete.
-        childNodes->target = nullptr;
-        delete childNodes;
+    if (seldom) {
+        // The face deletes its view of the children, not the children.
+        delete seldom->childNodes;
+        delete seldom;
     }
 }
 
@@ -100,36 +105,37 @@ void Node::setNodeValue(const char* text) { nodeValue.assign(text); }
 void Node::setNodeValue(const TSubString<char>& text) { nodeValue.assign(text); }
 void Node::setNodeValue(const TString<char>& text) { nodeValue.assign(text); }
 
-Node::NamespaceNames& Node::ownNamespaceNames() {
-    if (!namespaceNames)
-        namespaceNames = new NamespaceNames{nullptr, nullptr, nullptr};
-    return *namespaceNames;
+Node::Seldom& Node::ownSeldom() {
+    if (!seldom)
+        seldom = new Seldom;
+    return *seldom;
 }
 
 void Node::setPrefixAtom(const TString<char>* atom) {
     // A null prefix on a node without namespace names changes nothing.
-    if (atom || namespaceNames)
-        ownNamespaceNames().prefix = atom;
+    if (atom || seldom)
+        ownSeldom().prefix = atom;
 }
 
-const TString<char>* Node::getPrefix() const { return namespaceNames ? namespaceNames->prefix : nullptr; }
+const TString<char>* Node::getPrefix() const { return seldom ? seldom->prefix : nullptr; }
 void Node::setPrefix(const char* p) { setPrefixAtom(ownerDocument->internPrefix(p)); }
 void Node::setPrefix(const TString<char>& p) { setPrefixAtom(ownerDocument->internPrefix(p)); }
 void Node::setPrefix(const TSubString<char>* p) {
     setPrefixAtom(p ? ownerDocument->internPrefix(*p) : nullptr);
 }
 
-const TString<char>* Node::getLocalName() const { return namespaceNames ? namespaceNames->localName : nullptr; }
+const TString<char>* Node::getLocalName() const { return seldom ? seldom->localName : nullptr; }
 const TString<char>* Node::getNamespaceURI() const {
-    return namespaceNames ? namespaceNames->namespaceURI : nullptr;
+    return seldom ? seldom->namespaceURI : nullptr;
 }
 NodeList* Node::getChildNodes() {
-    if (!childNodes)
-        childNodes = new NNodeList(&childList);
-    return childNodes;
+    Seldom& s = ownSeldom();
+    if (!s.childNodes)
+        s.childNodes = new NNodeList(new ChildView(&childList));
+    return s.childNodes;
 }
-Node* Node::getFirstChild() const { return childList.first(); }
-Node* Node::getLastChild() const { return childList.last(); }
+Node* Node::getFirstChild() const { return asNode(childList.head); }
+Node* Node::getLastChild() const { return asNode(childList.tail); }
 Node* Node::getPreviousSibling() const { return previousLink(); }
 Node* Node::getNextSibling() const { return nextLink(); }
 NamedNodeMap* Node::getAttributes() const { return &attributes(); }
@@ -138,7 +144,7 @@ Document* Node::getOwnerDocument() const { return ownerDocument; }
 Node* Node::insertBefore(Node* newChild, Node* refChild) {
     if (!refChild)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    childList.insertBefore(refChild, newChild);
+    childList.linkBefore(refChild, newChild);
     newChild->parentNode = this;
     return newChild;
 }
@@ -146,7 +152,7 @@ Node* Node::insertBefore(Node* newChild, Node* refChild) {
 Node* Node::insertAfter(Node* newChild, Node* refChild) {
     if (!refChild)
         throw DOMException{DOMException::NOT_FOUND_ERR};
-    childList.insertAfter(refChild, newChild);
+    childList.linkAfter(refChild, newChild);
     newChild->parentNode = this;
     return newChild;
 }
@@ -159,30 +165,24 @@ Node* Node::replaceChild(Node* newChild, Node* oldChild) {
 }
 
 Node* Node::removeChild(Node* oldChild) {
-    childList.remove(oldChild);
+    childList.unlink(oldChild);
     oldChild->parentNode = nullptr;
     return oldChild;
 }
 
-Node* Node::appendChild(Node* newChild) {
-    childList.append(newChild);
-    newChild->parentNode = this;
-    return newChild;
-}
-
-bool Node::hasChildNodes() const { return !childList.isEmpty(); }
+bool Node::hasChildNodes() const { return childList.head != nullptr; }
 
 void Node::output(XMLOutputter&) const {}
 
 void Node::setNodeName(const TSubString<char>& name) {
     nodeName = ownerDocument->internName(name);
-    delete namespaceNames;
-    namespaceNames = nullptr;
+    if (Seldom* ns = seldom)
+        ns->prefix = ns->localName = ns->namespaceURI = nullptr;
 }
 
 void Node::setNodeNameNS(const TSubString<char>& uri, const TSubString<char>& qualifiedName) {
     nodeName = ownerDocument->internName(qualifiedName);
-    NamespaceNames& ns = ownNamespaceNames();
+    Seldom& ns = ownSeldom();
     ns.namespaceURI = ownerDocument->internNamespaceURI(uri);
     ns.prefix = ownerDocument->prefixOf(qualifiedName);
     ns.localName = ownerDocument->localNameOf(qualifiedName);
@@ -277,7 +277,7 @@ void Node::absorbFollowingTexts() {
             p->offset += shift;
             bufferPointers.append(p);
         }
-        parentNode->childList.remove(next);
+        parentNode->childList.unlink(next);
         next->parentNode = nullptr;
         delete next;
     }
@@ -287,7 +287,7 @@ void Node::rehome(Document* doc) {
     ownerDocument = doc;
     if (nodeName)
         nodeName = doc->internName(*nodeName);
-    if (NamespaceNames* ns = namespaceNames) {
+    if (Seldom* ns = seldom) {
         if (ns->prefix)
             ns->prefix = doc->internPrefix(*ns->prefix);
         if (ns->localName)

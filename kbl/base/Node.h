@@ -110,10 +110,20 @@ public:
         DTD_PENTITY_NODE = 1003
     };
 
-    Node(Document* owner, unsigned short type);
+    // Nodes made without a value (elements, attributes before their value
+    // is set, documents) take no buffer for it until text goes in. Made
+    // here, in the maker: every member is set once and nothing is called.
+    Node(Document* owner, unsigned short type)
+        : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), attributeMap(nullptr),
+          extension(nullptr), nodeName(nullptr), nodeValue(TString<char>::Unallocated()), seldom(nullptr) {}
     // The same with the value a copy of the view (empty for null), for the
-    // kinds that are made with their data.
-    Node(Document* owner, unsigned short type, const TSubString<char>* value);
+    // kinds that are made with their data. A null value takes no buffer
+    // either: the empty texts of a new paragraph are many, and whoever fills
+    // one in place gets the usual room from nodeValueString.
+    Node(Document* owner, unsigned short type, const TSubString<char>* value) : Node(owner, type) {
+        if (value)
+            nodeValue.assign(*value);
+    }
     // The copy behind the clone operations: document, type, name atoms and a
     // copy of the value; no links, children, attributes, positions or
     // extension.
@@ -160,7 +170,13 @@ public:
     // oldChild is not deleted: it belongs to the caller afterwards.
     virtual Node* replaceChild(Node* newChild, Node* oldChild);
     virtual Node* removeChild(Node* oldChild);
-    virtual Node* appendChild(Node* newChild);
+    // Defined here so that a maker of many nodes can call it without the
+    // dispatch (as Node::appendChild: no class overrides it).
+    virtual Node* appendChild(Node* newChild) {
+        childList.append(newChild);
+        newChild->parentNode = this;
+        return newChild;
+    }
     virtual bool hasChildNodes() const;
     // A new node of the same document in no tree; null for the kinds that are
     // never cloned.
@@ -210,14 +226,11 @@ public:
     unsigned char explicitEndTag;
 
 private:
-    // The children are chained through their own links in this owning list,
-    // which lives inside the node; childNodes is its public face and is
-    // cut loose from it before the node ends, so that it does not delete it.
-    NDLinkList<Node> childList;
-
-    // The public face of childList, made when first asked for: few nodes
-    // are ever asked.
-    NNodeList* childNodes;
+    // The children are chained through their own links in this owning chain,
+    // which lives inside the node, two pointers wide. Its public face
+    // (getChildNodes) is a view of it that leaves the children alone when
+    // the face is deleted.
+    InnerNDOwningChain childList;
 
 protected:
     // The attribute map, made when an attribute first goes in or the map
@@ -256,21 +269,23 @@ private:
     // Reads the name and the type of each node it searches or takes in.
     friend class NamedNodeMap;
 
-    // The names of a node named with a namespace. Nearly every node of a
-    // tree has none of them, so a node carries one pointer, null until one
-    // of the three is set, instead of three.
-    struct NamespaceNames {
-        const TString<char>* prefix;
-        const TString<char>* localName;
-        const TString<char>* namespaceURI;
+    // What few nodes of a tree ever have: the names of a node named with a
+    // namespace, and the public face of the children, made when first asked
+    // for. A node carries one pointer, null until one of them is set,
+    // instead of four.
+    struct Seldom {
+        const TString<char>* prefix = nullptr;
+        const TString<char>* localName = nullptr;
+        const TString<char>* namespaceURI = nullptr;
+        NNodeList* childNodes = nullptr;
 
         static void* operator new(std::size_t bytes) { return BlockPool::take(bytes); }
         static void operator delete(void* block, std::size_t bytes) { BlockPool::give(block, bytes); }
     };
-    NamespaceNames* namespaceNames;
+    Seldom* seldom;
 
-    // The names, made when the first of them is set.
-    NamespaceNames& ownNamespaceNames();
+    // The block, made when the first of its parts is set.
+    Seldom& ownSeldom();
     void setPrefixAtom(const TString<char>* atom);
 
     void absorbFollowingTexts();

@@ -191,19 +191,7 @@ template <class T> void TString<T>::initFrom(const T* p, unsigned n) {
 
 template <class T> TString<T>::TString() { initEmpty(); }
 
-namespace {
-// What an unallocated string of each width points at. Every write reaches
-// the buffer only after a check against the capacity, which is 0 there, so
-// the unit stays 0.
-template <class T> struct NoBuffer {
-    static T unit[1];
-};
-template <class T> T NoBuffer<T>::unit[1] = {0};
-} // namespace
-
-template <class T> TString<T>::TString(Unallocated) : buffer(NoBuffer<T>::unit), capacity(0) {
-    this->start = this->end = 0;
-}
+template <class T> T TString<T>::noBuffer[1] = {0};
 
 template <class T> TString<T>::TString(const TSubString<T>* view) {
     if (view)

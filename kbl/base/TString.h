@@ -82,7 +82,7 @@ public:
     // strings of a tree that stay empty (the value of every element). Its
     // capacity reads 0 until then.
     struct Unallocated {};
-    explicit TString(Unallocated);
+    explicit TString(Unallocated) : buffer(noBuffer), capacity(0) { this->start = this->end = 0; }
     ~TString() override;
 
     T* data() const override { return buffer + this->start; }
@@ -135,6 +135,11 @@ private:
     bool overlapsBuffer(const T* p, unsigned n) const;
     void appendUnits(const T* p, unsigned n);
     bool insertUnits(unsigned pos, const T* p, unsigned n);
+
+    // What an unallocated string points at. Every write reaches the buffer
+    // only after a check against the capacity, which is 0 there, so the
+    // unit stays 0.
+    static T noBuffer[1];
 
     // Invariants: start <= end <= capacity in units; buffer is never null;
     // capacity is at least 1 byte, or 0 for an empty string that has no

@@ -321,6 +321,40 @@ TEST(Node, ChildListViewIsOneLiveView) {
     delete root;
 }
 
+// The face of the children and the namespace names are kept together, apart
+// from the node: renaming clears the names and keeps the face, and a clone
+// takes the names but makes a face of its own.
+TEST(Node, ChildListViewAndNamespaceNamesLiveTogether) {
+    Document doc;
+    Element* e = doc.createElementNS(S("urn:x"), S("x:item"));
+    NodeList* view = e->getChildNodes();
+    Node* a = e->appendChild(doc.createElement("a"));
+    EXPECT_EQ(e->getLocalName(), doc.internName("item"));
+
+    std::unique_ptr<Node> clone(e->cloneNode(true));
+    EXPECT_EQ(clone->getPrefix(), doc.internPrefix("x"));
+    EXPECT_EQ(clone->getLocalName(), doc.internName("item"));
+    EXPECT_EQ(clone->getNamespaceURI(), doc.internNamespaceURI("urn:x"));
+    NodeList* cloneView = clone->getChildNodes();
+    EXPECT_NE(cloneView, view);
+    EXPECT_EQ(cloneView->size(), 1u);
+    EXPECT_NE(cloneView->first(), a);
+
+    e->setNodeName(S("plain"));
+    EXPECT_EQ(e->getPrefix(), nullptr);
+    EXPECT_EQ(e->getLocalName(), nullptr);
+    EXPECT_EQ(e->getNamespaceURI(), nullptr);
+    EXPECT_EQ(e->getChildNodes(), view);
+    EXPECT_EQ(view->first(), a);
+
+    // Changed through the face, seen by the node, which deletes the child
+    // with itself.
+    Node* b = doc.createElement("b");
+    view->append(b);
+    EXPECT_EQ(e->getLastChild(), b);
+    delete e;
+}
+
 TEST(Node, CopyContentsToReplacesSameNamedAttributesAndAppendsClones) {
     Document doc;
     Element* src = doc.createElement("s");
