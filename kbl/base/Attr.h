@@ -12,7 +12,7 @@ class Attr final : public Node {
 public:
     explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
     // Named by an atom of the owner document, as the factories and the
-    // setters make them: specified.
+    // setters make them, and marked as given rather than defaulted.
     Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), specified(1), ownerElement(nullptr) {
         nodeName = atom;
     }
