@@ -272,8 +272,6 @@ void BesPage::setHeadLine(BesCells&& raw) {
         head += chars[bytes[kept]];
 }
 
-bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }
-
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);
     out->append(rawHead.data(), rawHead.size());

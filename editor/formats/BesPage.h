@@ -276,7 +276,8 @@ public:
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
     // Equal head texts, both numbered or both not; the numbers may differ.
-    bool isSameHead(const BesPage& other) const;
+    // Asked of every page two and three times over, so it stays inline.
+    bool isSameHead(const BesPage& other) const { return numbered == other.numbered && head == other.head; }
 
     void addLine(BesLine line) { lines.push_back(std::move(line)); }
     // The record body: page start, head line, then each line with the
