@@ -24,10 +24,13 @@ struct CellTable {
     // Every byte's digit value as besDigitValue gives it.
     unsigned char digits[256];
     // The two characters of two cells side by side, by the two bytes as
-    // a little-endian number; set for pairs of cells only, the rest stay
-    // zero and are never asked for.
+    // a little-endian number. Characters lie below 0x80, so a pair with
+    // a byte that is no cell is told by the top bits kNotCells sets.
+    static const std::uint16_t kNotCells = 0x8080;
     std::uint16_t pairs[65536];
     CellTable() {
+        for (std::uint16_t& pair : pairs)
+            pair = kNotCells;
         std::memset(digits, 10, sizeof digits);
         for (unsigned d = 0; d < 10; ++d)
             digits[kDigitCells[d]] = static_cast<unsigned char>(d);
@@ -150,24 +153,19 @@ size_t BesLine::appendNabcc(std::string* out) const {
 
 namespace {
 
-// Eight bytes that are all cells (0xA0 to 0xDF, each of which has a
-// character): a byte plus 0x60 then lies below 0x40, added byte by byte
-// without carries between them.
-inline bool allCells(const unsigned char* p) {
-    std::uint64_t block;
-    std::memcpy(&block, p, 8);
-    const std::uint64_t moved = ((block & 0x7F7F7F7F7F7F7F7Full) + 0x6060606060606060ull) ^
-                                (block & 0x8080808080808080ull);
-    return (moved & 0xC0C0C0C0C0C0C0C0ull) == 0;
-}
-
-// The characters of eight cells, two at a time.
-inline void eightChars(const std::uint16_t* pairs, const unsigned char* cells, char* to) {
+// The characters of eight cells, two at a time, written at `to` only
+// when all eight bytes are cells; false, writing nothing, otherwise.
+inline bool eightChars(const std::uint16_t* pairs, const unsigned char* cells, char* to) {
+    std::uint64_t chars = 0;
     for (unsigned k = 0; k < 8; k += 2) {
         std::uint16_t two;
         std::memcpy(&two, cells + k, 2);
-        std::memcpy(to + k, &pairs[two], 2);
+        chars |= static_cast<std::uint64_t>(pairs[two]) << (k * 8);
     }
+    if ((chars & 0x8080808080808080ull) != 0)
+        return false;
+    std::memcpy(to, &chars, 8);
+    return true;
 }
 
 } // namespace
@@ -182,17 +180,14 @@ size_t BesLine::writeNabcc(char* to) const {
     if (length != 0 && (cells[length - 1] == BesByte::kParagraphEnd || cells[length - 1] == BesByte::kPageEnd))
         --cellsEnd;
     size_t i = 0;
-    while (cellsEnd - i >= 8 && allCells(cells + i)) {
-        eightChars(table.pairs, cells + i, to + i);
+    while (cellsEnd - i >= 8 && eightChars(table.pairs, cells + i, to + i))
         i += 8;
-    }
     // While every byte is a cell, each character stands where its cell
     // does, so the last eight cells may be taken again with those before
     // them, rather than one by one.
-    if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 && allCells(cells + cellsEnd - 8)) {
-        eightChars(table.pairs, cells + cellsEnd - 8, to + cellsEnd - 8);
+    if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 &&
+        eightChars(table.pairs, cells + cellsEnd - 8, to + cellsEnd - 8))
         return cellsEnd;
-    }
     size_t n = i;
     for (; i < length; ++i) {
         const unsigned char b = cells[i];
@@ -276,8 +271,6 @@ void BesPage::setHeadLine(BesCells&& raw) {
     for (; kept < used && chars[bytes[kept]] != 0; ++kept)
         head += chars[bytes[kept]];
 }
-
-bool BesPage::isSameHead(const BesPage& other) const { return head == other.head && numbered == other.numbered; }
 
 void BesPage::serialize(std::string* out) const {
     *out += static_cast<char>(BesByte::kPageStart);

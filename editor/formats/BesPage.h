@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The pages of a BES braille file. Page cells are 0xA0 + dot pattern; a few
 // bytes above and below that range mark lines, indents and paragraph ends.
 // Byte strings hold the cells exactly as stored.
@@ -64,12 +68,11 @@ inline size_t firstFlagged(std::uint64_t flagged) { return static_cast<size_t>(_
 
 } // namespace BesScan
 
-// The first position from `from` on, before `end`, that holds a byte
-// for which isBesControlByte holds; `end` when there is none. Asked once
-// a line, so it stays inline.
-inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
-    using BesScan::firstFlagged;
-    using BesScan::topNibbleBytes;
+namespace BesScan {
+
+// nextBesControlByte a word of eight bytes at a time, for builds whose
+// processor may lack the vector instructions.
+inline size_t nextControlByteInWords(const unsigned char* bytes, size_t from, size_t end) {
     size_t i = from;
     // Cells and line ends all lie below 0xF0, so sixteen bytes at a time
     // are passed over while none of them reaches it.
@@ -99,6 +102,59 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
     while (i < end && !isBesControlByte(bytes[i]))
         ++i;
     return i;
+}
+
+#if defined(__SSE2__)
+// The bytes of sixteen at p that lie at or above the heading mark, a bit
+// each, the first byte lowest.
+inline unsigned topRangeBits(const unsigned char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i least = _mm_set1_epi8(static_cast<char>(BesByte::kHeading));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, least), v)));
+}
+
+// The first of the bytes flagged in bits, counted from base, that is a
+// control byte; end when none is.
+inline size_t firstControlOf(const unsigned char* bytes, size_t base, unsigned bits, size_t end) {
+    for (; bits != 0; bits &= bits - 1) {
+        const size_t at = base + static_cast<size_t>(__builtin_ctz(bits));
+        if (isBesControlByte(bytes[at]))
+            return at;
+    }
+    return end;
+}
+
+// nextBesControlByte sixteen bytes at a time with the vector instructions
+// every x86-64 processor has.
+inline size_t nextControlByteInVectors(const unsigned char* bytes, size_t from, size_t end) {
+    if (end - from < 16)
+        return nextControlByteInWords(bytes, from, end);
+    size_t i = from;
+    for (; end - i >= 16; i += 16)
+        if (const unsigned bits = topRangeBits(bytes + i)) {
+            const size_t at = firstControlOf(bytes, i, bits, end);
+            if (at != end)
+                return at;
+        }
+    if (i == end)
+        return end;
+    // The last sixteen bytes, less those already passed.
+    const size_t base = end - 16;
+    return firstControlOf(bytes, base, topRangeBits(bytes + base) >> (i - base) << (i - base), end);
+}
+#endif
+
+} // namespace BesScan
+
+// The first position from `from` on, before `end`, that holds a byte
+// for which isBesControlByte holds; `end` when there is none. Asked once
+// a line, so it stays inline.
+inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t end) {
+#if defined(__SSE2__)
+    return BesScan::nextControlByteInVectors(bytes, from, end);
+#else
+    return BesScan::nextControlByteInWords(bytes, from, end);
+#endif
 }
 
 // The cells of one line as stored. A file holds tens of thousands of
@@ -220,7 +276,8 @@ public:
     bool hasPageNumber() const { return numbered; }
     unsigned pageNumber() const { return number; }
     // Equal head texts, both numbered or both not; the numbers may differ.
-    bool isSameHead(const BesPage& other) const;
+    // Asked of every page two and three times over, so it stays inline.
+    bool isSameHead(const BesPage& other) const { return numbered == other.numbered && head == other.head; }
 
     void addLine(BesLine line) { lines.push_back(std::move(line)); }
     // The record body: page start, head line, then each line with the

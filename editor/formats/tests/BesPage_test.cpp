@@ -244,6 +244,10 @@ TEST(BesCells, NextControlByteAsAScanFindsIt) {
                         continue;
                     ASSERT_EQ(nextBesControlByte(raw(bytes), from, end), scan(bytes, from, end))
                         << "byte " << b << " at " << at << " from " << from << " to " << end;
+                    // The word by word scan stays the one of builds without
+                    // the vector instructions, so it is held to the same.
+                    ASSERT_EQ(BesScan::nextControlByteInWords(raw(bytes), from, end), scan(bytes, from, end))
+                        << "byte " << b << " at " << at << " from " << from << " to " << end << " by words";
                 }
         }
     // Bytes of the top range that end nothing, before one that does, in
@@ -258,6 +262,7 @@ TEST(BesCells, NextControlByteAsAScanFindsIt) {
     for (const Case& c : cases) {
         const std::string bytes = hexBytes(c.bytes);
         EXPECT_EQ(nextBesControlByte(raw(bytes), 0, bytes.size()), c.found) << c.bytes;
+        EXPECT_EQ(BesScan::nextControlByteInWords(raw(bytes), 0, bytes.size()), c.found) << c.bytes;
     }
 }
 
