@@ -204,7 +204,8 @@ int Node::getNodeValueInt() const {
 }
 
 Node* Node::findAncestor(const TString<char>* name) const {
-    for (Node* n = parentNode; n; n = n->parentNode)
+    // An attribute's parent word names its element, which is no ancestor.
+    for (Node* n = treeParent(); n; n = n->treeParent())
         if (n->nodeName == name)
             return n;
     return nullptr;
