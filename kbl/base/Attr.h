@@ -10,25 +10,21 @@ namespace KBL {
 // it and names its owner element), or deleted.
 class Attr final : public Node {
 public:
-    explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE) {}
+    explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), ownerElement(nullptr) {}
     // Named by an atom of the owner document, as the factories and the
     // setters make them: specified.
-    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE) {
+    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), ownerElement(nullptr) {
         nodeName = atom;
         specified = 1;
     }
     // The node copy plus the specified flag; in no map.
-    Attr(const Attr& src) : Node(src) { specified = src.specified; }
+    Attr(const Attr& src) : Node(src), ownerElement(nullptr) { specified = src.specified; }
     ~Attr() override;
 
     Node* cloneNode(bool deep) const override;
     void output(XMLOutputter& out) const override;
 
-    // An attribute is no child: it has no parent node. The element that
-    // holds it takes the parent's word, so that an attribute is no larger
-    // than any other node.
-    Node* getParentNode() const override;
-    Node* getOwnerElement() const { return parentNode; }
+    Node* getOwnerElement() const { return ownerElement; }
     void setValue(const TSubString<char>& value) { setNodeValue(value); }
     // The same from units and a count, without a call through the table of
     // the node's kinds: nothing derives from an attribute.
@@ -36,10 +32,8 @@ public:
 
 private:
     friend class NamedNodeMap;
-    void setOwnerElement(Node* element) { parentNode = element; }
+    Node* ownerElement;
 };
-
-static_assert(sizeof(void*) != 8 || sizeof(Attr) == sizeof(Node), "an attribute is a node's size");
 
 } // namespace KBL
 

@@ -187,12 +187,12 @@ void NamedNodeMap::put(KBL::Node* node) {
 
 void NamedNodeMap::adopt(KBL::Node* node) {
     if (node->nodeType == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->setOwnerElement(ownerNode);
+        static_cast<Attr*>(node)->ownerElement = ownerNode;
 }
 
 void NamedNodeMap::disown(KBL::Node* node) {
     if (node->nodeType == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->setOwnerElement(nullptr);
+        static_cast<Attr*>(node)->ownerElement = nullptr;
 }
 
 KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) const {
@@ -248,7 +248,7 @@ Attr* NamedNodeMap::attributeOrNew(const TString<char>* atom, Document* doc, boo
         slots()[count++] = a;
     else
         insertAt(at, a);
-    a->setOwnerElement(ownerNode);
+    a->ownerElement = ownerNode;
     *added = true;
     return a;
 }

@@ -204,8 +204,7 @@ int Node::getNodeValueInt() const {
 }
 
 Node* Node::findAncestor(const TString<char>* name) const {
-    // An attribute's parent word names its element, which is no ancestor.
-    for (Node* n = treeParent(); n; n = n->treeParent())
+    for (Node* n = parentNode; n; n = n->parentNode)
         if (n->nodeName == name)
             return n;
     return nullptr;
