@@ -10,14 +10,15 @@ namespace KBL {
 // it and names its owner element), or deleted.
 class Attr final : public Node {
 public:
-    explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), specified(0), ownerElement(nullptr) {}
+    explicit Attr(Document* owner) : Node(owner, ATTRIBUTE_NODE), ownerElement(nullptr) {}
     // Named by an atom of the owner document, as the factories and the
     // setters make them, and marked as given rather than defaulted.
-    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), specified(1), ownerElement(nullptr) {
+    Attr(Document* owner, const TString<char>* atom) : Node(owner, ATTRIBUTE_NODE), ownerElement(nullptr) {
         nodeName = atom;
+        specified = 1;
     }
     // The node copy plus the specified flag; in no map.
-    Attr(const Attr& src) : Node(src), specified(src.specified), ownerElement(nullptr) {}
+    Attr(const Attr& src) : Node(src), ownerElement(nullptr) { specified = src.specified; }
     ~Attr() override;
 
     Node* cloneNode(bool deep) const override;
@@ -28,9 +29,6 @@ public:
     // The same from units and a count, without a call through the table of
     // the node's kinds: nothing derives from an attribute.
     void setValueUnits(const char* units, unsigned length) { nodeValue.assign(units, length); }
-
-    // 1 for attributes made by the factories, the setters and the reader.
-    unsigned char specified;
 
 private:
     friend class NamedNodeMap;

@@ -15,8 +15,15 @@ typedef BlockPool::FreeBlock FreeBlock;
 typedef BlockPool::ThreadCache ThreadCache;
 const std::size_t kClasses = BlockPool::kClasses;
 const std::size_t kSlabBytes = 256 * 1024;
-// The slab header keeps blocks aligned as the general heap would.
-const std::size_t kSlabHeader = 16;
+// Blocks are cut from a cache line boundary on: a block whose size is a
+// multiple of a line (a node's) then spans no more lines than it must. The
+// slab's first bytes, before that boundary, link the slabs.
+const std::size_t kLine = 64;
+
+char* firstBlockOf(char* slab) {
+    std::size_t past = (reinterpret_cast<std::size_t>(slab) + sizeof(void*) + kLine - 1) & ~(kLine - 1);
+    return reinterpret_cast<char*>(past);
+}
 
 // Shared by every thread, under the lock: the batches handed over, and the
 // newest slab. Each slab starts with the address of the one made before it,
@@ -64,9 +71,10 @@ void* refill(ThreadCache& c, std::size_t k) {
         std::memcpy(slab, &newestSlab, sizeof newestSlab);
         newestSlab = slab;
     }
-    c.tail[k] = slab + kSlabHeader + blockBytes;
+    char* first = firstBlockOf(slab);
+    c.tail[k] = first + blockBytes;
     c.tailEnd[k] = slab + kSlabBytes;
-    return slab + kSlabHeader;
+    return first;
 }
 
 } // namespace

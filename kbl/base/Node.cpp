@@ -40,10 +40,9 @@ inline void prefetchNode(const Node* n) {
 NodeExtension::~NodeExtension() {}
 
 Node::Node(const Node& src)
-    : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr),
-      nodeType(src.nodeType), explicitEndTag(0), attributeMap(nullptr),
-      extension(nullptr), nodeName(src.nodeName), nodeValue(TString<char>::Unallocated()),
-      seldom(nullptr) {
+    : NDLinkListNode<Node>(), ownerDocument(src.ownerDocument), parentNode(nullptr), attributeMap(nullptr),
+      extension(nullptr), nodeName(src.nodeName), nodeValue(TString<char>::Unallocated()), nodeType(src.nodeType),
+      explicitEndTag(0), specified(0), seldom(nullptr) {
     nodeValue.assign(src.nodeValue);
     // The names are copied; the face of the children is the source's own.
     // Last, so that nothing that throws comes after the block is made.

@@ -114,8 +114,8 @@ public:
     // is set, documents) take no buffer for it until text goes in. Made
     // here, in the maker: every member is set once and nothing is called.
     Node(Document* owner, unsigned short type)
-        : ownerDocument(owner), parentNode(nullptr), nodeType(type), explicitEndTag(0), attributeMap(nullptr),
-          extension(nullptr), nodeName(nullptr), nodeValue(TString<char>::Unallocated()), seldom(nullptr) {}
+        : ownerDocument(owner), parentNode(nullptr), attributeMap(nullptr), extension(nullptr), nodeName(nullptr),
+          nodeValue(TString<char>::Unallocated()), nodeType(type), explicitEndTag(0), specified(0), seldom(nullptr) {}
     // The same with the value a copy of the view (empty for null), for the
     // kinds that are made with their data. A null value takes no buffer
     // either: the empty texts of a new paragraph are many, and whoever fills
@@ -218,12 +218,6 @@ public:
 protected:
     Document* ownerDocument;
     Node* parentNode;
-    unsigned short nodeType;
-
-public:
-    // Set by the reader on an empty element written with a separate end tag.
-    // It sits beside the type so that the two share one word.
-    unsigned char explicitEndTag;
 
 private:
     // The children are chained through their own links in this owning chain,
@@ -262,7 +256,17 @@ public:
 
 protected:
     const TString<char>* nodeName;
-    TString<char> nodeValue;
+    // The type and the two flags below take the room the value leaves
+    // behind its last field, so that a node is two cache lines.
+    [[no_unique_address]] TString<char> nodeValue;
+    unsigned short nodeType;
+
+public:
+    // Set by the reader on an empty element written with a separate end tag.
+    unsigned char explicitEndTag;
+    // Of an attribute: 1 for those made by the factories, the setters and
+    // the reader. Kept here, where it costs no room, for attributes only.
+    unsigned char specified;
 
 private:
     friend class Document;
@@ -293,6 +297,10 @@ private:
     // its owner and its name atoms become that document's.
     void rehome(Document* doc);
 };
+
+// Two cache lines with 64-bit pointers: a node's block, cut on a line
+// boundary, then never spans a third.
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 128, "a node is two cache lines");
 
 } // namespace KBL
 

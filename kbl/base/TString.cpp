@@ -53,7 +53,7 @@ template <class T> T sameCase(T c) { return c; }
 
 template <class T>
 TSubString<T>::TSubString(const TSubString<T>& src, unsigned from, unsigned count)
-    : TStringPtr<T>(src.target, 0) {
+    : TStringPtr<T>(src.viewTarget(), 0) {
     unsigned len = src.length();
     if (from > len)
         from = len;
@@ -69,12 +69,12 @@ TSubString<T>::TSubString(const TSubString<T>& src, unsigned from)
     : TSubString(src, from, src.length()) {}
 
 template <class T>
-TSubString<T>::TSubString(const TSubString<T>& other) : TStringPtr<T>(other.target, other.offset()) {
+TSubString<T>::TSubString(const TSubString<T>& other) : TStringPtr<T>(other.viewTarget(), other.offset()) {
     end = this->start + other.length();
 }
 
 template <class T> TSubString<T>& TSubString<T>::operator=(const TSubString<T>& other) {
-    this->target = other.target;
+    this->target = other.viewTarget();
     this->start = other.offset();
     end = this->start + other.length();
     return *this;

@@ -26,7 +26,17 @@ public:
 protected:
     TStringPtr() : target(this), start(0) {}
 
-    const TStringPtr<T>* target;
+    // What a view made of this one looks at: the same target. A string
+    // answers itself, its word here holding its buffer instead.
+    virtual const TStringPtr<T>* viewTarget() const { return target; }
+
+    // A view names the string whose text it shows; a string, which is its
+    // own target, keeps the address of its units in the same word, so that
+    // each of the many strings of a tree is a pointer smaller.
+    union {
+        const TStringPtr<T>* target;
+        T* buffer;
+    };
     unsigned start;
 };
 
@@ -82,14 +92,17 @@ public:
     // strings of a tree that stay empty (the value of every element). Its
     // capacity reads 0 until then.
     struct Unallocated {};
-    explicit TString(Unallocated) : buffer(noBuffer), capacity(0) { this->start = this->end = 0; }
+    explicit TString(Unallocated) : capacity(0) {
+        this->buffer = noBuffer;
+        this->start = this->end = 0;
+    }
     ~TString() override;
 
-    T* data() const override { return buffer + this->start; }
+    T* data() const override { return this->buffer + this->start; }
     unsigned offset() const override { return 0; }
-    T* pointerAt(unsigned i) const override { return buffer + this->start + i; }
+    T* pointerAt(unsigned i) const override { return this->buffer + this->start + i; }
     unsigned length() const override { return this->end - this->start; }
-    T* endPointer() const override { return buffer + this->end; }
+    T* endPointer() const override { return this->buffer + this->end; }
 
     // Size of the buffer in bytes.
     unsigned getCapacity() const { return capacity; }
@@ -126,7 +139,12 @@ public:
     bool chopLast(T unit);
     bool chopFirst(T unit);
 
+protected:
+    const TStringPtr<T>* viewTarget() const override { return this; }
+
 private:
+    using TStringPtr<T>::buffer;
+
     unsigned capacityUnits() const { return capacity / sizeof(T); }
     // Reallocates the buffer to exactly `units` units (at least 1 byte).
     void reallocTo(unsigned units);
@@ -141,11 +159,11 @@ private:
     // unit stays 0.
     static T noBuffer[1];
 
-    // Invariants: start <= end <= capacity in units; buffer is never null;
-    // capacity is at least 1 byte, or 0 for an empty string that has no
-    // buffer of its own yet (buffer then points at a shared empty unit that
-    // is never written). Units before start are the front gap.
-    T* buffer;
+    // Invariants: start <= end <= capacity in units; buffer (in the base's
+    // word) is never null; capacity is at least 1 byte, or 0 for an empty
+    // string that has no buffer of its own yet (buffer then points at a
+    // shared empty unit that is never written). Units before start are the
+    // front gap.
     unsigned capacity;
 };
 

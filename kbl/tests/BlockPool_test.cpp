@@ -50,6 +50,20 @@ TEST(BlockPool, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirBytes) {
         BlockPool::release(blocks[i], sizes[i]);
 }
 
+TEST(BlockPool, BlocksOfWholeCacheLinesStartOnALine) {
+    // A node of two lines must not straddle three.
+    const std::size_t kLineSizes[] = {64, 128, 192, 256};
+    for (std::size_t s : kLineSizes) {
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < 3000; ++i) {
+            blocks.push_back(BlockPool::allocate(s));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % 64, 0u) << s << " #" << i;
+        }
+        for (void* b : blocks)
+            BlockPool::release(b, s);
+    }
+}
+
 TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize) {
     struct Case { std::size_t freed, asked; bool same; };
     const Case cases[] = {

@@ -396,3 +396,32 @@ TEST(Element, MapIteratorWalksInNameOrderBothWays) {
     EXPECT_EQ(it->current(), nullptr);
     EXPECT_EQ(it->next(), nullptr);
 }
+
+TEST(Element, AnAttributeKnowsItsElementButHasNoParentOrAncestor) {
+    Document doc;
+    std::unique_ptr<Element> root(doc.createElement("root"));
+    Element* e = static_cast<Element*>(root->appendChild(doc.createElement("e")));
+    e->setAttribute("k", "1");
+    Attr* a = e->getAttributeNode(S("k"));
+    ASSERT_NE(a, nullptr);
+    struct Case {
+        const char* what;
+        const Node* node;
+    };
+    std::unique_ptr<Node> clone(a->cloneNode(true));
+    std::unique_ptr<Node> taken(e->getAttributes()->takeNamedItem(S("k")));
+    e->setAttribute("k", "2");
+    Attr* held = e->getAttributeNode(S("k"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getOwnerElement(), e);
+    EXPECT_EQ(static_cast<Attr*>(clone.get())->getOwnerElement(), nullptr);
+    EXPECT_EQ(static_cast<Attr*>(taken.get())->getOwnerElement(), nullptr);
+    const Case cases[] = {{"held", held}, {"clone", clone.get()}, {"taken out", taken.get()}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.node->getParentNode(), nullptr) << c.what;
+        EXPECT_EQ(c.node->findAncestor(root->getNodeName()), nullptr) << c.what;
+        EXPECT_EQ(c.node->findAncestor(e->getNodeName()), nullptr) << c.what;
+    }
+    // The element itself still finds its own ancestors.
+    EXPECT_EQ(e->findAncestor(root->getNodeName()), root.get());
+}

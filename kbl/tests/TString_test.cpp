@@ -218,6 +218,25 @@ TYPED_TEST(StringWidths, Views) {
     EXPECT_EQ(s.offset(), 0u);
 }
 
+TYPED_TEST(StringWidths, ViewsFollowTheirStringWhenItsBufferMoves) {
+    using T = TypeParam;
+    // Views of views, copies and assignments all look at the string itself,
+    // not at its buffer, which moves as the string grows.
+    TString<T> s = make<T>("abc");
+    TSubString<T> v(s, 1);
+    TSubString<T> vv(v, 1);
+    TSubString<T> copy(v);
+    TSubString<T> assigned(s, 0, 1);
+    assigned = s;
+    const T* before = s.data();
+    s.append(make<T>("defghijklmnopqrstuvwxyz"));
+    ASSERT_NE(s.data(), before) << "the append must move the buffer for this check";
+    EXPECT_EQ(text(v), units<T>("bc"));
+    EXPECT_EQ(text(vv), units<T>("c"));
+    EXPECT_EQ(text(copy), units<T>("bc"));
+    EXPECT_EQ(text(assigned), units<T>("abc"));
+}
+
 TYPED_TEST(StringWidths, CStrTerminatesWithoutChangingLength) {
     using T = TypeParam;
     TString<T> full = make<T>("abcd"); // fills its buffer, no gap
