@@ -21,8 +21,9 @@ public:
     bool convert(const PathString& source, const PathString& target);
 
 private:
-    void* component = nullptr;
-    bool comStarted = false;
+    // Used by the Windows side only.
+    [[maybe_unused]] void* component = nullptr;
+    [[maybe_unused]] bool comStarted = false;
 };
 
 // Whether the component can be created at all.

@@ -88,7 +88,7 @@ bool SuperProfile::setInt(unsigned id, int value) {
 
 RegistoryProfile::RegistoryProfile(RegistryRoot root, const char* subkey, const ProfileItem* table, bool readOnly,
                                    bool loadNow)
-    : SuperProfile(table), root(root), subkey(subkey), readOnly(readOnly) {
+    : SuperProfile(table), readOnly(readOnly) {
     KBL::TString<unsigned short> path;
     sjisToUtf16(subkey, &path);
     bool opened = readOnly ? key.open(root, path, RegistryAccess::Read) : key.create(root, path, RegistryAccess::All);

@@ -83,8 +83,6 @@ public:
     bool isReadOnly() const { return readOnly; }
 
 private:
-    RegistryRoot root;
-    const char* subkey; // not owned
     bool readOnly;
     RegistryKey key;
 };

@@ -128,7 +128,7 @@ public:
         for (int d = 0; d < 10; ++d)
             fullOf['0' + d] = digits.substr(2 * d, 2);
         fullSpace = toCp932(kFullSpace);
-        fullOf[' '] = fullSpace;
+        fullOf[static_cast<unsigned char>(' ')] = fullSpace;
         particleNo = findFunctionWord("\x82\xcc"); // の
         comma = findFunctionWord("\x81\x41");
         period = findFunctionWord("\x81\x42");

@@ -38,7 +38,7 @@ template <class T> unsigned TextWriter<T>::printf(const T* format, ...) {
     return n;
 }
 
-template <class T> unsigned TextWriter<T>::printf(const TString<T>& format, ...) {
+template <class T> unsigned TextWriter<T>::printf(TString<T> format, ...) {
     va_list args;
     va_start(args, format);
     unsigned n = vprintf(format, args);

@@ -26,7 +26,9 @@ public:
     // conversion the writer does not know (then nothing is written).
     virtual unsigned printf(unsigned count, const T* format, ...);
     virtual unsigned printf(const T* format, ...);
-    virtual unsigned printf(const TString<T>& format, ...);
+    // The format is taken by value: the parameter before the variable
+    // arguments may not be a reference.
+    virtual unsigned printf(TString<T> format, ...);
     virtual unsigned vprintf(unsigned count, const T* format, va_list args);
     virtual unsigned vprintf(const T* format, va_list args);
     virtual unsigned vprintf(const TString<T>& format, va_list args);
