@@ -57,7 +57,7 @@ void* refill(ThreadCache& c, std::size_t k) {
     {
         Guard g;
         if (FreeBlock* batch = sharedBatches[k]) {
-            sharedBatches[k] = batch->nextBatch;
+            sharedBatches[k] = batch->further;
             c.free[k] = batch->next;
             c.count[k] = 0;
             return batch;
@@ -84,7 +84,7 @@ void BlockPool::handOver(ThreadCache& c, std::size_t k) {
     c.free[k] = nullptr;
     c.count[k] = 0;
     Guard g;
-    batch->nextBatch = sharedBatches[k];
+    batch->further = sharedBatches[k];
     sharedBatches[k] = batch;
 }
 

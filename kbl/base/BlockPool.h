@@ -55,12 +55,18 @@ public:
     static void give(void* block, std::size_t bytes);
     static void* change(void* block, std::size_t oldBytes, std::size_t newBytes);
 
-    // A free block; the first of a batch also links the next batch. Blocks
-    // are at least two pointers wide for that.
+    // A free block. Blocks are at least two pointers wide for it.
     struct FreeBlock {
         FreeBlock* next;
-        FreeBlock* nextBatch;
+        // In a thread's list, the block kAhead places further down, whose
+        // loading starts when this one is taken; in the first block of a
+        // batch on the shared lists, the next batch.
+        FreeBlock* further;
     };
+    // How many requests of a size ahead a free block starts loading: free
+    // blocks are usually cold, and one request ahead leaves too little
+    // time for a block to arrive.
+    static const int kAhead = 5;
     static const std::size_t kClasses = kLargest / kGrain;
 
     // The free blocks of one thread and the unused tail of the slab it cuts
@@ -104,26 +110,34 @@ inline void* BlockPool::popFree(ThreadCache& c, std::size_t k, std::size_t bytes
     FreeBlock* b = c.free[k];
     if (!b)
         return nullptr;
-    FreeBlock* next = b->next;
-    c.free[k] = next;
+    c.free[k] = b->next;
     --c.count[k];
     // A free block has usually left the cache since it was freed: start
-    // loading the whole of the next one now (its object will write every
-    // line of it), so that the next request does not wait.
-    const char* p = reinterpret_cast<const char*>(next);
-    __builtin_prefetch(p, 1);
-    if (bytes > 64)
-        __builtin_prefetch(p + 64, 1);
-    if (bytes > 128)
-        __builtin_prefetch(p + 128, 1);
-    if (bytes > 192)
-        __builtin_prefetch(p + 192, 1);
+    // loading the whole of the one a few requests on now (its object will
+    // write every line of it), so that that request does not wait.
+    const char* p = reinterpret_cast<const char*>(b->further);
+    if (p) {
+        __builtin_prefetch(p, 1);
+        if (bytes > 64)
+            __builtin_prefetch(p + 64, 1);
+        if (bytes > 128)
+            __builtin_prefetch(p + 128, 1);
+        if (bytes > 192)
+            __builtin_prefetch(p + 192, 1);
+    }
     return b;
 }
 
 inline void BlockPool::pushFree(ThreadCache& c, std::size_t k, void* block) {
     FreeBlock* b = static_cast<FreeBlock*>(block);
-    b->next = c.free[k];
+    FreeBlock* head = c.free[k];
+    b->next = head;
+    // The blocks just freed are still in the cache: finding the one kAhead
+    // places down costs little here.
+    FreeBlock* far = head;
+    for (int i = 1; far && i < kAhead; ++i)
+        far = far->next;
+    b->further = far;
     c.free[k] = b;
     if (++c.count[k] >= kKeep)
         handOver(c, k);
