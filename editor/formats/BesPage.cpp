@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace {
 
 // Digit cells by value: the letters a-j of the page number after the number sign.
@@ -168,28 +172,25 @@ inline bool eightChars(const std::uint16_t* pairs, const unsigned char* cells, c
     return true;
 }
 
-} // namespace
-
-size_t BesLine::writeNabcc(char* to) const {
-    const CellTable& table = cellTable();
-    const char* chars = table.chars;
-    const size_t length = text.size();
-    const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
-    // A line end closing the line stops the characters there at the latest.
-    size_t cellsEnd = length;
-    if (length != 0 && (cells[length - 1] == BesByte::kParagraphEnd || cells[length - 1] == BesByte::kPageEnd))
-        --cellsEnd;
+// The characters of the first n bytes written at `to` a block of eight
+// at a time, while every byte of a block is a cell: the number written,
+// n when all were. While every byte is a cell, each character stands
+// where its cell does, so the last eight cells may be taken again with
+// those before them, rather than one by one.
+size_t leadingByPairs(const unsigned char* cells, size_t n, char* to) {
+    const std::uint16_t* pairs = cellTable().pairs;
     size_t i = 0;
-    while (cellsEnd - i >= 8 && eightChars(table.pairs, cells + i, to + i))
+    while (n - i >= 8 && eightChars(pairs, cells + i, to + i))
         i += 8;
-    // While every byte is a cell, each character stands where its cell
-    // does, so the last eight cells may be taken again with those before
-    // them, rather than one by one.
-    if (cellsEnd - i < 8 && i < cellsEnd && cellsEnd >= 8 &&
-        eightChars(table.pairs, cells + cellsEnd - 8, to + cellsEnd - 8))
-        return cellsEnd;
-    size_t n = i;
-    for (; i < length; ++i) {
+    if (n - i < 8 && i < n && n >= 8 && eightChars(pairs, cells + n - 8, to + n - 8))
+        return n;
+    return i;
+}
+
+// The characters of the cells from i on, one at a time, after n written.
+inline size_t finishByBytes(const char* chars, const unsigned char* cells, size_t i, size_t n, size_t cellsEnd,
+                            char* to) {
+    for (; i < cellsEnd; ++i) {
         const unsigned char b = cells[i];
         const char c = chars[b];
         if (c != 0) {
@@ -199,6 +200,166 @@ size_t BesLine::writeNabcc(char* to) const {
         }
     }
     return n;
+}
+
+// Where the characters stop at the latest: before a line end that closes
+// the line.
+inline size_t endOfCells(const unsigned char* cells, size_t length) {
+    if (length != 0 && (cells[length - 1] == BesByte::kParagraphEnd || cells[length - 1] == BesByte::kPageEnd))
+        return length - 1;
+    return length;
+}
+
+size_t writeByPairs(const unsigned char* cells, size_t length, char* to) {
+    const size_t cellsEnd = endOfCells(cells, length);
+    const size_t i = leadingByPairs(cells, cellsEnd, to);
+    if (i == cellsEnd)
+        return cellsEnd;
+    return finishByBytes(cellTable().chars, cells, i, i, cellsEnd, to);
+}
+
+size_t writeByBytes(const unsigned char* cells, size_t length, char* to) {
+    return finishByBytes(cellTable().chars, cells, 0, 0, endOfCells(cells, length), to);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The byte shuffles came with SSSE3. The builds assume no more than their
+// baseline, so the processor is asked once, when the program starts, and
+// only the functions below are built for them. Until then the flag reads
+// false and the lines go by pairs, which gives the same characters.
+//
+// The 64 characters of the cells are looked up as four rows of sixteen by
+// the cell less 0xA0, less a further 16 for each row: a shuffle gives 0
+// where that has its top bit set, so row k is looked up only by cells of
+// row k and above. Each row holds its characters xor those of the row
+// before it, so the rows looked up xor to the cell's own character.
+struct Shuffles {
+    alignas(16) char chars[256];
+    alignas(16) char rows[64];
+    bool usable;
+    Shuffles() {
+        std::memcpy(chars, cellTable().chars, sizeof chars);
+        for (unsigned k = 0; k < 64; ++k)
+            rows[k] = static_cast<char>(chars[BesByte::kBlank + k] ^ (k >= 16 ? chars[BesByte::kBlank + k - 16] : 0));
+        __builtin_cpu_init();
+        usable = __builtin_cpu_supports("ssse3") != 0;
+    }
+};
+const Shuffles shuffles;
+
+bool hasShuffles() { return shuffles.usable; }
+
+// The rows of the cell table, and what the lookups add: each byte less
+// 0xA0 gives the index into the first row, less 16 more into each next.
+#define BES_SHUFFLE_ROWS const __m128i &row0, const __m128i &row1, const __m128i &row2, const __m128i &row3
+#define BES_SHUFFLE_ROWS_PASSED row0, row1, row2, row3
+
+__attribute__((target("ssse3"), always_inline)) inline __m128i shuffledChars(BES_SHUFFLE_ROWS, __m128i cells) {
+    const __m128i chars = _mm_xor_si128(
+        _mm_shuffle_epi8(row0, _mm_add_epi8(cells, _mm_set1_epi8(static_cast<char>(0x100 - 0xA0)))),
+        _mm_shuffle_epi8(row1, _mm_add_epi8(cells, _mm_set1_epi8(static_cast<char>(0x100 - 0xB0)))));
+    return _mm_xor_si128(
+        chars, _mm_xor_si128(_mm_shuffle_epi8(row2, _mm_add_epi8(cells, _mm_set1_epi8(static_cast<char>(0x100 - 0xC0)))),
+                             _mm_shuffle_epi8(row3, _mm_add_epi8(cells, _mm_set1_epi8(static_cast<char>(0x100 - 0xD0))))));
+}
+
+// The bytes that are no cells, a bit each: less 0xA0 they are 64 or more,
+// and added to 0x40 with saturation they alone reach the top bit.
+__attribute__((target("ssse3"), always_inline)) inline int notCells(__m128i cells) {
+    const __m128i index = _mm_add_epi8(cells, _mm_set1_epi8(static_cast<char>(0x100 - 0xA0)));
+    return _mm_movemask_epi8(_mm_adds_epu8(index, _mm_set1_epi8(0x40)));
+}
+
+// The characters of sixteen (eight) cells written at `to`; false, writing
+// nothing, when the bytes are not all cells.
+__attribute__((target("ssse3"), always_inline)) inline bool sixteenChars(BES_SHUFFLE_ROWS, const unsigned char* cells,
+                                                                         char* to) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    if (notCells(bytes) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), shuffledChars(BES_SHUFFLE_ROWS_PASSED, bytes));
+    return true;
+}
+
+__attribute__((target("ssse3"), always_inline)) inline bool eightCharsShuffled(BES_SHUFFLE_ROWS,
+                                                                               const unsigned char* cells, char* to) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cells));
+    if ((notCells(bytes) & 0xFF) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), shuffledChars(BES_SHUFFLE_ROWS_PASSED, bytes));
+    return true;
+}
+
+// As writeByPairs, sixteen cells at a time, and eight in lines shorter
+// than that; the last block again overlaps those before it.
+__attribute__((target("ssse3"))) size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
+    const size_t cellsEnd = endOfCells(cells, length);
+    size_t i = 0;
+    if (cellsEnd >= 8) {
+        const __m128i row0 = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.rows));
+        const __m128i row1 = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.rows + 16));
+        const __m128i row2 = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.rows + 32));
+        const __m128i row3 = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.rows + 48));
+        if (cellsEnd < 16) {
+            if (eightCharsShuffled(BES_SHUFFLE_ROWS_PASSED, cells, to)) {
+                i = 8;
+                if (eightCharsShuffled(BES_SHUFFLE_ROWS_PASSED, cells + cellsEnd - 8, to + cellsEnd - 8))
+                    return cellsEnd;
+            }
+        } else {
+            while (cellsEnd - i >= 16 && sixteenChars(BES_SHUFFLE_ROWS_PASSED, cells + i, to + i))
+                i += 16;
+            if (i == cellsEnd || (cellsEnd - i < 16 && sixteenChars(BES_SHUFFLE_ROWS_PASSED, cells + cellsEnd - 16,
+                                                                   to + cellsEnd - 16)))
+                return cellsEnd;
+        }
+    }
+    return finishByBytes(shuffles.chars, cells, i, i, cellsEnd, to);
+}
+
+#undef BES_SHUFFLE_ROWS
+#undef BES_SHUFFLE_ROWS_PASSED
+
+#else
+
+bool hasShuffles() { return false; }
+
+// Never the best way where there are no shuffles; asked for anyway, the
+// pairs give the same.
+size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
+    return writeByPairs(cells, length, to);
+}
+
+#endif
+
+} // namespace
+
+namespace BesNabcc {
+
+bool canTake(Way way) { return way != ByShuffles || hasShuffles(); }
+
+Way bestWay() { return hasShuffles() ? ByShuffles : ByPairs; }
+
+size_t write(Way way, const unsigned char* cells, size_t length, char* to) {
+    switch (way) {
+    case ByShuffles:
+        return writeByShuffles(cells, length, to);
+    case ByPairs:
+        return writeByPairs(cells, length, to);
+    case ByBytes:
+        break;
+    }
+    return writeByBytes(cells, length, to);
+}
+
+} // namespace BesNabcc
+
+size_t BesLine::writeNabcc(char* to) const {
+    const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
+    if (hasShuffles())
+        return writeByShuffles(cells, text.size(), to);
+    return writeByPairs(cells, text.size(), to);
 }
 
 unsigned BesLine::firstWordLength() const {

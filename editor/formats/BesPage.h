@@ -157,6 +157,21 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 #endif
 }
 
+// The braille ASCII of a line's cells, by each of the ways the cells may
+// be taken: one byte at a time, eight through a table of cell pairs, or
+// sixteen through the processor's byte shuffles where it has them. All
+// give the same characters; the best way the processor has is asked once.
+namespace BesNabcc {
+enum Way { ByBytes, ByPairs, ByShuffles };
+// Whether this processor can take cells that way.
+bool canTake(Way way);
+Way bestWay();
+// The characters of n stored bytes written at `to`, which has room for
+// n: the cells up to the first line end, other bytes passed over. The
+// number written.
+size_t write(Way way, const unsigned char* bytes, size_t n, char* to);
+} // namespace BesNabcc
+
 // The cells of one line as stored. A file holds tens of thousands of
 // lines of a few dozen bytes each, so the lines read from a file view the
 // bytes the file keeps in memory, and only lines made otherwise, copies

@@ -223,6 +223,89 @@ TEST(BesLine, EveryPairOfCells) {
         }
 }
 
+std::string hexOf(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : bytes) {
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+// The characters of a line and its first word as the dot patterns and
+// the line ends say, byte by byte.
+std::string referenceNabcc(const std::string& bytes, unsigned* firstWord) {
+    std::string expected;
+    unsigned word = 0;
+    bool inWord = true;
+    for (char ch : bytes) {
+        const unsigned x = static_cast<unsigned char>(ch);
+        if (x == BesByte::kParagraphEnd || x == BesByte::kPageEnd)
+            break;
+        if (x == BesByte::kBlank)
+            inWord = false;
+        if (referenceChar(x) == 0)
+            continue;
+        expected += referenceChar(x);
+        if (inWord)
+            ++word;
+    }
+    *firstWord = word;
+    return expected;
+}
+
+// Every way of taking the cells that this processor has gives the same
+// characters, and writes nothing past them: over lines of every length
+// up to 40 made of every cell value, with every byte that is no cell in
+// several places, and with the line ends closing them.
+TEST(BesLine, EveryWayOfTakingCellsAgrees) {
+    const BesNabcc::Way ways[] = {BesNabcc::ByBytes, BesNabcc::ByPairs, BesNabcc::ByShuffles};
+    std::vector<std::string> lines;
+    for (size_t length = 0; length <= 40; ++length) {
+        // Every cell value in every place: the cells rotate through all 64.
+        for (unsigned shift = 0; shift < 64; shift += 7) {
+            std::string cells;
+            for (size_t i = 0; i < length; ++i)
+                cells += static_cast<char>(0xA0 + (i * 5 + shift) % 64);
+            lines.push_back(cells);
+            lines.push_back(cells + '\x0d');
+            lines.push_back(cells + '\x0c');
+        }
+        if (length == 0)
+            continue;
+        const std::string background = backgroundCells(length);
+        const size_t places[] = {0, length / 3, length / 2, length - 1};
+        for (unsigned b = 0; b < 256; ++b) {
+            if (b >= 0xA0 && b <= 0xDF)
+                continue;
+            for (size_t at : places) {
+                std::string bytes = background;
+                bytes[at] = static_cast<char>(b);
+                lines.push_back(bytes);
+                lines.push_back(bytes + '\x0d');
+            }
+        }
+    }
+    for (const std::string& bytes : lines) {
+        unsigned word = 0;
+        const std::string expected = referenceNabcc(bytes, &word);
+        for (BesNabcc::Way way : ways) {
+            if (!BesNabcc::canTake(way))
+                continue;
+            std::string written(bytes.size() + 4, '\x7f');
+            const size_t n = BesNabcc::write(way, raw(bytes), bytes.size(), &written[0]);
+            const std::string where = "way " + std::to_string(way) + ", line " + hexOf(bytes);
+            ASSERT_EQ(written.substr(0, n), expected) << where;
+            ASSERT_EQ(written.substr(n), std::string(bytes.size() + 4 - n, '\x7f')) << where;
+        }
+        BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
+        ASSERT_EQ(line.toNabcc(), expected) << hexOf(bytes);
+        ASSERT_EQ(line.firstWordLength(), word) << hexOf(bytes);
+    }
+}
+
 // The first control byte from a start to an end, as a byte by byte scan
 // finds it, for every byte in every place, including bytes of the top
 // range that end nothing.
