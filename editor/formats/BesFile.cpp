@@ -211,21 +211,23 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         }
         start = i;
         i = nextBesControlByte(body, i, length);
-        const unsigned count = static_cast<unsigned>(i - start);
-        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, BesCells::View());
+        const size_t count = i - start;
         const unsigned char last = count != 0 ? body[i - 1] : 0;
-        if (last == BesByte::kPageEnd)
-            return true;
         // A full line gets a blank so that it does not run into the next
-        // one; a line that ends its paragraph needs none.
-        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank) {
+        // one; a line that ends its paragraph or page needs none.
+        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank &&
+            last != BesByte::kPageEnd) {
             // The file's bytes stay as they are: the line and its blank
             // go beside them.
             unsigned char* grown = roomBesideFile(count + 1);
             std::memcpy(grown, body + start, count);
             grown[count] = BesByte::kBlank;
-            lines.back().text = BesCells::viewOf(grown, count + 1);
+            lines.emplace_back(headIndent, bottomIndent, heading, grown, count + 1, BesCells::View());
+            continue;
         }
+        lines.emplace_back(headIndent, bottomIndent, heading, body + start, count, BesCells::View());
+        if (last == BesByte::kPageEnd)
+            return true;
     }
     return true;
 }

@@ -9,6 +9,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -105,6 +108,8 @@ BesCells& BesCells::operator=(BesCells&& other) noexcept {
     return *this;
 }
 
+void BesCells::freeOwn() { delete[] bytes; }
+
 // Only on cells that hold nothing yet.
 void BesCells::copyFrom(const char* from, size_t n) {
     if (n == 0)
@@ -130,9 +135,8 @@ void BesCells::push_back(char c) {
 
 BesLine::BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes,
                  unsigned length)
-    : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
-      heading(heading),
-      text(bytes, length) {}
+    : text(bytes, length), headIndent(static_cast<unsigned char>(headIndent)),
+      bottomIndent(static_cast<unsigned char>(bottomIndent)), heading(heading) {}
 
 std::string BesLine::toNabcc() const {
     std::string out;
@@ -362,16 +366,97 @@ size_t BesLine::writeNabcc(char* to) const {
     return writeByPairs(cells, text.size(), to);
 }
 
-unsigned BesLine::firstWordLength() const {
+namespace BesNabcc {
+
+// Kept out of line: the table it reads is made on first use, and the
+// calls that may make it would cost the vector scan its registers.
+__attribute__((noinline)) unsigned firstWordLengthByBytes(const unsigned char* bytes, size_t n) {
     const unsigned char* kinds = cellTable().wordKinds;
-    unsigned n = 0;
-    for (char c : text) {
-        const unsigned kind = kinds[static_cast<unsigned char>(c)];
+    unsigned count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned kind = kinds[bytes[i]];
         if (kind == CellTable::kEndsWord)
             break;
-        n += kind;
+        count += kind;
     }
-    return n;
+    return count;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The bits of `counted` among the `width` lowest, all of which are asked
+// for: mostly every one is set, every byte of the word being a cell.
+inline unsigned countedBelow(unsigned counted, unsigned width) {
+    const unsigned all = (1u << width) - 1;
+    counted &= all;
+    return counted == all ? width : static_cast<unsigned>(__builtin_popcount(counted));
+}
+
+// Of sixteen bytes, those that end a word and those that count, a bit each.
+inline void wordBits(const unsigned char* p, unsigned* ends, unsigned* counted) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(BesByte::kBlank))),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(BesByte::kParagraphEnd))),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(BesByte::kPageEnd)))));
+    *ends = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    // The cells after the blank, 0xA1..0xDF, moved down by 0x21 are the
+    // signed bytes below -65, and nothing else is.
+    const __m128i moved = _mm_sub_epi8(v, _mm_set1_epi8(0x21));
+    *counted = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-65))));
+}
+
+// The general case of firstWordLength: a word running on past the first
+// sixteen bytes, or with bytes in it that do not count.
+__attribute__((noinline)) unsigned firstWordLengthInBlocks(const unsigned char* bytes, size_t n) {
+    unsigned count = 0;
+    size_t i = 0;
+    unsigned ends, counted;
+    for (; n - i >= 16; i += 16) {
+        wordBits(bytes + i, &ends, &counted);
+        if (ends != 0)
+            return count + countedBelow(counted, static_cast<unsigned>(__builtin_ctz(ends)));
+        count += countedBelow(counted, 16);
+    }
+    if (i == n)
+        return count;
+    // The last sixteen bytes, less those already passed.
+    const unsigned passed = static_cast<unsigned>(i - (n - 16));
+    wordBits(bytes + n - 16, &ends, &counted);
+    ends = ends >> passed;
+    counted = counted >> passed;
+    return count + countedBelow(counted, ends != 0 ? static_cast<unsigned>(__builtin_ctz(ends)) : 16 - passed);
+}
+
+} // namespace
+
+unsigned firstWordLength(const unsigned char* bytes, size_t n) {
+    if (n < 16)
+        return firstWordLengthByBytes(bytes, n);
+    // Most words end within the first sixteen bytes, all of them cells.
+    unsigned ends, counted;
+    wordBits(bytes, &ends, &counted);
+    if (ends != 0) {
+        const unsigned width = static_cast<unsigned>(__builtin_ctz(ends));
+        const unsigned all = (1u << width) - 1;
+        if ((counted & all) == all)
+            return width;
+    }
+    return firstWordLengthInBlocks(bytes, n);
+}
+
+#else
+
+unsigned firstWordLength(const unsigned char* bytes, size_t n) { return firstWordLengthByBytes(bytes, n); }
+
+#endif
+
+} // namespace BesNabcc
+
+unsigned BesLine::firstWordLength() const {
+    return BesNabcc::firstWordLength(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 BesPage::BesPage(unsigned cellsPerLine) : cells(cellsPerLine), numbered(false), number(0) {}

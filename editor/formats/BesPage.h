@@ -170,6 +170,11 @@ Way bestWay();
 // n: the cells up to the first line end, other bytes passed over. The
 // number written.
 size_t write(Way way, const unsigned char* bytes, size_t n, char* to);
+// The characters before the first blank or line end of n stored bytes,
+// one byte at a time, and the same sixteen at a time where the build has
+// the vector instructions.
+unsigned firstWordLengthByBytes(const unsigned char* bytes, size_t n);
+unsigned firstWordLength(const unsigned char* bytes, size_t n);
 } // namespace BesNabcc
 
 // The cells of one line as stored. A file holds tens of thousands of
@@ -197,7 +202,7 @@ public:
     BesCells& operator=(BesCells&& other) noexcept;
     ~BesCells() {
         if (owned)
-            delete[] bytes;
+            freeOwn();
     }
 
     size_t size() const { return length; }
@@ -223,6 +228,9 @@ private:
     // What empty cells point at: never null, never written.
     static const char kNone[1];
     void copyFrom(const char* from, size_t n);
+    // Frees the bytes held, out of line: only copies hold bytes of their
+    // own, so the lines read pass it by.
+    void freeOwn();
     // Empty again, without freeing what was held.
     void release() {
         bytes = kNone;
@@ -241,13 +249,13 @@ public:
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, unsigned length);
     // The same with cells given.
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, BesCells&& cells)
-        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
-          heading(heading), text(std::move(cells)) {}
+        : text(std::move(cells)), headIndent(static_cast<unsigned char>(headIndent)),
+          bottomIndent(static_cast<unsigned char>(bottomIndent)), heading(heading) {}
     // The same viewing the bytes, as BesCells::viewOf.
     BesLine(unsigned headIndent, unsigned bottomIndent, bool heading, const unsigned char* bytes, size_t length,
             BesCells::View view)
-        : headIndent(static_cast<unsigned char>(headIndent)), bottomIndent(static_cast<unsigned char>(bottomIndent)),
-          heading(heading), text(bytes, length, view) {}
+        : text(bytes, length, view), headIndent(static_cast<unsigned char>(headIndent)),
+          bottomIndent(static_cast<unsigned char>(bottomIndent)), heading(heading) {}
 
     bool isEmpty() const { return text.empty(); }
     // Asked of every line read and converted, so they stay inline.
@@ -267,13 +275,15 @@ public:
     // The characters of toNabcc before its first blank.
     unsigned firstWordLength() const;
 
+    // The cells as stored, a final 0x0D or 0x0C included. The indents and
+    // the heading mark below fill the room the cells leave at their end,
+    // so that a line takes no more memory than its cells.
+    [[no_unique_address]] BesCells text;
     // Indents in cells; a record holds no more than 37, and a byte each
     // keeps the line small.
     unsigned char headIndent;
     unsigned char bottomIndent;
     bool heading;
-    // The cells as stored, a final 0x0D or 0x0C included.
-    BesCells text;
 };
 
 class BesPage {

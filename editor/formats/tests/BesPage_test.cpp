@@ -303,6 +303,7 @@ TEST(BesLine, EveryWayOfTakingCellsAgrees) {
         BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
         ASSERT_EQ(line.toNabcc(), expected) << hexOf(bytes);
         ASSERT_EQ(line.firstWordLength(), word) << hexOf(bytes);
+        ASSERT_EQ(BesNabcc::firstWordLengthByBytes(raw(bytes), bytes.size()), word) << hexOf(bytes);
     }
 }
 
