@@ -176,13 +176,17 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
     i = nextBesControlByte(body, i, length);
     page->setHeadLine(BesCells::viewOf(body + start, i - start));
     std::vector<BesLine>& lines = page->lines;
+    // The geometry in locals: the lines written might otherwise be taken
+    // to change it.
+    const unsigned lineCount = linesPerPage > 1 ? linesPerPage - 1 : 0;
+    const size_t fullLine = cellsPerLine;
     // Room for the lines the header announces, but not for more than the
     // body could hold: each takes one byte at the least.
-    if (linesPerPage > 1)
-        lines.reserve(std::min<size_t>(linesPerPage - 1, length - i));
+    if (lineCount != 0)
+        lines.reserve(std::min<size_t>(lineCount, length - i));
     unsigned headIndent = 0;
     unsigned bottomIndent = 0;
-    for (unsigned n = 0; n + 1 < linesPerPage; ++n) {
+    for (unsigned n = 0; n < lineCount; ++n) {
         if (i >= length)
             return true;
         bool heading = false;
@@ -215,7 +219,7 @@ bool BesFile::parsePage(const unsigned char* body, size_t length, BesPage* page)
         const unsigned char last = count != 0 ? body[i - 1] : 0;
         // A full line gets a blank so that it does not run into the next
         // one; a line that ends its paragraph or page needs none.
-        if (count == cellsPerLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank &&
+        if (count == fullLine && last != BesByte::kParagraphEnd && last != BesByte::kBlank &&
             last != BesByte::kPageEnd) {
             // The file's bytes stay as they are: the line and its blank
             // go beside them.

@@ -109,8 +109,10 @@ inline size_t nextControlByteInWords(const unsigned char* bytes, size_t from, si
 // each, the first byte lowest.
 inline unsigned topRangeBits(const unsigned char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i least = _mm_set1_epi8(static_cast<char>(BesByte::kHeading));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, least), v)));
+    // Added to what takes the heading mark to 0xFF, with saturation, the
+    // bytes at or above it all come to 0xFF and no others do.
+    const __m128i raised = _mm_adds_epu8(v, _mm_set1_epi8(static_cast<char>(0xFF - BesByte::kHeading)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(raised, _mm_set1_epi8(static_cast<char>(0xFF)))));
 }
 
 // The first of the bytes flagged in bits, counted from base, that is a
@@ -130,7 +132,9 @@ inline size_t nextControlByteInVectors(const unsigned char* bytes, size_t from, 
     if (end - from < 16)
         return nextControlByteInWords(bytes, from, end);
     size_t i = from;
-    for (; end - i >= 16; i += 16)
+    // The last sixteen bytes start here.
+    const size_t base = end - 16;
+    for (; i <= base; i += 16)
         if (const unsigned bits = topRangeBits(bytes + i)) {
             const size_t at = firstControlOf(bytes, i, bits, end);
             if (at != end)
@@ -139,7 +143,6 @@ inline size_t nextControlByteInVectors(const unsigned char* bytes, size_t from, 
     if (i == end)
         return end;
     // The last sixteen bytes, less those already passed.
-    const size_t base = end - 16;
     return firstControlOf(bytes, base, topRangeBits(bytes + base) >> (i - base) << (i - base), end);
 }
 #endif
