@@ -242,17 +242,22 @@ struct Shuffles {
     alignas(16) char chars[256];
     alignas(16) char rows[64];
     bool usable;
+    // The same instructions in the AVX encoding, whose three operands
+    // spare the copies the older two-operand forms need.
+    bool avx;
     Shuffles() {
         std::memcpy(chars, cellTable().chars, sizeof chars);
         for (unsigned k = 0; k < 64; ++k)
             rows[k] = static_cast<char>(chars[BesByte::kBlank + k] ^ (k >= 16 ? chars[BesByte::kBlank + k - 16] : 0));
         __builtin_cpu_init();
         usable = __builtin_cpu_supports("ssse3") != 0;
+        avx = usable && __builtin_cpu_supports("avx") != 0;
     }
 };
 const Shuffles shuffles;
 
 bool hasShuffles() { return shuffles.usable; }
+bool hasAvxShuffles() { return shuffles.avx; }
 
 // The rows of the cell table, and what the lookups add: each byte less
 // 0xA0 gives the index into the first row, less 16 more into each next.
@@ -296,8 +301,10 @@ __attribute__((target("ssse3"), always_inline)) inline bool eightCharsShuffled(B
 }
 
 // As writeByPairs, sixteen cells at a time, and eight in lines shorter
-// than that; the last block again overlaps those before it.
-__attribute__((target("ssse3"))) size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
+// than that; the last block again overlaps those before it. Built once
+// for each encoding below.
+__attribute__((target("ssse3"), always_inline)) inline size_t shuffleLine(const unsigned char* cells, size_t length,
+                                                                          char* to) {
     const size_t cellsEnd = endOfCells(cells, length);
     size_t i = 0;
     if (cellsEnd >= 8) {
@@ -322,16 +329,28 @@ __attribute__((target("ssse3"))) size_t writeByShuffles(const unsigned char* cel
     return finishByBytes(shuffles.chars, cells, i, i, cellsEnd, to);
 }
 
+__attribute__((target("ssse3"))) size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
+    return shuffleLine(cells, length, to);
+}
+
+__attribute__((target("avx"))) size_t writeByAvxShuffles(const unsigned char* cells, size_t length, char* to) {
+    return shuffleLine(cells, length, to);
+}
+
 #undef BES_SHUFFLE_ROWS
 #undef BES_SHUFFLE_ROWS_PASSED
 
 #else
 
 bool hasShuffles() { return false; }
+bool hasAvxShuffles() { return false; }
 
 // Never the best way where there are no shuffles; asked for anyway, the
 // pairs give the same.
 size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
+    return writeByPairs(cells, length, to);
+}
+size_t writeByAvxShuffles(const unsigned char* cells, size_t length, char* to) {
     return writeByPairs(cells, length, to);
 }
 
@@ -341,12 +360,25 @@ size_t writeByShuffles(const unsigned char* cells, size_t length, char* to) {
 
 namespace BesNabcc {
 
-bool canTake(Way way) { return way != ByShuffles || hasShuffles(); }
+bool canTake(Way way) {
+    switch (way) {
+    case ByAvxShuffles:
+        return hasAvxShuffles();
+    case ByShuffles:
+        return hasShuffles();
+    case ByPairs:
+    case ByBytes:
+        break;
+    }
+    return true;
+}
 
-Way bestWay() { return hasShuffles() ? ByShuffles : ByPairs; }
+Way bestWay() { return hasAvxShuffles() ? ByAvxShuffles : hasShuffles() ? ByShuffles : ByPairs; }
 
 size_t write(Way way, const unsigned char* cells, size_t length, char* to) {
     switch (way) {
+    case ByAvxShuffles:
+        return writeByAvxShuffles(cells, length, to);
     case ByShuffles:
         return writeByShuffles(cells, length, to);
     case ByPairs:
@@ -361,6 +393,8 @@ size_t write(Way way, const unsigned char* cells, size_t length, char* to) {
 
 size_t BesLine::writeNabcc(char* to) const {
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(text.data());
+    if (hasAvxShuffles())
+        return writeByAvxShuffles(cells, text.size(), to);
     if (hasShuffles())
         return writeByShuffles(cells, text.size(), to);
     return writeByPairs(cells, text.size(), to);

@@ -162,10 +162,11 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 
 // The braille ASCII of a line's cells, by each of the ways the cells may
 // be taken: one byte at a time, eight through a table of cell pairs, or
-// sixteen through the processor's byte shuffles where it has them. All
-// give the same characters; the best way the processor has is asked once.
+// sixteen through the processor's byte shuffles where it has them, in
+// their first encoding or in the AVX one. All give the same characters;
+// the best way the processor has is asked once.
 namespace BesNabcc {
-enum Way { ByBytes, ByPairs, ByShuffles };
+enum Way { ByBytes, ByPairs, ByShuffles, ByAvxShuffles };
 // Whether this processor can take cells that way.
 bool canTake(Way way);
 Way bestWay();

@@ -261,7 +261,8 @@ std::string referenceNabcc(const std::string& bytes, unsigned* firstWord) {
 // up to 40 made of every cell value, with every byte that is no cell in
 // several places, and with the line ends closing them.
 TEST(BesLine, EveryWayOfTakingCellsAgrees) {
-    const BesNabcc::Way ways[] = {BesNabcc::ByBytes, BesNabcc::ByPairs, BesNabcc::ByShuffles};
+    const BesNabcc::Way ways[] = {BesNabcc::ByBytes, BesNabcc::ByPairs, BesNabcc::ByShuffles,
+                                  BesNabcc::ByAvxShuffles};
     std::vector<std::string> lines;
     for (size_t length = 0; length <= 40; ++length) {
         // Every cell value in every place: the cells rotate through all 64.
