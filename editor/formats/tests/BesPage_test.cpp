@@ -383,6 +383,40 @@ TEST(BesCells, ViewsKeepTheirLengthAndNeverWriteTheBytes) {
     }
 }
 
+// A line's indents and heading mark sit in the room its cells leave at
+// their end: whatever is done to the cells leaves them as they were.
+TEST(BesLine, ChangingTheCellsKeepsIndentsAndHeading) {
+    const std::string shortCells = backgroundCells(3), longCells = backgroundCells(50);
+    struct Case { const char* what; void (*change)(BesLine&, const std::string&, const std::string&); };
+    const Case cases[] = {
+        {"a blank appended", [](BesLine& l, const std::string&, const std::string&) { l.appendBlank(); }},
+        {"cells viewed", [](BesLine& l, const std::string& s, const std::string&) {
+             l.text = BesCells::viewOf(raw(s), s.size());
+         }},
+        {"cells copied", [](BesLine& l, const std::string&, const std::string& g) {
+             const BesCells other(raw(g), g.size());
+             l.text = other;
+         }},
+        {"cells moved", [](BesLine& l, const std::string&, const std::string& g) {
+             l.text = BesCells(raw(g), g.size());
+         }},
+        {"cells emptied", [](BesLine& l, const std::string&, const std::string&) { l.text = BesCells(); }},
+        {"another line's cells", [](BesLine& l, const std::string& s, const std::string&) {
+             BesLine other(0, 0, false, raw(s), static_cast<unsigned>(s.size()));
+             l.text = std::move(other.text);
+         }},
+    };
+    for (const Case& c : cases)
+        for (bool owned : {false, true}) {
+            BesLine line = owned ? BesLine(37, 5, true, raw(longCells), static_cast<unsigned>(longCells.size()))
+                                 : BesLine(37, 5, true, BesCells::viewOf(raw(longCells), longCells.size()));
+            c.change(line, shortCells, longCells);
+            EXPECT_EQ(line.headIndent, 37u) << c.what << (owned ? ", owned" : ", viewed");
+            EXPECT_EQ(line.bottomIndent, 5u) << c.what << (owned ? ", owned" : ", viewed");
+            EXPECT_TRUE(line.heading) << c.what << (owned ? ", owned" : ", viewed");
+        }
+}
+
 TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
     struct LineSpec { unsigned head; unsigned bottom; bool heading; const char* bytes; };
     struct Case { const char* head; std::vector<LineSpec> lines; const char* body; const char* note; };
