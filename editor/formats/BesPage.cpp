@@ -376,6 +376,10 @@ bool canTake(Way way) {
 Way bestWay() { return hasAvxShuffles() ? ByAvxShuffles : hasShuffles() ? ByShuffles : ByPairs; }
 
 size_t write(Way way, const unsigned char* cells, size_t length, char* to) {
+    // A way the processor lacks would stop the program; the pairs give
+    // the same characters.
+    if (!canTake(way))
+        way = ByPairs;
     switch (way) {
     case ByAvxShuffles:
         return writeByAvxShuffles(cells, length, to);

@@ -172,7 +172,7 @@ bool canTake(Way way);
 Way bestWay();
 // The characters of n stored bytes written at `to`, which has room for
 // n: the cells up to the first line end, other bytes passed over. The
-// number written.
+// number written. A way the processor lacks is taken by pairs.
 size_t write(Way way, const unsigned char* bytes, size_t n, char* to);
 // The characters before the first blank or line end of n stored bytes,
 // one byte at a time, and the same sixteen at a time where the build has
