@@ -8,6 +8,8 @@ Attr::~Attr() {}
 
 Node* Attr::cloneNode(bool) const { return new Attr(*this); }
 
+Node* Attr::getParentNode() const { return nullptr; }
+
 void Attr::output(XMLOutputter& out) const {
     out.putString(*getNodeName());
     out.putLiteral("=");

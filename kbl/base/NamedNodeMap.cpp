@@ -1,5 +1,6 @@
 #include "kbl/base/NamedNodeMap.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kbl/base/Attr.h"
@@ -78,6 +79,29 @@ void NamedNodeMap::deleteAll() {
     }
     count = 0;
     releaseItems();
+}
+
+void NamedNodeMap::deleteFromHighest(const void* mark) {
+    if (count == 0 || count > kFewInOrder)
+        return;
+    const std::uintptr_t floor = reinterpret_cast<std::uintptr_t>(mark);
+    for (;;) {
+        KBL::Node** items = slots();
+        unsigned highest = count;
+        std::uintptr_t at = floor;
+        for (unsigned i = 0; i < count; ++i) {
+            const std::uintptr_t here = reinterpret_cast<std::uintptr_t>(items[i]);
+            if (here > at) {
+                at = here;
+                highest = i;
+            }
+        }
+        if (highest == count)
+            return;
+        KBL::Node* node = items[highest];
+        eraseAt(highest);
+        delete node;
+    }
 }
 
 Iterator<KBL::Node>* NamedNodeMap::iterator() const { return new NamedNodeMapIterator(this); }
@@ -187,12 +211,12 @@ void NamedNodeMap::put(KBL::Node* node) {
 
 void NamedNodeMap::adopt(KBL::Node* node) {
     if (node->nodeType == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = ownerNode;
+        static_cast<Attr*>(node)->setOwnerElement(ownerNode);
 }
 
 void NamedNodeMap::disown(KBL::Node* node) {
     if (node->nodeType == KBL::Node::ATTRIBUTE_NODE)
-        static_cast<Attr*>(node)->ownerElement = nullptr;
+        static_cast<Attr*>(node)->setOwnerElement(nullptr);
 }
 
 KBL::Node* NamedNodeMap::getNamedItem(const TString<char>& name) const {
@@ -248,7 +272,7 @@ Attr* NamedNodeMap::attributeOrNew(const TString<char>* atom, Document* doc, boo
         slots()[count++] = a;
     else
         insertAt(at, a);
-    a->ownerElement = ownerNode;
+    a->setOwnerElement(ownerNode);
     *added = true;
     return a;
 }

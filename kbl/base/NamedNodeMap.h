@@ -40,6 +40,11 @@ public:
     KBL::Node* getOwnerNode() const { return ownerNode; }
     // Deletes every node held and empties the map.
     void deleteAll();
+    // Deletes the nodes held that lie in memory past `mark` (all of them for
+    // null), from the one furthest on down, when the map holds a few; a
+    // larger map is left alone. What an element deleting its children asks
+    // before each child: see Node::~Node.
+    void deleteFromHighest(const void* mark);
 
     // Calls f on every node in name order, allocating nothing; f must not
     // change the map.
@@ -95,6 +100,8 @@ public:
 private:
     // Room for the attributes most elements have without a second block.
     static const unsigned kInline = 3;
+    // Up to this many, deleteFromHighest sorts by address as it goes.
+    static const unsigned kFewInOrder = 8;
 
     static const TString<char>* keyOf(const KBL::Node* node);
     static int compareKeys(const TString<char>* a, const TString<char>* b);

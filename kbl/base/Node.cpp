@@ -67,8 +67,16 @@ Node::~Node() {
     // node then goes back to the pool after all that was made after it, so
     // the pool hands the blocks out again in the order a tree is built, and
     // the next tree is laid out in memory as it is read and walked.
+    // Attributes come from the same blocks as nodes, and one set after the
+    // children were made (a paragraph's style, a layer's mark) lies past
+    // them: each goes before the first child below it. Freed in any other
+    // order, such blocks come back to the next tree a few places off, which
+    // repeated over many trees scatters every tree through memory.
+    NamedNodeMap* const map = attributeMap;
     while (Node* child = asNode(childList.tail)) {
         childList.unlink(child);
+        if (map)
+            map->deleteFromHighest(child);
         // The child before was reached by the unlinking; its remaining lines
         // and the child before it load while this child's subtree goes.
         if (Node* preceding = asNode(childList.tail)) {
@@ -78,7 +86,9 @@ Node::~Node() {
         }
         delete child;
     }
-    delete attributeMap;
+    if (map)
+        map->deleteFromHighest(nullptr);
+    delete map;
     delete extension;
     if (seldom) {
         // The face deletes its view of the children, not the children.
@@ -204,7 +214,8 @@ int Node::getNodeValueInt() const {
 }
 
 Node* Node::findAncestor(const TString<char>* name) const {
-    for (Node* n = parentNode; n; n = n->parentNode)
+    // An attribute's parent word names its element, which is no ancestor.
+    for (Node* n = treeParent(); n; n = n->treeParent())
         if (n->nodeName == name)
             return n;
     return nullptr;

@@ -217,7 +217,9 @@ public:
 
 protected:
     Document* ownerDocument;
+    // The parent in the tree; of an attribute, the element holding it.
     Node* parentNode;
+    Node* treeParent() const { return nodeType == ATTRIBUTE_NODE ? nullptr : parentNode; }
 
 private:
     // The children are chained through their own links in this owning chain,

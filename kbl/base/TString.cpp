@@ -182,16 +182,19 @@ template <class T> void TString<T>::initFrom(const T* p, unsigned n) {
     capacity = n * sizeof(T);
     if (capacity < 1)
         capacity = 1;
-    buffer = static_cast<T*>(BlockPool::take(capacity));
+    // A short text goes into the word; the rest of the word is cleared, so
+    // that a copy holds no bytes of whatever was there before.
+    if (isInline())
+        buffer = nullptr;
+    else
+        buffer = static_cast<T*>(BlockPool::take(capacity));
     if (n)
-        std::memcpy(buffer, p, n * sizeof(T));
+        std::memcpy(units(), p, n * sizeof(T));
     this->start = 0;
     this->end = n;
 }
 
 template <class T> TString<T>::TString() { initEmpty(); }
-
-template <class T> T TString<T>::noBuffer[1] = {0};
 
 template <class T> TString<T>::TString(const TSubString<T>* view) {
     if (view)
@@ -219,16 +222,35 @@ template <class T> TString<T>::TString(const T* s) {
 }
 
 template <class T> TString<T>::~TString() {
-    if (capacity != 0)
+    if (!isInline())
         BlockPool::give(buffer, capacity);
 }
 
-template <class T> void TString<T>::reallocTo(unsigned units) {
-    unsigned bytes = units * sizeof(T);
+template <class T> void TString<T>::reallocTo(unsigned count) {
+    unsigned bytes = count * sizeof(T);
     if (bytes < 1)
         bytes = 1;
-    // An unallocated string holds no text, so there is nothing to carry over.
-    buffer = static_cast<T*>(capacity != 0 ? BlockPool::change(buffer, capacity, bytes) : BlockPool::take(bytes));
+    const bool wasInline = isInline();
+    if (bytes <= kInlineBytes) {
+        // Into the word: the units are already there, or come out of the
+        // block, which is given back.
+        if (!wasInline) {
+            T* block = buffer;
+            const unsigned old = capacity;
+            buffer = nullptr;
+            std::memcpy(inlineUnits, block, bytes < old ? bytes : old);
+            BlockPool::give(block, old);
+        }
+    } else if (wasInline) {
+        // Out of the word into a block of its own, with all the units the
+        // word held (an unallocated string holds none).
+        T* block = static_cast<T*>(BlockPool::take(bytes));
+        if (capacity != 0)
+            std::memcpy(block, inlineUnits, capacity);
+        buffer = block;
+    } else {
+        buffer = static_cast<T*>(BlockPool::change(buffer, capacity, bytes));
+    }
     capacity = bytes;
 }
 
@@ -244,7 +266,7 @@ template <class T> void TString<T>::reserve(unsigned more) {
 template <class T> bool TString<T>::overlapsBuffer(const T* p, unsigned n) const {
     // Compared as addresses: a source inside our own buffer must be copied
     // before the buffer moves or its units shift.
-    auto lo = reinterpret_cast<const char*>(buffer);
+    auto lo = reinterpret_cast<const char*>(units());
     auto hi = lo + capacity;
     auto a = reinterpret_cast<const char*>(p);
     auto b = a + n * sizeof(T);
@@ -257,7 +279,7 @@ template <class T> void TString<T>::assign(const T* p, unsigned n) {
     if (capacity < n * sizeof(T))
         reallocTo(n);
     if (n)
-        std::memmove(buffer, p, n * sizeof(T));
+        std::memmove(units(), p, n * sizeof(T));
     this->start = 0;
     this->end = n;
 }
@@ -280,6 +302,13 @@ template <class T> TString<T> TString<T>::operator=(const TString<T>& other) {
 
 template <class T> void TString<T>::appendUnits(const T* p, unsigned n) {
     if (overlapsBuffer(p, n)) {
+        // Units of the word itself are copied out of it on the stack.
+        if (n * sizeof(T) <= kInlineBytes) {
+            T copy[kInlineBytes / sizeof(T)];
+            std::memcpy(copy, p, n * sizeof(T));
+            appendUnits(copy, n);
+            return;
+        }
         std::vector<T> copy(p, p + n);
         appendUnits(copy.data(), n);
         return;
@@ -291,17 +320,18 @@ template <class T> void TString<T>::appendUnits(const T* p, unsigned n) {
     bool tail = n == 1 ? end < capacityUnits() : end + n < capacityUnits();
     bool gap = n == 1 ? start != 0 : start > n;
     if (tail) {
-        std::memcpy(buffer + end, p, n * sizeof(T));
+        std::memcpy(units() + end, p, n * sizeof(T));
         end += n;
     } else if (gap) {
-        std::memmove(buffer + start - n, buffer + start, (end - start) * sizeof(T));
+        T* u = units();
+        std::memmove(u + start - n, u + start, (end - start) * sizeof(T));
         start -= n;
-        std::memcpy(buffer + end - n, p, n * sizeof(T));
+        std::memcpy(u + end - n, p, n * sizeof(T));
     } else {
         if (capacity < (end + n) * sizeof(T))
             reallocTo(end + n);
         if (n)
-            std::memcpy(buffer + end, p, n * sizeof(T));
+            std::memcpy(units() + end, p, n * sizeof(T));
         end += n;
     }
 }
@@ -320,6 +350,11 @@ template <class T> bool TString<T>::insertUnits(unsigned pos, const T* p, unsign
     if (pos > length())
         return false;
     if (overlapsBuffer(p, n)) {
+        if (n * sizeof(T) <= kInlineBytes) {
+            T copy[kInlineBytes / sizeof(T)];
+            std::memcpy(copy, p, n * sizeof(T));
+            return insertUnits(pos, copy, n);
+        }
         std::vector<T> copy(p, p + n);
         return insertUnits(pos, copy.data(), n);
     }
@@ -331,15 +366,16 @@ template <class T> bool TString<T>::insertUnits(unsigned pos, const T* p, unsign
         useGap = end + n > capacityUnits() || pos < len / 2;
     else if (capacity < (end + n) * sizeof(T))
         reallocTo(end + n);
+    T* u = units();
     if (useGap) {
-        std::memmove(buffer + start - n, buffer + start, pos * sizeof(T));
+        std::memmove(u + start - n, u + start, pos * sizeof(T));
         start -= n;
     } else {
-        std::memmove(buffer + start + pos + n, buffer + start + pos, (len - pos) * sizeof(T));
+        std::memmove(u + start + pos + n, u + start + pos, (len - pos) * sizeof(T));
         end += n;
     }
     if (n)
-        std::memcpy(buffer + start + pos, p, n * sizeof(T));
+        std::memcpy(u + start + pos, p, n * sizeof(T));
     return true;
 }
 
@@ -369,12 +405,13 @@ template <class T> bool TString<T>::erase(unsigned pos, unsigned n) {
     } else if (pos + n == len) {
         end = start + pos;
     } else {
+        T* u = units();
         unsigned behind = len - pos - n;
         if (pos > behind) {
-            std::memmove(buffer + start + pos, buffer + start + pos + n, behind * sizeof(T));
+            std::memmove(u + start + pos, u + start + pos + n, behind * sizeof(T));
             end -= n;
         } else {
-            std::memmove(buffer + start + n, buffer + start, pos * sizeof(T));
+            std::memmove(u + start + n, u + start, pos * sizeof(T));
             start += n;
         }
     }
@@ -386,19 +423,21 @@ template <class T> T* TString<T>::cStr() {
     unsigned& end = this->end;
     if (end >= capacityUnits()) {
         if (start != 0) {
-            std::memmove(buffer + start - 1, buffer + start, (end - start) * sizeof(T));
+            T* u = units();
+            std::memmove(u + start - 1, u + start, (end - start) * sizeof(T));
             --start;
             --end;
         } else {
             reallocTo(end + 1);
         }
     }
-    buffer[end] = 0;
-    return buffer + start;
+    T* u = units();
+    u[end] = 0;
+    return u + start;
 }
 
 template <class T> bool TString<T>::chopLast(T unit) {
-    if (this->end > this->start && buffer[this->end - 1] == unit) {
+    if (this->end > this->start && units()[this->end - 1] == unit) {
         --this->end;
         return true;
     }
@@ -406,7 +445,7 @@ template <class T> bool TString<T>::chopLast(T unit) {
 }
 
 template <class T> bool TString<T>::chopFirst(T unit) {
-    if (this->end > this->start && buffer[this->start] == unit) {
+    if (this->end > this->start && units()[this->start] == unit) {
         ++this->start;
         return true;
     }

@@ -32,10 +32,12 @@ protected:
 
     // A view names the string whose text it shows; a string, which is its
     // own target, keeps the address of its units in the same word, so that
-    // each of the many strings of a tree is a pointer smaller.
+    // each of the many strings of a tree is a pointer smaller. A string
+    // whose units fit in that word keeps them there instead.
     union {
         const TStringPtr<T>* target;
         T* buffer;
+        T inlineUnits[sizeof(void*) / sizeof(T)];
     };
     unsigned start;
 };
@@ -90,19 +92,20 @@ public:
     TString(const T* s);
     // An empty string that takes no buffer until text goes in: for the many
     // strings of a tree that stay empty (the value of every element). Its
-    // capacity reads 0 until then.
+    // capacity reads 0 until then. Its units are those of its own word,
+    // all zero, so that its text reads as an empty terminated string.
     struct Unallocated {};
     explicit TString(Unallocated) : capacity(0) {
-        this->buffer = noBuffer;
+        this->buffer = nullptr;
         this->start = this->end = 0;
     }
     ~TString() override;
 
-    T* data() const override { return this->buffer + this->start; }
+    T* data() const override { return units() + this->start; }
     unsigned offset() const override { return 0; }
-    T* pointerAt(unsigned i) const override { return this->buffer + this->start + i; }
+    T* pointerAt(unsigned i) const override { return units() + this->start + i; }
     unsigned length() const override { return this->end - this->start; }
-    T* endPointer() const override { return this->buffer + this->end; }
+    T* endPointer() const override { return units() + this->end; }
 
     // Size of the buffer in bytes.
     unsigned getCapacity() const { return capacity; }
@@ -144,9 +147,18 @@ protected:
 
 private:
     using TStringPtr<T>::buffer;
+    using TStringPtr<T>::inlineUnits;
+
+    // Up to this capacity the units live in the string's own pointer word:
+    // most values of a tree (a number, "yes") are that short, and each would
+    // otherwise take a block of its own.
+    static const unsigned kInlineBytes = sizeof(void*);
+    bool isInline() const { return capacity <= kInlineBytes; }
+    T* units() const { return isInline() ? const_cast<T*>(inlineUnits) : buffer; }
 
     unsigned capacityUnits() const { return capacity / sizeof(T); }
-    // Reallocates the buffer to exactly `units` units (at least 1 byte).
+    // Reallocates the buffer to exactly `units` units (at least 1 byte),
+    // moving the units between the word and a block as the size asks.
     void reallocTo(unsigned units);
     void initFrom(const T* p, unsigned n);
     void initEmpty();
@@ -154,16 +166,12 @@ private:
     void appendUnits(const T* p, unsigned n);
     bool insertUnits(unsigned pos, const T* p, unsigned n);
 
-    // What an unallocated string points at. Every write reaches the buffer
-    // only after a check against the capacity, which is 0 there, so the
-    // unit stays 0.
-    static T noBuffer[1];
-
-    // Invariants: start <= end <= capacity in units; buffer (in the base's
-    // word) is never null; capacity is at least 1 byte, or 0 for an empty
-    // string that has no buffer of its own yet (buffer then points at a
-    // shared empty unit that is never written). Units before start are the
-    // front gap.
+    // Invariants: start <= end <= capacity in units; capacity is at least 1
+    // byte, or 0 for an empty string that has no buffer of its own yet.
+    // Up to kInlineBytes the units are those of the base's word (all zero
+    // for capacity 0, where nothing is ever written), above it the word
+    // holds the address of a block of capacity bytes. Units before start
+    // are the front gap.
     unsigned capacity;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -416,12 +417,71 @@ TEST(Element, AnAttributeKnowsItsElementButHasNoParentOrAncestor) {
     EXPECT_EQ(held->getOwnerElement(), e);
     EXPECT_EQ(static_cast<Attr*>(clone.get())->getOwnerElement(), nullptr);
     EXPECT_EQ(static_cast<Attr*>(taken.get())->getOwnerElement(), nullptr);
-    const Case cases[] = {{"held", held}, {"clone", clone.get()}, {"taken out", taken.get()}};
+    // An attribute moved into another document with its element by a deep
+    // copy of the document.
+    Document source;
+    Element* top = static_cast<Element*>(source.appendChild(source.createElement("root")));
+    static_cast<Element*>(top->appendChild(source.createElement("e")))->setAttribute("k", "3");
+    std::unique_ptr<Node> copy(source.cloneNode(true));
+    Element* copiedTop = static_cast<Element*>(copy->findChildElement("root"));
+    ASSERT_NE(copiedTop, nullptr);
+    Element* copiedE = static_cast<Element*>(copiedTop->findChildElement("e"));
+    ASSERT_NE(copiedE, nullptr);
+    Attr* rehomed = copiedE->getAttributeNode(S("k"));
+    ASSERT_NE(rehomed, nullptr);
+    EXPECT_EQ(rehomed->getOwnerElement(), copiedE);
+    EXPECT_EQ(rehomed->getOwnerDocument(), copy.get());
+    const Case cases[] = {{"held", held}, {"clone", clone.get()}, {"taken out", taken.get()}, {"rehomed", rehomed}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.node->getParentNode(), nullptr) << c.what;
         EXPECT_EQ(c.node->findAncestor(root->getNodeName()), nullptr) << c.what;
         EXPECT_EQ(c.node->findAncestor(e->getNodeName()), nullptr) << c.what;
+        EXPECT_EQ(c.node->findAncestor(c.node->getOwnerDocument()->internName(S("root"))), nullptr) << c.what;
     }
     // The element itself still finds its own ancestors.
     EXPECT_EQ(e->findAncestor(root->getNodeName()), root.get());
+}
+
+// A map of a few nodes deletes those that lie in memory past the mark (all
+// for null) and keeps the others in name order; a larger map keeps all.
+TEST(Element, DeleteFromHighestTakesOnlyTheNodesPastTheMark) {
+    struct Case {
+        unsigned attributes;
+        int markRank; // the mark is the node of this rank by address; -1: null
+    };
+    const Case cases[] = {{1, -1}, {1, 0}, {3, -1}, {3, 0}, {3, 1}, {3, 2}, {8, -1}, {8, 3}, {8, 7}, {9, -1}, {9, 0}};
+    const char* names[] = {"h", "c", "i", "a", "f", "b", "g", "e", "d"};
+    for (const Case& c : cases) {
+        Document doc;
+        std::unique_ptr<Element> e(doc.createElement("e"));
+        for (unsigned i = 0; i < c.attributes; ++i)
+            e->setAttribute(names[i], names[i]);
+        NamedNodeMap* map = e->getAttributes();
+        std::vector<std::pair<std::uintptr_t, std::string>> byAddress;
+        for (unsigned i = 0; i < map->getLength(); ++i) {
+            Node* a = map->item(i);
+            byAddress.emplace_back(reinterpret_cast<std::uintptr_t>(a),
+                                   std::string(a->getNodeName()->data(), a->getNodeName()->length()));
+        }
+        std::sort(byAddress.begin(), byAddress.end());
+        const void* mark =
+            c.markRank < 0 ? nullptr : reinterpret_cast<const void*>(byAddress[static_cast<unsigned>(c.markRank)].first);
+        std::vector<std::string> kept;
+        for (const auto& entry : byAddress)
+            if (c.attributes > 8 || (mark && entry.first <= reinterpret_cast<std::uintptr_t>(mark)))
+                kept.push_back(entry.second);
+        std::sort(kept.begin(), kept.end());
+        std::string want;
+        for (const std::string& n : kept)
+            want += (want.empty() ? "" : ",") + n;
+
+        map->deleteFromHighest(mark);
+        EXPECT_EQ(attributeNames(map), want) << c.attributes << " from rank " << c.markRank;
+        for (const std::string& n : kept) {
+            Attr* a = e->getAttributeNode(S(n.c_str()));
+            ASSERT_NE(a, nullptr) << n;
+            EXPECT_EQ(a->getOwnerElement(), e.get());
+            EXPECT_TRUE(a->getNodeValue().equals(n.c_str()));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 using namespace KBL;
@@ -428,4 +429,153 @@ TYPED_TEST(StringWidths, ReserveMakesRoomBehindTheText) {
     unsigned capacity = s.getCapacity();
     s.reserve(0);
     EXPECT_EQ(s.getCapacity(), capacity);
+}
+
+namespace {
+
+// The first n letters from 'a' on, as units of T.
+template <class T> std::basic_string<T> letters(unsigned n) {
+    std::basic_string<T> out;
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back(static_cast<T>('a' + i));
+    return out;
+}
+
+// Whether the string's units lie inside the string object itself.
+template <class T> bool unitsInside(const TString<T>& s) {
+    const char* p = reinterpret_cast<const char*>(s.data());
+    const char* o = reinterpret_cast<const char*>(&s);
+    return p >= o && p < o + sizeof s;
+}
+
+} // namespace
+
+// A text whose capacity fits in the string's pointer word is kept there,
+// and moves between the word and a block of its own as the string changes,
+// its units (front gap included) and its views intact.
+TYPED_TEST(StringWidths, ShortTextsLiveInTheStringItself) {
+    using T = TypeParam;
+    typedef typename TString<T>::Unallocated Unallocated;
+    const unsigned W = sizeof(void*) / sizeof(T); // units the word holds
+    struct Case {
+        const char* what;
+        unsigned madeWith; // letters the string is made from; 0: unallocated
+        void (*change)(TString<T>&, unsigned w);
+        std::basic_string<T> (*expected)(unsigned w);
+        unsigned (*capacityUnits)(unsigned w);
+    };
+    const Case cases[] = {
+        {"the word full", 0, [](TString<T>& s, unsigned w) { s.assign(letters<T>(w).c_str()); },
+         [](unsigned w) { return letters<T>(w); }, [](unsigned w) { return w; }},
+        {"one past the word", 0, [](TString<T>& s, unsigned w) { s.assign(letters<T>(w + 1).c_str()); },
+         [](unsigned w) { return letters<T>(w + 1); }, [](unsigned w) { return w + 1; }},
+        {"a copy of a block holding a short text", 1,
+         [](TString<T>& s, unsigned w) {
+             TString<T> big(letters<T>(w + 3).c_str());
+             ASSERT_TRUE(big.erase(w, 3));
+             s.~TString<T>();
+             new (&s) TString<T>(big);
+         },
+         [](unsigned w) { return letters<T>(w); }, [](unsigned w) { return w; }},
+        {"append within the word", 1, [](TString<T>& s, unsigned w) { s.append(letters<T>(w).c_str() + 1); },
+         [](unsigned w) { return letters<T>(w); }, [](unsigned w) { return w; }},
+        {"append past the word", 2, [](TString<T>& s, unsigned w) { s.append(letters<T>(w + 2).c_str() + 2); },
+         [](unsigned w) { return letters<T>(w + 2); }, [](unsigned w) { return w + 2; }},
+        {"a unit past the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             s.append(static_cast<T>('a' + w));
+         },
+         [](unsigned w) { return letters<T>(w + 1); }, [](unsigned w) { return w + 1; }},
+        {"insert past the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str() + 1);
+             ASSERT_TRUE(s.insert(0, static_cast<T>('a')));
+             ASSERT_TRUE(s.insert(w, static_cast<T>('a' + w)));
+         },
+         [](unsigned w) { return letters<T>(w + 1); }, [](unsigned w) { return w + 1; }},
+        {"a short assign keeps the block", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w + 2).c_str());
+             s.assign(letters<T>(1).c_str());
+         },
+         [](unsigned) { return letters<T>(1); }, [](unsigned w) { return w + 2; }},
+        {"reserve past the word", 1,
+         [](TString<T>& s, unsigned w) {
+             s.reserve(w);
+             for (unsigned i = 1; i <= w; ++i)
+                 s.append(static_cast<T>('a' + i));
+         },
+         [](unsigned w) { return letters<T>(w + 1); }, [](unsigned w) { return w + 2; }},
+        {"terminated in the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             ASSERT_TRUE(s.erase(w - 1, 1));
+             EXPECT_EQ(std::basic_string<T>(s.cStr()), letters<T>(w - 1));
+         },
+         [](unsigned w) { return letters<T>(w - 1); }, [](unsigned w) { return w; }},
+        {"terminated past the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             EXPECT_EQ(std::basic_string<T>(s.cStr()), letters<T>(w));
+         },
+         [](unsigned w) { return letters<T>(w); }, [](unsigned w) { return w + 1; }},
+        {"the front gap of the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             ASSERT_TRUE(s.chopFirst(static_cast<T>('a')));
+             s.append(static_cast<T>('a' + w));
+         },
+         [](unsigned w) { return letters<T>(w + 1).substr(1); }, [](unsigned w) { return w; }},
+        {"chopped in the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             ASSERT_TRUE(s.chopLast(static_cast<T>('a' + w - 1)));
+             EXPECT_FALSE(s.chopLast(static_cast<T>('a' + w - 1)));
+         },
+         [](unsigned w) { return letters<T>(w - 1); }, [](unsigned w) { return w; }},
+        {"assign from its own tail", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             s.assign(s.data() + 1, w - 1);
+         },
+         [](unsigned w) { return letters<T>(w).substr(1); }, [](unsigned w) { return w; }},
+        {"append itself past the word", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             s.append(s);
+         },
+         [](unsigned w) { return letters<T>(w) + letters<T>(w); }, [](unsigned w) { return 2 * w; }},
+        {"insert a view of itself", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             ASSERT_TRUE(s.insert(0, TSubString<T>(s, w - 1, 1)));
+         },
+         [](unsigned w) { return letters<T>(w).substr(w - 1) + letters<T>(w); }, [](unsigned w) { return w + 1; }},
+        {"a view follows the move into a block", 0,
+         [](TString<T>& s, unsigned w) {
+             s.assign(letters<T>(w).c_str());
+             TSubString<T> view(s, 1);
+             s.append(letters<T>(w + 3).c_str() + w);
+             EXPECT_EQ(text(view), letters<T>(w).substr(1));
+         },
+         [](unsigned w) { return letters<T>(w + 3); }, [](unsigned w) { return w + 3; }},
+    };
+    for (const Case& c : cases) {
+        // Made in raw room, so that a case may make the string anew in place.
+        alignas(TString<T>) unsigned char room[sizeof(TString<T>)];
+        TString<T>* s = c.madeWith ? new (room) TString<T>(letters<T>(c.madeWith).c_str())
+                                   : new (room) TString<T>(Unallocated());
+        c.change(*s, W);
+        EXPECT_EQ(text(*s), c.expected(W)) << c.what;
+        const unsigned capacity = c.capacityUnits(W);
+        EXPECT_EQ(s->getCapacity(), capacity * sizeof(T)) << c.what;
+        EXPECT_EQ(unitsInside(*s), capacity * sizeof(T) <= sizeof(void*)) << c.what;
+        s->~TString<T>();
+    }
+
+    // An empty string without a buffer reads as an empty terminated text.
+    TString<T> none{Unallocated()};
+    EXPECT_EQ(none.data()[0], T(0));
+    EXPECT_TRUE(unitsInside(none));
 }
