@@ -157,6 +157,28 @@ std::string backgroundCells(size_t n) {
     return s;
 }
 
+// The characters of a line and its first word as the dot patterns and
+// the line ends say, byte by byte.
+std::string referenceNabcc(const std::string& bytes, unsigned* firstWord) {
+    std::string expected;
+    unsigned word = 0;
+    bool inWord = true;
+    for (char ch : bytes) {
+        const unsigned x = static_cast<unsigned char>(ch);
+        if (x == BesByte::kParagraphEnd || x == BesByte::kPageEnd)
+            break;
+        if (x == BesByte::kBlank)
+            inWord = false;
+        if (referenceChar(x) == 0)
+            continue;
+        expected += referenceChar(x);
+        if (inWord)
+            ++word;
+    }
+    *firstWord = word;
+    return expected;
+}
+
 // Every byte, in every place of a line that cells are taken from eight at
 // a time or one by one, turns into what the byte's own character and the
 // line ends say.
@@ -174,21 +196,8 @@ TEST(BesLine, EveryByteInEveryPlace) {
             for (unsigned b = 0; b < 256; ++b) {
                 std::string bytes = backgroundCells(length);
                 bytes[at] = static_cast<char>(b);
-                std::string expected;
                 unsigned word = 0;
-                bool inWord = true;
-                for (char ch : bytes) {
-                    const unsigned x = static_cast<unsigned char>(ch);
-                    if (x == BesByte::kParagraphEnd || x == BesByte::kPageEnd)
-                        break;
-                    if (x == BesByte::kBlank)
-                        inWord = false;
-                    if (referenceChar(x) == 0)
-                        continue;
-                    expected += referenceChar(x);
-                    if (inWord)
-                        ++word;
-                }
+                const std::string expected = referenceNabcc(bytes, &word);
                 BesLine line(0, 0, false, raw(bytes), static_cast<unsigned>(bytes.size()));
                 const std::string where = std::to_string(length) + " cells, byte " + std::to_string(b) + " at " +
                                           std::to_string(at);
@@ -232,28 +241,6 @@ std::string hexOf(const std::string& bytes) {
         out += ' ';
     }
     return out;
-}
-
-// The characters of a line and its first word as the dot patterns and
-// the line ends say, byte by byte.
-std::string referenceNabcc(const std::string& bytes, unsigned* firstWord) {
-    std::string expected;
-    unsigned word = 0;
-    bool inWord = true;
-    for (char ch : bytes) {
-        const unsigned x = static_cast<unsigned char>(ch);
-        if (x == BesByte::kParagraphEnd || x == BesByte::kPageEnd)
-            break;
-        if (x == BesByte::kBlank)
-            inWord = false;
-        if (referenceChar(x) == 0)
-            continue;
-        expected += referenceChar(x);
-        if (inWord)
-            ++word;
-    }
-    *firstWord = word;
-    return expected;
 }
 
 // Every way of taking the cells that this processor has gives the same
