@@ -373,8 +373,6 @@ bool canTake(Way way) {
     return true;
 }
 
-Way bestWay() { return hasAvxShuffles() ? ByAvxShuffles : hasShuffles() ? ByShuffles : ByPairs; }
-
 size_t write(Way way, const unsigned char* cells, size_t length, char* to) {
     // A way the processor lacks would stop the program; the pairs give
     // the same characters.

@@ -164,12 +164,11 @@ inline size_t nextBesControlByte(const unsigned char* bytes, size_t from, size_t
 // be taken: one byte at a time, eight through a table of cell pairs, or
 // sixteen through the processor's byte shuffles where it has them, in
 // their first encoding or in the AVX one. All give the same characters;
-// the best way the processor has is asked once.
+// lines take the best way the processor has, asked once.
 namespace BesNabcc {
 enum Way { ByBytes, ByPairs, ByShuffles, ByAvxShuffles };
 // Whether this processor can take cells that way.
 bool canTake(Way way);
-Way bestWay();
 // The characters of n stored bytes written at `to`, which has room for
 // n: the cells up to the first line end, other bytes passed over. The
 // number written. A way the processor lacks is taken by pairs.

@@ -14,9 +14,6 @@ namespace KBL {
 namespace {
 const unsigned kNewStringUnits = 10;
 
-// Starts loading the parts of a node past its first cache line: a tree is
-// torn down by following links into memory that is rarely still cached,
-// and a load begun while the node before is being taken apart is no wait.
 Node* asNode(InnerNDChain::Node* link) { return static_cast<Node*>(link); }
 
 // The list behind the face of a node's children: the node's own chain,
@@ -30,6 +27,9 @@ private:
     InnerNDOwningChain* target;
 };
 
+// Starts loading the parts of a node past its first cache line: a tree is
+// torn down by following links into memory that is rarely still cached,
+// and a load begun while the node before is being taken apart is no wait.
 inline void prefetchNode(const Node* n) {
     const char* p = reinterpret_cast<const char*>(n);
     for (unsigned offset = 64; offset < sizeof(Node); offset += 64)
