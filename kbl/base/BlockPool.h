@@ -14,12 +14,18 @@ namespace KBL {
 // block is a pointer swap.
 //
 // Each thread takes and gives back blocks through lists of its own, without
-// a lock; it trades surplus blocks in batches with lists shared by all
-// threads under a short lock, so a block may be freed by another thread than
-// the one that took it. Slabs are never given back to the system: a freed
-// block waits for the next object of its size, whichever document or thread
-// asks for it. A thread that ends hands its free blocks to the shared lists
-// (releaseThreadCache; the library's threads do so on their way out).
+// a lock. A thread with more free blocks of a size than it keeps gives them
+// back to their slabs under a short lock, where a map of each slab marks its
+// free blocks; a thread with none takes a slab's free blocks in address
+// order. So a block may be freed by another thread than the one that took
+// it, and however the blocks of a deleted tree were freed, the next tree
+// takes them in the order they lie in memory and is laid out the way it is
+// built, as a tree cut from new slabs is: taken in the order they came back,
+// each tree opened after many others would lie a little more scattered.
+// Slabs are never given back to the system: a freed block waits for the next
+// object of its size, whichever document or thread asks for it. A thread
+// that ends gives its free blocks back (releaseThreadCache; the library's
+// threads do so on their way out).
 //
 // Blocks above kLargest go to the general heap. A block must be given back
 // with the size it was taken with (rounded the same way).
@@ -55,12 +61,12 @@ public:
     static void give(void* block, std::size_t bytes);
     static void* change(void* block, std::size_t oldBytes, std::size_t newBytes);
 
-    // A free block. Blocks are at least two pointers wide for it.
+    // A free block in a thread's list. Blocks are at least two pointers
+    // wide for it.
     struct FreeBlock {
         FreeBlock* next;
-        // In a thread's list, the block kAhead places further down, whose
-        // loading starts when this one is taken; in the first block of a
-        // batch on the shared lists, the next batch.
+        // The block kAhead places further down, whose loading starts when
+        // this one is taken.
         FreeBlock* further;
     };
     // How many requests of a size ahead a free block starts loading: free
@@ -71,19 +77,21 @@ public:
 
     // The free blocks of one thread and the unused tail of the slab it cuts
     // from, per size. Plain data, zero at the start of each thread. The
-    // count is only a measure of when to hand over: it goes below zero when
-    // the thread uses blocks of a batch it took.
+    // count is the length of the list.
     struct ThreadCache {
         FreeBlock* free[kClasses];
         int count[kClasses];
         char* tail[kClasses];
         char* tailEnd[kClasses];
+        // A word taken from a slab's map: a bit for each free block from
+        // runBase on.
+        unsigned long long run[kClasses];
+        char* runBase[kClasses];
     };
     // A thread keeps at most kKeep free blocks of a size; beyond that it
-    // hands its whole list to the shared lists as one batch, and takes one
-    // batch back when it has none, so that the lock is taken once per batch,
-    // not once per block, and no list is ever walked (a free block is
-    // usually cold).
+    // gives its whole list back to the slabs, and when it has none it takes
+    // up to kKeep at once, so that the lock is taken once per list, not once
+    // per block.
     static const int kKeep = 2048;
 
     static std::size_t classOf(std::size_t bytes) {
@@ -95,12 +103,14 @@ private:
     // initialisation check on any path.
     static __thread ThreadCache cache;
 
-    // The paths that leave the thread's list: the general heap, a new
-    // batch or slab, a hand-over.
+    // The paths that leave the thread's list: the general heap, the free
+    // blocks of a slab or a new slab, a hand-over.
     static void* takeSlow(std::size_t bytes);
     static void giveSlow(void* block, std::size_t bytes);
     static void handOver(ThreadCache& c, std::size_t k);
     static void* popFree(ThreadCache& c, std::size_t k, std::size_t bytes);
+    static void* takeRun(ThreadCache& c, std::size_t k, std::size_t bytes);
+    static void* refill(ThreadCache& c, std::size_t k);
     static void pushFree(ThreadCache& c, std::size_t k, void* block);
 };
 
@@ -128,6 +138,26 @@ inline void* BlockPool::popFree(ThreadCache& c, std::size_t k, std::size_t bytes
     return b;
 }
 
+// The next block of the word the thread took from a slab's map, the one
+// kAhead blocks on starting to load; null when the word is used up.
+inline void* BlockPool::takeRun(ThreadCache& c, std::size_t k, std::size_t bytes) {
+    unsigned long long run = c.run[k];
+    if (!run)
+        return nullptr;
+    c.run[k] = run & (run - 1);
+    const std::size_t blockBytes = (k + 1) * kGrain;
+    char* block = c.runBase[k] + static_cast<std::size_t>(__builtin_ctzll(run)) * blockBytes;
+    const char* p = block + kAhead * blockBytes;
+    __builtin_prefetch(p, 1);
+    if (bytes > 64)
+        __builtin_prefetch(p + 64, 1);
+    if (bytes > 128)
+        __builtin_prefetch(p + 128, 1);
+    if (bytes > 192)
+        __builtin_prefetch(p + 192, 1);
+    return block;
+}
+
 inline void BlockPool::pushFree(ThreadCache& c, std::size_t k, void* block) {
     FreeBlock* b = static_cast<FreeBlock*>(block);
     FreeBlock* head = c.free[k];
@@ -145,7 +175,11 @@ inline void BlockPool::pushFree(ThreadCache& c, std::size_t k, void* block) {
 
 inline void* BlockPool::take(std::size_t bytes) {
     if (kInUse && bytes <= kLargest) {
-        if (void* b = popFree(cache, classOf(bytes), bytes))
+        ThreadCache& c = cache;
+        const std::size_t k = classOf(bytes);
+        if (void* b = popFree(c, k, bytes))
+            return b;
+        if (void* b = takeRun(c, k, bytes))
             return b;
     }
     return takeSlow(bytes);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -152,6 +154,99 @@ TEST(BlockPool, BlocksFreedOnAnotherThreadComeBackDistinct) {
     for (void* b : again)
         BlockPool::release(b, bytes);
     BlockPool::releaseThreadCache();
+}
+
+// Runs a function on a thread of its own, which starts with no free blocks
+// at hand and gives back what it holds when it ends.
+class OwnThread : public PosixThread {
+public:
+    explicit OwnThread(std::function<void()> body) : PosixThread(false, 0), body_(std::move(body)) {}
+    int run() override {
+        body_();
+        return 0;
+    }
+private:
+    std::function<void()> body_;
+};
+
+void onOwnThread(std::function<void()> body) {
+    OwnThread t(std::move(body));
+    ASSERT_TRUE(t.start());
+    int code = -1;
+    ASSERT_TRUE(t.join(&code));
+    EXPECT_EQ(code, 0);
+}
+
+bool ascending(const std::vector<void*>& blocks) {
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+        if (reinterpret_cast<std::uintptr_t>(blocks[i - 1]) >= reinterpret_cast<std::uintptr_t>(blocks[i]))
+            return false;
+    return true;
+}
+
+TEST(BlockPool, BlocksFreedInAnyOrderComeBackInAddressOrder) {
+    // A tree deleted in some other order than it was built must not leave
+    // the next tree scattered: once the freeing thread has given its blocks
+    // back, they are taken again lowest address first.
+    const std::size_t bytes = 200;
+    const unsigned count = 3 * BlockPool::kKeep;
+    std::vector<void*> blocks;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < count; ++i)
+            blocks.push_back(BlockPool::allocate(bytes));
+        std::vector<void*> shuffled = blocks;
+        unsigned seed = 7;
+        for (std::size_t i = shuffled.size(); i > 1; --i) {
+            seed = seed * 1103515245u + 12345u;
+            std::swap(shuffled[i - 1], shuffled[(seed >> 8) % i]);
+        }
+        for (void* b : shuffled)
+            BlockPool::release(b, bytes);
+    });
+    std::vector<void*> again;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < count; ++i)
+            again.push_back(BlockPool::allocate(bytes));
+        std::set<void*> distinct(again.begin(), again.end());
+        EXPECT_EQ(distinct.size(), again.size());
+        for (void* b : again)
+            BlockPool::release(b, bytes);
+    });
+    EXPECT_TRUE(ascending(again));
+    // Taken again in the same way, lowest first, the blocks come back the
+    // same: the order does not depend on the order they were freed in.
+    std::vector<void*> third;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < count; ++i)
+            third.push_back(BlockPool::allocate(bytes));
+        for (auto it = third.rbegin(); it != third.rend(); ++it)
+            BlockPool::release(*it, bytes);
+    });
+    EXPECT_EQ(third, again);
+}
+
+TEST(BlockPool, AThreadThatEndsGivesItsBlocksBackForTheNextThread) {
+    // The few blocks a thread freed before it ended are the lowest free ones
+    // of their size: the next thread takes them first, then goes on upwards.
+    const std::size_t bytes = 184;
+    std::vector<void*> first;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < 10; ++i)
+            first.push_back(BlockPool::allocate(bytes));
+        for (void* b : first)
+            BlockPool::release(b, bytes);
+    });
+    std::vector<void*> next;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < 40; ++i)
+            next.push_back(BlockPool::allocate(bytes));
+        for (void* b : next)
+            BlockPool::release(b, bytes);
+    });
+    EXPECT_TRUE(ascending(next));
+    std::vector<void*> firstSorted = first;
+    std::sort(firstSorted.begin(), firstSorted.end());
+    EXPECT_EQ(std::vector<void*>(next.begin(), next.begin() + 10), firstSorted);
 }
 
 } // namespace
