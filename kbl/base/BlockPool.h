@@ -110,9 +110,21 @@ private:
     static void handOver(ThreadCache& c, std::size_t k);
     static void* popFree(ThreadCache& c, std::size_t k, std::size_t bytes);
     static void* takeRun(ThreadCache& c, std::size_t k, std::size_t bytes);
+    static void startLoading(const char* block, std::size_t bytes);
     static void* refill(ThreadCache& c, std::size_t k);
     static void pushFree(ThreadCache& c, std::size_t k, void* block);
 };
+
+// Every line of a block of that size, to be written, fetched ahead of use.
+inline void BlockPool::startLoading(const char* block, std::size_t bytes) {
+    __builtin_prefetch(block, 1);
+    if (bytes > 64)
+        __builtin_prefetch(block + 64, 1);
+    if (bytes > 128)
+        __builtin_prefetch(block + 128, 1);
+    if (bytes > 192)
+        __builtin_prefetch(block + 192, 1);
+}
 
 // Both the pool's own entry points and take and give go through these two,
 // so that the tests of allocate and release cover the inline paths as well.
@@ -125,16 +137,8 @@ inline void* BlockPool::popFree(ThreadCache& c, std::size_t k, std::size_t bytes
     // A free block has usually left the cache since it was freed: start
     // loading the whole of the one a few requests on now (its object will
     // write every line of it), so that that request does not wait.
-    const char* p = reinterpret_cast<const char*>(b->further);
-    if (p) {
-        __builtin_prefetch(p, 1);
-        if (bytes > 64)
-            __builtin_prefetch(p + 64, 1);
-        if (bytes > 128)
-            __builtin_prefetch(p + 128, 1);
-        if (bytes > 192)
-            __builtin_prefetch(p + 192, 1);
-    }
+    if (b->further)
+        startLoading(reinterpret_cast<const char*>(b->further), bytes);
     return b;
 }
 
@@ -147,14 +151,7 @@ inline void* BlockPool::takeRun(ThreadCache& c, std::size_t k, std::size_t bytes
     c.run[k] = run & (run - 1);
     const std::size_t blockBytes = (k + 1) * kGrain;
     char* block = c.runBase[k] + static_cast<std::size_t>(__builtin_ctzll(run)) * blockBytes;
-    const char* p = block + kAhead * blockBytes;
-    __builtin_prefetch(p, 1);
-    if (bytes > 64)
-        __builtin_prefetch(p + 64, 1);
-    if (bytes > 128)
-        __builtin_prefetch(p + 128, 1);
-    if (bytes > 192)
-        __builtin_prefetch(p + 192, 1);
+    startLoading(block + kAhead * blockBytes, bytes);
     return block;
 }
 

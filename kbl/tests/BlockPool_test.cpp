@@ -177,6 +177,19 @@ void onOwnThread(std::function<void()> body) {
     EXPECT_EQ(code, 0);
 }
 
+// Takes that many blocks of the size on a thread of its own, all held at
+// once, then gives them back in the order taken; answers that order.
+std::vector<void*> takenOnOwnThread(std::size_t bytes, unsigned count) {
+    std::vector<void*> blocks;
+    onOwnThread([&] {
+        for (unsigned i = 0; i < count; ++i)
+            blocks.push_back(BlockPool::allocate(bytes));
+        for (void* b : blocks)
+            BlockPool::release(b, bytes);
+    });
+    return blocks;
+}
+
 bool ascending(const std::vector<void*>& blocks) {
     for (std::size_t i = 1; i < blocks.size(); ++i)
         if (reinterpret_cast<std::uintptr_t>(blocks[i - 1]) >= reinterpret_cast<std::uintptr_t>(blocks[i]))
@@ -203,46 +216,20 @@ TEST(BlockPool, BlocksFreedInAnyOrderComeBackInAddressOrder) {
         for (void* b : shuffled)
             BlockPool::release(b, bytes);
     });
-    std::vector<void*> again;
-    onOwnThread([&] {
-        for (unsigned i = 0; i < count; ++i)
-            again.push_back(BlockPool::allocate(bytes));
-        std::set<void*> distinct(again.begin(), again.end());
-        EXPECT_EQ(distinct.size(), again.size());
-        for (void* b : again)
-            BlockPool::release(b, bytes);
-    });
+    const std::vector<void*> again = takenOnOwnThread(bytes, count);
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
     EXPECT_TRUE(ascending(again));
-    // Taken again in the same way, lowest first, the blocks come back the
-    // same: the order does not depend on the order they were freed in.
-    std::vector<void*> third;
-    onOwnThread([&] {
-        for (unsigned i = 0; i < count; ++i)
-            third.push_back(BlockPool::allocate(bytes));
-        for (auto it = third.rbegin(); it != third.rend(); ++it)
-            BlockPool::release(*it, bytes);
-    });
-    EXPECT_EQ(third, again);
+    // Taken again, the blocks come back the same, lowest first, whatever
+    // order they were freed in.
+    EXPECT_EQ(takenOnOwnThread(bytes, count), again);
 }
 
 TEST(BlockPool, AThreadThatEndsGivesItsBlocksBackForTheNextThread) {
     // The few blocks a thread freed before it ended are the lowest free ones
     // of their size: the next thread takes them first, then goes on upwards.
     const std::size_t bytes = 184;
-    std::vector<void*> first;
-    onOwnThread([&] {
-        for (unsigned i = 0; i < 10; ++i)
-            first.push_back(BlockPool::allocate(bytes));
-        for (void* b : first)
-            BlockPool::release(b, bytes);
-    });
-    std::vector<void*> next;
-    onOwnThread([&] {
-        for (unsigned i = 0; i < 40; ++i)
-            next.push_back(BlockPool::allocate(bytes));
-        for (void* b : next)
-            BlockPool::release(b, bytes);
-    });
+    const std::vector<void*> first = takenOnOwnThread(bytes, 10);
+    const std::vector<void*> next = takenOnOwnThread(bytes, 40);
     EXPECT_TRUE(ascending(next));
     std::vector<void*> firstSorted = first;
     std::sort(firstSorted.begin(), firstSorted.end());
