@@ -5,19 +5,19 @@
 
 namespace KBL {
 
-PosixThread::PosixThread(bool autoDel, unsigned stack)
-    : autoDelete(autoDel), handle(nullptr), threadId(0), result(0), started(false), stackSize(stack) {}
+StartedThread::StartedThread(bool autoDel, unsigned stack)
+    : autoDelete(autoDel), handle(nullptr), threadId(0), started(false), stackSize(stack) {}
 
-PosixThread::~PosixThread() {
+StartedThread::~StartedThread() {
     if (started)
         ThreadPlatform::close(handle);
 }
 
-bool PosixThread::start() {
+bool StartedThread::startWith(unsigned (*entry)(void*), void* self) {
     if (started)
         return false;
     unsigned id = 0;
-    void* h = ThreadPlatform::create(stackSize, &PosixThread::threadMain, this, &id);
+    void* h = ThreadPlatform::create(stackSize, entry, self, &id);
     if (!h)
         return false;
     handle = h;
@@ -27,6 +27,12 @@ bool PosixThread::start() {
     ThreadPlatform::resume(h);
     return true;
 }
+
+PosixThread::PosixThread(bool autoDel, unsigned stack) : StartedThread(autoDel, stack), result(0) {}
+
+PosixThread::~PosixThread() {}
+
+bool PosixThread::start() { return startWith(&PosixThread::threadMain, this); }
 
 unsigned PosixThread::threadMain(void* arg) {
     PosixThread* self = static_cast<PosixThread*>(arg);
@@ -50,28 +56,11 @@ bool PosixThread::join(int* code) {
     return true;
 }
 
-PthreadWin::PthreadWin(unsigned stack, bool autoDel)
-    : autoDelete(autoDel), handle(nullptr), threadId(0), started(false), stackSize(stack) {}
+PthreadWin::PthreadWin(unsigned stack, bool autoDel) : StartedThread(autoDel, stack) {}
 
-PthreadWin::~PthreadWin() {
-    if (started)
-        ThreadPlatform::close(handle);
-}
+PthreadWin::~PthreadWin() {}
 
-bool PthreadWin::start() {
-    if (started)
-        return false;
-    unsigned id = 0;
-    void* h = ThreadPlatform::create(stackSize, &PthreadWin::threadMain, this, &id);
-    if (!h)
-        return false;
-    handle = h;
-    threadId = id;
-    started = true;
-    // From here on a thread with autoDelete may free the object at any time.
-    ThreadPlatform::resume(h);
-    return true;
-}
+bool PthreadWin::start() { return startWith(&PthreadWin::threadMain, this); }
 
 unsigned PthreadWin::threadMain(void* arg) {
     PthreadWin* self = static_cast<PthreadWin*>(arg);

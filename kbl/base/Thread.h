@@ -3,9 +3,31 @@
 
 namespace KBL {
 
+// The thread both kinds below start: its handle and id once started, and
+// the start itself, which the two share.
+class StartedThread {
+public:
+    StartedThread(const StartedThread&) = delete;
+    StartedThread& operator=(const StartedThread&) = delete;
+
+    bool autoDelete;
+    void* handle;
+    unsigned threadId;
+    bool started;
+    unsigned stackSize;
+
+protected:
+    StartedThread(bool autoDelete, unsigned stackSize);
+    // Closes the handle when started; it neither waits for nor stops the thread.
+    ~StartedThread();
+    // Runs entry(self) on a new thread; false when already started or when
+    // no thread could be made.
+    bool startWith(unsigned (*entry)(void*), void* self);
+};
+
 // A joinable thread whose object keeps the body's result. The editor's
 // update worker derives from it.
-class PosixThread {
+class PosixThread : public StartedThread {
 public:
     PosixThread(bool autoDelete, unsigned stackSize);
 
@@ -13,23 +35,14 @@ public:
     virtual int run() { return 0; }
     // Called on the thread after run.
     virtual void onExit() {}
-    // Closes the handle when started; it neither waits for nor stops the thread.
     virtual ~PosixThread();
-
-    PosixThread(const PosixThread&) = delete;
-    PosixThread& operator=(const PosixThread&) = delete;
 
     bool start();
     // Waits for the thread, then stores the body's result at code. A thread
     // with autoDelete must not be joined: its object is gone when it ends.
     bool join(int* code);
 
-    bool autoDelete;
-    void* handle;
-    unsigned threadId;
     int result;
-    bool started;
-    unsigned stackSize;
 
 private:
     static unsigned threadMain(void* self);
@@ -37,7 +50,7 @@ private:
 
 // A thread whose exit code is the body's result. The editor's named-pipe
 // server derives from it. Note the constructor's argument order.
-class PthreadWin {
+class PthreadWin : public StartedThread {
 public:
     PthreadWin(unsigned stackSize, bool autoDelete);
 
@@ -45,16 +58,7 @@ public:
     virtual void onExit() {}
     virtual ~PthreadWin();
 
-    PthreadWin(const PthreadWin&) = delete;
-    PthreadWin& operator=(const PthreadWin&) = delete;
-
     bool start();
-
-    bool autoDelete;
-    void* handle;
-    unsigned threadId;
-    bool started;
-    unsigned stackSize;
 
 private:
     static unsigned threadMain(void* self);
