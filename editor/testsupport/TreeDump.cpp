@@ -108,38 +108,3 @@ std::string dumpTree(const KBL::Node* node) {
     return out;
 }
 
-std::string hexBytes(const char* data, unsigned length) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        if (i)
-            out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string hexBytes(const std::string& bytes) { return hexBytes(bytes.data(), static_cast<unsigned>(bytes.size())); }
-
-std::string fromHex(const char* hex) {
-    std::string out;
-    int high = -1;
-    for (const char* p = hex; *p; ++p) {
-        char c = *p;
-        int v = (c >= '0' && c <= '9') ? c - '0'
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                         : -1;
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out += static_cast<char>(high * 16 + v);
-            high = -1;
-        }
-    }
-    return out;
-}

@@ -18,11 +18,4 @@ class Node;
 // stands as it is. Extensions, positions and the layout are not part of it.
 std::string dumpTree(const KBL::Node* node);
 
-// The bytes as hexadecimal pairs separated by spaces ("82 A0"), for
-// pinning Shift_JIS texts in tests.
-std::string hexBytes(const std::string& bytes);
-std::string hexBytes(const char* data, unsigned length);
-// The bytes of a text written as hexadecimal pairs (spaces ignored).
-std::string fromHex(const char* hex);
-
 #endif

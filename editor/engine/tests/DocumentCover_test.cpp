@@ -11,6 +11,7 @@
 #include "editor/model/UndoHistory.h"
 #include "editor/model/UndoRecord.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 

@@ -16,6 +16,7 @@
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 
@@ -337,7 +338,7 @@ TEST_F(EditorTest, PrevCharOffsetSteps) {
         {"\x82\x5c", 2, 0}, // trail byte 0x5C is not a character of its own
     };
     for (const Case& c : cases)
-        EXPECT_EQ(prevCharOffset(c.text, c.pos), c.expected) << hexBytes(c.text) << " " << c.pos;
+        EXPECT_EQ(prevCharOffset(c.text, c.pos), c.expected) << hexBytes(std::string(c.text)) << " " << c.pos;
 }
 
 TEST_F(EditorTest, TheCarriedBrailleStateDependsOnTheRule) {

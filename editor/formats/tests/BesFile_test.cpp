@@ -169,7 +169,7 @@ TEST(BesFile, LongLengthFormAndLongBodies) {
     std::string bytes;
     file.toBytes(&bytes);
     // Body: 0xFD, 0xFE and 70001 line bytes; M = body + 6.
-    EXPECT_EQ(bytes.substr(1025, 6), hexBytes("00 00 79 11 01 00"));
+    EXPECT_EQ(bytes.substr(1025, 6), fromHex("00 00 79 11 01 00"));
     BesFile back;
     ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size()));
     ASSERT_EQ(back.pages.size(), 1u);
@@ -185,7 +185,7 @@ TEST(BesFile, LongLengthFormAndLongBodies) {
         (void)page;
         ASSERT_TRUE(f.buildHeader(32, 22, date20090401));
         f.toBytes(&bytes);
-        std::string length = hexBytes(c.length);
+        std::string length = fromHex(c.length);
         EXPECT_EQ(bytes.substr(1025, length.size()), length) << c.body;
         EXPECT_EQ(bytes.size(), 1025 + length.size() + c.body + 1) << c.body;
         BesFile b;
@@ -227,7 +227,7 @@ TEST(BesFile, LengthWithLowByteFCIsReadAgain) {
     ASSERT_TRUE(file.buildHeader(32, 22, date20090401));
     std::string bytes;
     file.toBytes(&bytes);
-    ASSERT_EQ(bytes.substr(1025 + 4, 3), hexBytes("fc 00 fd"));
+    ASSERT_EQ(bytes.substr(1025 + 4, 3), fromHex("fc 00 fd"));
     BesFile back;
     ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size()));
     ASSERT_EQ(back.pages.size(), 2u);
@@ -246,7 +246,7 @@ TEST(BesFile, FullLinesGetABlank) {
     for (const Case& c : cases) {
         BesFile file;
         BesPage& p = addPage(&file, 10, "");
-        std::string line = hexBytes(c.line);
+        std::string line = fromHex(c.line);
         p.addLine(BesLine(0, 0, false, raw(line), static_cast<unsigned>(line.size())));
         ASSERT_TRUE(file.buildHeader(10, 10, date20090401));
         std::string bytes;
@@ -254,7 +254,7 @@ TEST(BesFile, FullLinesGetABlank) {
         BesFile back;
         ASSERT_TRUE(back.readBytes(raw(bytes), bytes.size())) << c.line;
         ASSERT_EQ(back.pages[0].lines.size(), 1u);
-        EXPECT_EQ(back.pages[0].lines[0].text, hexBytes(c.read)) << c.line;
+        EXPECT_EQ(back.pages[0].lines[0].text, fromHex(c.read)) << c.line;
     }
 }
 
@@ -377,7 +377,7 @@ TEST(BesFile, MalformedFilesAreRefused) {
         {header, BesFile::Invalid, "nothing after the header"},
         {header + "\xfe" + base.substr(1025), BesFile::Invalid, "bad prologue"},
         {header + "\xf7\xa0\xc6\xff" + base.substr(1025), BesFile::Invalid, "prologue byte out of range"},
-        {header + hexBytes("f7 a0 a0"), BesFile::Invalid, "prologue without its end"},
+        {header + fromHex("f7 a0 a0"), BesFile::Invalid, "prologue without its end"},
         {onePageWithRecord(std::string("\x01\x00", 2) + body), BesFile::Invalid, "L = 1"},
         {onePageWithRecord(std::string("\x00\x00\x05\x00\x00\x00", 6) + body), BesFile::Invalid, "M < 6"},
         {onePageWithRecord(std::string("\x00\x00\xff\xff\xff\xff", 6) + body), BesFile::Invalid, "M near 4 GB"},
@@ -385,16 +385,16 @@ TEST(BesFile, MalformedFilesAreRefused) {
         {onePageWithRecord(std::string("\xff\x7f", 2) + body), BesFile::Invalid, "body longer than the file"},
         {base.substr(0, base.size() - 1), BesFile::Invalid, "missing end mark"},
         {base.substr(0, base.size() - 1) + "\xa0", BesFile::Invalid, "a byte in place of the end mark"},
-        {header + hexBytes("ff 03 00 fd ff"), BesFile::Read, "an empty head line only (accepted)"},
-        {header + hexBytes("ff 03 00 a1 ff"), BesFile::Invalid, "body without page start"},
-        {header + hexBytes("ff 02 00 ff"), BesFile::Invalid, "empty body"},
-        {header + hexBytes("ff 05 00 fd a1 41 ff"), BesFile::Read, "0x41 in the head line is a byte of it"},
-        {header + hexBytes("ff 05 00 fd fe a1 41 ff"), BesFile::Invalid, "a byte other than the end mark after the record"},
-        {header + hexBytes("ff 05 00 fd f4 41 fe ff"), BesFile::Invalid, "line starting without 0xFE"},
-        {header + hexBytes("ff 05 00 fd f6 c6 fe ff"), BesFile::Invalid, "indent 0xC6"},
-        {header + hexBytes("ff 05 00 fd f5 9f fe ff"), BesFile::Invalid, "indent below 0xA0"},
-        {header + hexBytes("ff 04 00 fd f6 ff"), BesFile::Invalid, "indent item cut off"},
-        {header + hexBytes("ff 05 00 fd fe ff ff"), BesFile::Invalid, "0xFF inside a body"},
+        {header + fromHex("ff 03 00 fd ff"), BesFile::Read, "an empty head line only (accepted)"},
+        {header + fromHex("ff 03 00 a1 ff"), BesFile::Invalid, "body without page start"},
+        {header + fromHex("ff 02 00 ff"), BesFile::Invalid, "empty body"},
+        {header + fromHex("ff 05 00 fd a1 41 ff"), BesFile::Read, "0x41 in the head line is a byte of it"},
+        {header + fromHex("ff 05 00 fd fe a1 41 ff"), BesFile::Invalid, "a byte other than the end mark after the record"},
+        {header + fromHex("ff 05 00 fd f4 41 fe ff"), BesFile::Invalid, "line starting without 0xFE"},
+        {header + fromHex("ff 05 00 fd f6 c6 fe ff"), BesFile::Invalid, "indent 0xC6"},
+        {header + fromHex("ff 05 00 fd f5 9f fe ff"), BesFile::Invalid, "indent below 0xA0"},
+        {header + fromHex("ff 04 00 fd f6 ff"), BesFile::Invalid, "indent item cut off"},
+        {header + fromHex("ff 05 00 fd fe ff ff"), BesFile::Invalid, "0xFF inside a body"},
         {base.substr(0, base.size() - 1) + "\xfc\x01", BesFile::Invalid, "0xFC block cut off"},
         {base.substr(0, base.size() - 1) + "\xfc\x02\x00" + std::string(62, 'x') + "\xff", BesFile::Invalid,
          "0xFC block longer than the file"},

@@ -21,7 +21,7 @@ TEST(BesCells, PageCellsAndBrailleAscii) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(besCellToNabcc(c.cell), c.nabcc) << int(c.cell);
-    EXPECT_EQ(nabccToBesCells("A a#= \x7f~"), hexBytes("a1 a0 a1 dc df a0 a0 b8"));
+    EXPECT_EQ(nabccToBesCells("A a#= \x7f~"), fromHex("a1 a0 a1 dc df a0 a0 b8"));
     for (unsigned cell = 0xA1; cell <= 0xDF; ++cell)
         EXPECT_EQ(nabccToBesCell(besCellToNabcc(static_cast<unsigned char>(cell))), cell);
 }
@@ -54,7 +54,7 @@ TEST(BesPage, PageNumberInTheHeadLine) {
     };
     for (const Case& c : cases) {
         BesPage page(10);
-        std::string bytes = hexBytes(c.head);
+        std::string bytes = fromHex(c.head);
         page.setHeadLine(raw(bytes), static_cast<unsigned>(bytes.size()));
         EXPECT_EQ(page.rawHeadLine(), bytes) << c.note;
         EXPECT_EQ(page.hasPageNumber(), c.numbered) << c.note;
@@ -73,7 +73,7 @@ TEST(BesPage, SameHeadIgnoresTheNumbers) {
     };
     for (const Case& c : cases) {
         BesPage a(10), b(10);
-        std::string x = hexBytes(c.a), y = hexBytes(c.b);
+        std::string x = fromHex(c.a), y = fromHex(c.b);
         a.setHeadLine(raw(x), static_cast<unsigned>(x.size()));
         b.setHeadLine(raw(y), static_cast<unsigned>(y.size()));
         EXPECT_EQ(a.isSameHead(b), c.same) << c.a << " / " << c.b;
@@ -94,7 +94,7 @@ TEST(BesLine, Ends) {
         {"a0 a0 a0 a0 a0 a0 a0 9f df df df df df df df a1", false, false, "       =======A"},
     };
     for (const Case& c : cases) {
-        std::string b = hexBytes(c.bytes);
+        std::string b = fromHex(c.bytes);
         BesLine line(0, 0, false, raw(b), static_cast<unsigned>(b.size()));
         EXPECT_EQ(line.isEmpty(), b.empty()) << c.bytes;
         EXPECT_EQ(line.endsParagraph(), c.paragraph) << c.bytes;
@@ -107,7 +107,7 @@ TEST(BesLine, Ends) {
     }
     BesLine line(0, 0, false, nullptr, 0);
     line.appendBlank();
-    EXPECT_EQ(line.text, hexBytes("a0"));
+    EXPECT_EQ(line.text, fromHex("a0"));
 }
 
 // Cells of every length hold their own bytes; copies and moves must keep
@@ -332,7 +332,7 @@ TEST(BesCells, NextControlByteAsAScanFindsIt) {
         {"fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd fd", 18},
     };
     for (const Case& c : cases) {
-        const std::string bytes = hexBytes(c.bytes);
+        const std::string bytes = fromHex(c.bytes);
         EXPECT_EQ(nextBesControlByte(raw(bytes), 0, bytes.size()), c.found) << c.bytes;
         EXPECT_EQ(BesScan::nextControlByteInWords(raw(bytes), 0, bytes.size()), c.found) << c.bytes;
     }
@@ -418,15 +418,15 @@ TEST(BesPage, SerializeWritesIndentsOnlyWhenTheyChange) {
     };
     for (const Case& c : cases) {
         BesPage page(32);
-        std::string h = hexBytes(c.head);
+        std::string h = fromHex(c.head);
         page.setHeadLine(raw(h), static_cast<unsigned>(h.size()));
         for (const LineSpec& l : c.lines) {
-            std::string b = hexBytes(l.bytes);
+            std::string b = fromHex(l.bytes);
             page.addLine(BesLine(l.head, l.bottom, l.heading, raw(b), static_cast<unsigned>(b.size())));
         }
         std::string out;
         page.serialize(&out);
-        EXPECT_EQ(out, hexBytes(c.body)) << c.note;
+        EXPECT_EQ(out, fromHex(c.body)) << c.note;
     }
 }
 

@@ -64,7 +64,7 @@ TEST(BrailleFileTypes, PageCountPatch) {
     for (const Case& c : cases) {
         std::string file = brailleFileHeader(c.type, 32, 22, CalendarDate{2009, 4, 1});
         EXPECT_EQ(patchPageCount(c.type, c.pages, 0, &file), c.ok) << c.type << " " << c.pages;
-        std::string expect = c.type == Ld2BrailleFile || c.type == Ld3BrailleFile ? hexBytes(c.bytes) : c.bytes;
+        std::string expect = c.type == Ld2BrailleFile || c.type == Ld3BrailleFile ? fromHex(c.bytes) : c.bytes;
         EXPECT_EQ(file.substr(c.at, expect.size()), expect) << c.type << " " << c.pages;
     }
 }
@@ -75,11 +75,11 @@ TEST(BrailleFileTypes, BesFormPatchesTheLastRecord) {
     for (const Case& c : cases) {
         std::string file = brailleFileHeader(BesBrailleFile, 32, 22, CalendarDate{2009, 4, 1});
         size_t record = file.size();
-        file += hexBytes("fd fd fd a1 fe a3 fe ff");
+        file += fromHex("fd fd fd a1 fe a3 fe ff");
         EXPECT_EQ(patchPageCount(BesBrailleFile, c.pages, record, &file), c.ok) << c.pages;
         EXPECT_EQ(file.substr(30, 5), c.at30) << c.pages;
         if (c.ok) {
-            EXPECT_EQ(file.substr(record, 2), hexBytes("07 00")) << c.pages;
+            EXPECT_EQ(file.substr(record, 2), fromHex("07 00")) << c.pages;
         }
     }
 }
@@ -92,11 +92,11 @@ TEST(BrailleFileTypes, GeometryOfInputs) {
         {BseBrailleFile, bse.substr(1), false, 0, 0, "a first line of 513 characters"},
         {BseBrailleFile, std::string(504, ' ') + "0001 0 0\r\n", false, 0, 0, "zero geometry"},
         {BseBrailleFile, std::string(504, ' ') + "0001ab22\r\n", false, 0, 0, "cells not digits"},
-        {Ld2BrailleFile, hexBytes("00 00 00 00 20 00 15 00 01 00") + std::string(20, ' '), true, 32, 22, "LD2"},
-        {Ld3BrailleFile, hexBytes("00 00 01 00 20 01 16 01 01 13") + std::string(20, '\0'), true, 32, 22, "LD3"},
-        {Ld3BrailleFile, hexBytes("00 00 01 00 00 01 16 01 01 13") + std::string(20, '\0'), false, 0, 0, "LD3 no cells"},
-        {Ld2BrailleFile, hexBytes("00 00 00 00 20 00 15 00 01 00"), false, 0, 0, "shorter than 30 bytes"},
-        {Ld3BrailleFile, hexBytes("00 00 01 00 20 01 01 01 01 13") + std::string(20, '\0'), false, 0, 0, "one line"},
+        {Ld2BrailleFile, fromHex("00 00 00 00 20 00 15 00 01 00") + std::string(20, ' '), true, 32, 22, "LD2"},
+        {Ld3BrailleFile, fromHex("00 00 01 00 20 01 16 01 01 13") + std::string(20, '\0'), true, 32, 22, "LD3"},
+        {Ld3BrailleFile, fromHex("00 00 01 00 00 01 16 01 01 13") + std::string(20, '\0'), false, 0, 0, "LD3 no cells"},
+        {Ld2BrailleFile, fromHex("00 00 00 00 20 00 15 00 01 00"), false, 0, 0, "shorter than 30 bytes"},
+        {Ld3BrailleFile, fromHex("00 00 01 00 20 01 01 01 01 13") + std::string(20, '\0'), false, 0, 0, "one line"},
         {BetBrailleFile, "%BET200%" + std::string(14, ' ') + "3322", true, 32, 22, "BET"},
         {BesBrailleFile, "%BET400%" + std::string(14, ' ') + "0110", false, 0, 0, "BES with no cells"},
         {BesBrailleFile, "%BET400%", false, 0, 0, "cut header"},
@@ -118,8 +118,8 @@ TEST(BrailleFileTypes, GeometryOfInputs) {
 }
 
 TEST(BrailleFileTypes, CellCodesAndRemapping) {
-    EXPECT_EQ(remapLineForType(Ld2BrailleFile, "AB C"), hexBytes("81 83 20 89"));
-    EXPECT_EQ(remapLineForType(BesBrailleFile, "AB C"), hexBytes("a1 a3 a0 a9"));
+    EXPECT_EQ(remapLineForType(Ld2BrailleFile, "AB C"), fromHex("81 83 20 89"));
+    EXPECT_EQ(remapLineForType(BesBrailleFile, "AB C"), fromHex("a1 a3 a0 a9"));
     for (unsigned p = 1; p < 64; ++p) {
         unsigned char code = nabccToLdCode(static_cast<char>(" A1B'K2L@CIF/MSP\"E3H9O6R^DJG>NTQ,*5<-U8V.%[$+X!&;:4\\0Z7(_?W]#Y)="[p]));
         EXPECT_EQ(code, p < 32 ? 0x80 + p : 0xC0 + p) << p;
@@ -139,7 +139,7 @@ TEST(BrailleFileTypes, CellCodesAndRemapping) {
         {BrlBrailleText, "A\f", "41 0c"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(remapLineForType(c.type, c.in), hexBytes(c.out)) << c.type << " " << c.in;
+        EXPECT_EQ(remapLineForType(c.type, c.in), fromHex(c.out)) << c.type << " " << c.in;
 }
 
 TEST(BrailleFileTypes, LdRecordsAndEndMarks) {
@@ -153,12 +153,12 @@ TEST(BrailleFileTypes, LdRecordsAndEndMarks) {
         {Ld3BrailleFile, "", false, "01 00 00 00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ldRecord(c.type, c.line, c.first), hexBytes(c.bytes)) << c.bytes;
-    EXPECT_EQ(brailleFileEnd(BetBrailleFile), hexBytes("fe fe ff"));
-    EXPECT_EQ(brailleFileEnd(BesBrailleFile), hexBytes("fe ff"));
+        EXPECT_EQ(ldRecord(c.type, c.line, c.first), fromHex(c.bytes)) << c.bytes;
+    EXPECT_EQ(brailleFileEnd(BetBrailleFile), fromHex("fe fe ff"));
+    EXPECT_EQ(brailleFileEnd(BesBrailleFile), fromHex("fe ff"));
     std::string ld3 = brailleFileEnd(Ld3BrailleFile);
     EXPECT_EQ(ld3.size(), 50u);
-    EXPECT_EQ(ld3.substr(0, 4), hexBytes("18 00 00 00"));
+    EXPECT_EQ(ld3.substr(0, 4), fromHex("18 00 00 00"));
     EXPECT_EQ(ld3.find_first_not_of('\0', 1), std::string::npos);
     EXPECT_EQ(brailleFileEnd(BseBrailleFile), "");
 }

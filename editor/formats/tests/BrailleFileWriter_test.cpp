@@ -52,7 +52,7 @@ TEST(BrailleFileWriter, PagesOfEachType) {
         std::string bytes = written(c.type, BesBrailleFile, true, kLines);
         size_t header = c.type == BesBrailleFile ? 1025 : brailleFileHeaderSize(c.type);
         ASSERT_GE(bytes.size(), header) << c.note;
-        EXPECT_EQ(bytes.substr(header), hexBytes(c.body)) << c.note;
+        EXPECT_EQ(bytes.substr(header), fromHex(c.body)) << c.note;
         EXPECT_EQ(bytes.substr(c.countAt, c.count.size()), c.count) << c.note;
     }
 }
@@ -77,7 +77,7 @@ TEST(BrailleFileWriter, HeadLines) {
         for (const std::string& line : c.lines)
             EXPECT_TRUE(writer.writeLine(line)) << c.note;
         EXPECT_TRUE(writer.finish()) << c.note;
-        EXPECT_EQ(writer.bytes().substr(brailleFileHeaderSize(c.type)), hexBytes(c.body)) << c.note;
+        EXPECT_EQ(writer.bytes().substr(brailleFileHeaderSize(c.type)), fromHex(c.body)) << c.note;
     }
 }
 

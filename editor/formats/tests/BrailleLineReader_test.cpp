@@ -33,19 +33,19 @@ TEST(BrailleLineReader, LinesOfEachType) {
         {BrlBrailleText, "AB\r\nC\fD\x1a" "E\n", {"AB\r\n", "C\f\r", "D"}, {}, "a form feed ends its line, Ctrl-Z the data"},
         {BrlBrailleText, "\x82\nA\n", {"\x82\nA\n"}, {}, "the byte after a Shift_JIS lead byte is no line end"},
         {BseBrailleFile, "HD\r\n  \r\n", {"HD\r\n", "  \r\n"}, {}, "lines after the 514-byte header"},
-        {Ld2BrailleFile, hexBytes("93 99 0d 0a 81 83 20 89 0d 0a 8b 0c 0a 0a 9b"),
+        {Ld2BrailleFile, fromHex("93 99 0d 0a 81 83 20 89 0d 0a 8b 0c 0a 0a 9b"),
          {"HD\r\n", "AB C\r\n", "F\f\r\n", "\r\n", "G"}, {}, "LD codes; FF LF is a page end; a lone LF an empty line"},
         {Ld2BrailleFile, "\xb6\xde\n", {"\"*\n"}, {}, "half-width kana decoded by the kana table"},
         {Ld3BrailleFile,
-         ld3Record(3, 0x40, hexBytes("93 99 0d 00")) + ld3Record(2, 0x20, hexBytes("8b 0c")) +
-             ld3Record(2, 0, hexBytes("99 91")) + ld3Record(24, 0, end24) + ld3Record(2, 0, "\x81\r"),
+         ld3Record(3, 0x40, fromHex("93 99 0d 00")) + ld3Record(2, 0x20, fromHex("8b 0c")) +
+             ld3Record(2, 0, fromHex("99 91")) + ld3Record(24, 0, end24) + ld3Record(2, 0, "\x81\r"),
          {"HD\r\n", "F\f\r\n", "DE"}, {}, "records up to the end record; the padding byte dropped"},
         {Ld3BrailleFile, ld3Record(24, 0, std::string(45, '\x81') + "\r") + ld3Record(1, 0, ""),
          {std::string(45, 'A') + "\r\n", "\r\n"}, {},
          "a line of 24 words is a line, not the end; a record without data an empty line"},
-        {BetBrailleFile, hexBytes("fd b3 b9 fe a1 0d 99 fe fe a3 fe fe ff a5"), {"HD\n", "A\r\n", "\r\n", "B\n"},
+        {BetBrailleFile, fromHex("fd b3 b9 fe a1 0d 99 fe fe a3 fe fe ff a5"), {"HD\n", "A\r\n", "\r\n", "B\n"},
          {true, false, false, false}, "bytes after a line end dropped; the closing FE FE FF is no line"},
-        {BetBrailleFile, hexBytes("fd b3 fe a1 fe fd aa fe ab 0c"), {"H\n", "A\n", "I\n", "F\f\r\n"},
+        {BetBrailleFile, fromHex("fd b3 fe a1 fe fd aa fe ab 0c"), {"H\n", "A\n", "I\n", "F\f\r\n"},
          {true, false, true, false}, "a second page after FE FD"},
     };
     for (const Case& c : cases) {

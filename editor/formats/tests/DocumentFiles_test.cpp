@@ -381,7 +381,7 @@ TEST_F(DocumentFilesTest, SaveAsOffersTheFiltersAndRefusesAnotherOpenDocumentsNa
     EXPECT_STREQ(files.shown.title, kSaveAsTitle);
     ASSERT_EQ(files.shown.filters.size(), 24u);
     EXPECT_EQ(files.shown.filters[0], "VOREL for WINDOWS Version 6(*.vrf3)");
-    EXPECT_EQ(files.shown.filters[8], hexBytes("95 57 8f 80 93 5f 8e 9a 20 28 2a 2e 62 72 6c 29"));
+    EXPECT_EQ(files.shown.filters[8], fromHex("95 57 8f 80 93 5f 8e 9a 20 28 2a 2e 62 72 6c 29"));
     EXPECT_EQ(files.shown.filters[23], "*.txt");
     // A text document proposes its name without the extension.
     EXPECT_EQ(narrow(files.shown.proposedName), narrow(stripExtension(at(u"src.txt"))));
@@ -432,7 +432,7 @@ TEST_F(DocumentFilesTest, CandidateIndexDumpLabels) {
     CandidateIndexInfo info;
     info.setHk("AB", 2);
     std::string dump = candidateIndexDumpText(m, m.firstPara(), info);
-    std::string expectedStart = hexBytes("95 a1 90 94 8c f3 95 e2 83 43 83 93 83 66 83 62 83 4e 83 58 8f ee 95 f1 0d 0a"
+    std::string expectedStart = fromHex("95 a1 90 94 8c f3 95 e2 83 43 83 93 83 66 83 62 83 4e 83 58 8f ee 95 f1 0d 0a"
                                          "20 20 20 20 20 20 20 20 20 20 83 65 83 4c 83 58 83 67 83 8c 83 43 83 84 3a 20"
                                          "41 42 84 a0 0d 0a");
     EXPECT_EQ(dump.substr(0, expectedStart.size()), expectedStart);

@@ -215,7 +215,7 @@ TEST(LegacyConverterBesToDyx, ExpectedFile) {
     EXPECT_EQ(bes, formatsDataBytes("plain-from-dyx.bes"));
     // With them on, the empty head fields get the numbers.
     ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(formatsDataBytes("plain-back.dyx"), &bes), 1);
-    EXPECT_EQ(bes.substr(1025, 14), hexBytes("11 00 fd a1 a3 a9 a0 a0 a0 dc a1 fe b9 b1"));
+    EXPECT_EQ(bes.substr(1025, 14), fromHex("11 00 fd a1 a3 a9 a0 a0 a0 dc a1 fe b9 b1"));
 }
 
 std::string besForm(int cells, int lines, const std::string& records) {
@@ -229,15 +229,15 @@ std::string besForm(int cells, int lines, const std::string& records) {
 TEST(LegacyConverterBesToDyx, LinesOfPages) {
     struct Case { std::string records; const char* tenji; const char* note; };
     const Case cases[] = {
-        {hexBytes("0b 00 fd a1 fe a3 0d f6 a2 fe a9 fe ff"), "TA|RB|C  C|", "indent as blanks, kept for later lines"},
-        {hexBytes("06 00 fd fe a1 0c 08 00 fd a3 fe 0d fe ff"), "T|PA|TB|R|", "a page end skips the rest of the page; the closing 0xFE opens no line"},
-        {hexBytes("0a 00 fd fe a1 fe fe ff"), "T|CA|R|", "an empty line before the closing 0xFE stays"},
-        {hexBytes("0a 00 fd fe a1 fe a3 fe a9 fe ff"), "T|CA|CB|", "three lines per page at most"},
-        {hexBytes("00 00 0a 00 00 00 fd fe a1 a3 ff"), "T|CAB|", "the long length form"},
-        {hexBytes("05 00 fd fe a1 03 00 a1 ff"), "T|CA|", "a record without page start ends the data"},
-        {hexBytes("ff 7f fd a1"), "TA|", "a length beyond the file is bounded by it"},
-        {hexBytes("01 00 fd"), "", "a length below two ends the data"},
-        {hexBytes("09 00 fd f4 f5 a1 fe a1 0d ff"), "T|RA|", "bottom indent and heading mark ignored"},
+        {fromHex("0b 00 fd a1 fe a3 0d f6 a2 fe a9 fe ff"), "TA|RB|C  C|", "indent as blanks, kept for later lines"},
+        {fromHex("06 00 fd fe a1 0c 08 00 fd a3 fe 0d fe ff"), "T|PA|TB|R|", "a page end skips the rest of the page; the closing 0xFE opens no line"},
+        {fromHex("0a 00 fd fe a1 fe fe ff"), "T|CA|R|", "an empty line before the closing 0xFE stays"},
+        {fromHex("0a 00 fd fe a1 fe a3 fe a9 fe ff"), "T|CA|CB|", "three lines per page at most"},
+        {fromHex("00 00 0a 00 00 00 fd fe a1 a3 ff"), "T|CAB|", "the long length form"},
+        {fromHex("05 00 fd fe a1 03 00 a1 ff"), "T|CA|", "a record without page start ends the data"},
+        {fromHex("ff 7f fd a1"), "TA|", "a length beyond the file is bounded by it"},
+        {fromHex("01 00 fd"), "", "a length below two ends the data"},
+        {fromHex("09 00 fd f4 f5 a1 fe a1 0d ff"), "T|RA|", "bottom indent and heading mark ignored"},
         {"", "", "no records"},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(SbtifImport, ParagraphsAndInlineMarkup) {
     }
     // The brackets as code page 932 bytes.
     EXPECT_EQ(convert("<para><em type=\"bold\">a</em><em type=\"strike\">b</em><em type=\"under\">c</em></para>"),
-              std::vector<std::string>{"-|" + hexBytes("81 79 61 81 7a 81 73 62 81 74 81 6b 63 81 6c")});
+              std::vector<std::string>{"-|" + fromHex("81 79 61 81 7a 81 73 62 81 74 81 6b 63 81 6c")});
 }
 
 TEST(SbtifImport, LinksAreResolvedAndTheFilesIdentifiersRemoved) {
@@ -163,7 +163,7 @@ TEST(HiraganaToKatakana, ConvertsReadings) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(hiraganaToKatakana(sjisOf(c.in)), sjisOf(c.out)) << c.in;
-    EXPECT_EQ(hiraganaToKatakana(hexBytes("82 a0 41 82")), hexBytes("83 41 41"));
+    EXPECT_EQ(hiraganaToKatakana(fromHex("82 a0 41 82")), fromHex("83 41 41"));
 }
 
 } // namespace

@@ -35,17 +35,17 @@ class TextFileReaderTest : public ImportFolderTest {};
 TEST_F(TextFileReaderTest, ReadsEachEncodingAsShiftJis) {
     for (const EncodingCase& c : kEncodings) {
         PathString p = at(u"in.txt");
-        ASSERT_TRUE(putFile(p, hexBytes(c.file)));
+        ASSERT_TRUE(putFile(p, fromHex(c.file)));
         DocFileSpec request;
         request.initForOpenAs(FileFormat::Txt);
         request.encoding = c.choice;
         KBL::TString<char> text;
         readTextFile(p, request, &text);
-        EXPECT_EQ(bytesOf(text), hexBytes(c.expected)) << "choice " << c.choice;
+        EXPECT_EQ(bytesOf(text), fromHex(c.expected)) << "choice " << c.choice;
         // Insertion reads the same way.
         KBL::TString<char> inserted("stale");
         insertFileByType(p, request, &inserted);
-        EXPECT_EQ(bytesOf(inserted), hexBytes(c.expected)) << "choice " << c.choice;
+        EXPECT_EQ(bytesOf(inserted), fromHex(c.expected)) << "choice " << c.choice;
     }
 }
 
@@ -59,22 +59,22 @@ TEST_F(TextFileReaderTest, DetectsJapaneseEncodings) {
     };
     for (const EncodingCase& c : kDetected) {
         PathString p = at(u"detect.txt");
-        ASSERT_TRUE(putFile(p, hexBytes(c.file)));
+        ASSERT_TRUE(putFile(p, fromHex(c.file)));
         DocFileSpec request;
         request.initForOpenAs(FileFormat::Txt);
         request.encoding = 0;
         KBL::TString<char> text;
         readTextFile(p, request, &text);
-        EXPECT_EQ(bytesOf(text), hexBytes(c.expected)) << c.file;
+        EXPECT_EQ(bytesOf(text), fromHex(c.expected)) << c.file;
     }
 }
 
 TEST_F(TextFileReaderTest, ChosenShiftJisIsSanitisedButKeepsLineEndsUntilNormalised) {
     PathString p = at(u"raw.txt");
-    ASSERT_TRUE(putFile(p, hexBytes("41 00 0d 42 0a 93 5f 93")));
+    ASSERT_TRUE(putFile(p, fromHex("41 00 0d 42 0a 93 5f 93")));
     KBL::TString<char> text;
     readTextFileWithEncoding(p, 1, &text);
-    EXPECT_EQ(bytesOf(text), hexBytes("41 0d 42 0a 93 5f"));
+    EXPECT_EQ(bytesOf(text), fromHex("41 0d 42 0a 93 5f"));
 }
 
 TEST(SanitizeShiftJis, KeepsWellFormedCharactersOnly) {
@@ -94,10 +94,10 @@ TEST(SanitizeShiftJis, KeepsWellFormedCharactersOnly) {
         {"5c 88 5c", "5c 88 5c"},        // a trail of 0x5C stays with its lead
     };
     for (const Case& c : cases) {
-        std::string in = hexBytes(c.in);
+        std::string in = fromHex(c.in);
         KBL::TString<char> out;
         sanitizeShiftJis(in.data(), in.size(), &out);
-        EXPECT_EQ(bytesOf(out), hexBytes(c.out)) << c.in;
+        EXPECT_EQ(bytesOf(out), fromHex(c.out)) << c.in;
     }
 }
 
@@ -156,12 +156,12 @@ TEST_F(TextFileReaderTest, HtmlIsDetectedAndKeepsItsLineEnds) {
     };
     for (const Case& c : cases) {
         PathString p = at(u"page.html");
-        ASSERT_TRUE(putFile(p, hexBytes(c.file)));
+        ASSERT_TRUE(putFile(p, fromHex(c.file)));
         DocFileSpec request;
         request.initForOpenAs(FileFormat::HtmlFile);
         KBL::TString<char> text;
         insertFileByType(p, request, &text);
-        EXPECT_EQ(bytesOf(text), hexBytes(c.text)) << c.file;
+        EXPECT_EQ(bytesOf(text), fromHex(c.text)) << c.file;
     }
 }
 
@@ -170,7 +170,7 @@ public:
     void importText(int filter, const PathString& source, const PathString& target) override {
         seenFilter = filter;
         seenSource.assign(source);
-        ASSERT_TRUE(putFile(target, hexBytes("93 5f 00 0d 0a 41")));
+        ASSERT_TRUE(putFile(target, fromHex("93 5f 00 0d 0a 41")));
         written.assign(target);
     }
     int seenFilter = -1;
@@ -188,7 +188,7 @@ TEST_F(TextFileReaderTest, PluginTextIsReadAsShiftJisAndItsFileDeleted) {
     KBL::TString<char> text;
     insertFileByType(source, request, &text);
     setTextImportPlugins(nullptr);
-    EXPECT_EQ(bytesOf(text), hexBytes("93 5f 0d 0a 41"));
+    EXPECT_EQ(bytesOf(text), fromHex("93 5f 0d 0a 41"));
     EXPECT_EQ(plugins.seenFilter, 3);
     EXPECT_EQ(narrow(plugins.seenSource), narrow(source));
     EXPECT_FALSE(fileExists(plugins.written));
@@ -229,7 +229,7 @@ TEST_F(TextFileReaderTest, FailuresRaiseTheirCodes) {
 
 TEST_F(TextFileReaderTest, TranslatorInputIsWrittenAsItIs) {
     PathString p = at(u"in put.txt");
-    std::string bytes = hexBytes("93 5f 0d 0a 00 41");
+    std::string bytes = fromHex("93 5f 0d 0a 00 41");
     writeTranslatorInput(p, KBL::TString<char>(bytes.data(), static_cast<unsigned>(bytes.size())));
     EXPECT_EQ(getFile(p), bytes);
 }

@@ -1,5 +1,6 @@
 #include "editor/model/CandidateIndexInfo.h"
 
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "editor/model/ParaStyle.h"
 
 #include "editor/model/tests/NativeFileTestSupport.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 

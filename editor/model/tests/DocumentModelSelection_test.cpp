@@ -3,6 +3,7 @@
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/model/tests/ModelTestDocs.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

@@ -6,6 +6,7 @@
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/NativeFileTestSupport.h"
 #include "editor/testsupport/BookGenerator.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 

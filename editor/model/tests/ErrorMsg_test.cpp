@@ -9,7 +9,7 @@
 #include <string>
 
 TEST(ErrorMsg, CaptionCarriesTheCode) {
-    EXPECT_EQ(toHex(kErrorCaptionFormat), "83 47 83 89 81 5B 20 25 75");
+    EXPECT_EQ(hexBytes(std::string(kErrorCaptionFormat)), "83 47 83 89 81 5B 20 25 75");
     struct Case { unsigned code; const char16_t* title; };
     const Case kCases[] = {
         {0, u"\u30A8\u30E9\u30FC 0"},
@@ -29,9 +29,9 @@ TEST(ErrorMsg, CaptionCarriesTheCode) {
 
 TEST(ErrorMsg, MessagesArriveAsUtf16) {
     // 表ｱ: a trail byte 0x5C and a half-width katakana.
-    ErrorMsg e(134, hexBytes("95 5C B1 41").c_str());
+    ErrorMsg e(134, fromHex("95 5C B1 41").c_str());
     EXPECT_EQ(u16(e.message), u"\u8868\uFF71A");
-    e.setMessage(KBL::TString<char>(hexBytes("83 5C").c_str()));
+    e.setMessage(KBL::TString<char>(fromHex("83 5C").c_str()));
     EXPECT_EQ(u16(e.message), u"\u30BD");
     e.setMessage(wide(u"\u00E9\U0001F600").cStr());
     EXPECT_EQ(u16(e.message), u"\u00E9\U0001F600") << "copied as it is";
@@ -46,7 +46,7 @@ TEST(ErrorMsg, MessagesArriveAsUtf16) {
 
 TEST(ErrorMsg, FormatsThroughEitherWidth) {
     ErrorMsg e(106, static_cast<const char*>(nullptr));
-    e.format(kFileCannotOpen, hexBytes("95 5C 2E 74 78 74").c_str());
+    e.format(kFileCannotOpen, fromHex("95 5C 2E 74 78 74").c_str());
     EXPECT_EQ(u16(e.message), u"\u8868.txt \u306E\u30D5\u30A1\u30A4\u30EB\u304C\u958B\u3051\u307E\u305B\u3093\u3002");
     e.format("%d/%u", -3, 7u);
     EXPECT_EQ(u16(e.message), u"-3/7");
@@ -120,7 +120,7 @@ TEST(ErrorTexts, EveryMessageAsShiftJis) {
     ASSERT_EQ(kErrorTextCount, sizeof kCases / sizeof kCases[0]);
     for (const Case& c : kCases) {
         EXPECT_STREQ(c.row.name, c.name);
-        EXPECT_EQ(toHex(c.row.text), c.bytes) << c.name;
+        EXPECT_EQ(hexBytes(std::string(c.row.text)), c.bytes) << c.name;
         KBL::TString<unsigned short> text;
         ASSERT_TRUE(sjisToUtf16(c.row.text, &text)) << c.name;
         EXPECT_EQ(u16(text), c.text) << c.name;

@@ -1,6 +1,7 @@
 #include "editor/model/FileUtil.h"
 
 #include "editor/model/tests/FileTestSupport.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST_F(FileUtilFolders, BackupRotation) {
     ASSERT_TRUE(setReadOnly(doc, true));
     EXPECT_FALSE(rotateBackupFiles(doc, &errorPath, &errorText));
     EXPECT_EQ(u16(errorPath), u16(doc));
-    EXPECT_EQ(toHex(errorText), "8F 91 82 AB 8D 9E 82 DD 82 C9 8E B8 94 73 82 B5 82 DC 82 B5 82 BD");
+    EXPECT_EQ(hexBytes(errorText), "8F 91 82 AB 8D 9E 82 DD 82 C9 8E B8 94 73 82 B5 82 DC 82 B5 82 BD");
     ASSERT_TRUE(setReadOnly(doc, false));
 
     // Step 2: the .$$$ file cannot be deleted.
@@ -210,11 +211,11 @@ TEST_F(FileUtilFolders, BackupRotation) {
         ASSERT_TRUE(setReadOnly(dollars, true));
         EXPECT_FALSE(rotateBackupFiles(doc, &errorPath, &errorText));
         EXPECT_EQ(u16(errorPath), u16(dollars));
-        EXPECT_EQ(toHex(errorText), "83 74 83 40 83 43 83 8B 82 F0 8D ED 8F 9C 82 B7 82 E9 8D DB 82 C9 83 47 83 89 81 "
+        EXPECT_EQ(hexBytes(errorText), "83 74 83 40 83 43 83 8B 82 F0 8D ED 8F 9C 82 B7 82 E9 8D DB 82 C9 83 47 83 89 81 "
                                     "5B 82 AA 94 AD 90 B6 82 B5 82 DC 82 B5 82 BD");
         errorText.clear();
         EXPECT_FALSE(deleteOldBackup(doc, &errorPath, &errorText));
-        EXPECT_EQ(toHex(errorText).substr(0, 11), "83 74 83 40");
+        EXPECT_EQ(hexBytes(errorText).substr(0, 11), "83 74 83 40");
         ASSERT_TRUE(setReadOnly(dollars, false));
         ASSERT_TRUE(deleteFile(dollars));
     }
@@ -224,7 +225,7 @@ TEST_F(FileUtilFolders, BackupRotation) {
     ASSERT_TRUE(createFolder(dollars));
     EXPECT_FALSE(rotateBackupFiles(doc, &errorPath, &errorText));
     EXPECT_EQ(u16(errorPath), u16(bak));
-    EXPECT_EQ(toHex(errorText), "83 74 83 40 83 43 83 8B 82 F0 8A 67 92 A3 8E 71 2E 24 24 24 82 CC 83 74 83 40 83 43 83 "
+    EXPECT_EQ(hexBytes(errorText), "83 74 83 40 83 43 83 8B 82 F0 8A 67 92 A3 8E 71 2E 24 24 24 82 CC 83 74 83 40 83 43 83 "
                                 "8B 96 BC 82 C9 95 CF 8D 58 82 B7 82 E9 8D DB 82 C9 83 47 83 89 81 5B 82 AA 94 AD 90 "
                                 "B6 82 B5 82 DC 82 B5 82 BD");
     EXPECT_EQ(readFile(doc), "current");
@@ -236,7 +237,7 @@ TEST_F(FileUtilFolders, BackupRotation) {
     ASSERT_TRUE(createFolder(bak));
     EXPECT_FALSE(rotateBackupFiles(doc, &errorPath, &errorText));
     EXPECT_EQ(u16(errorPath), u16(doc));
-    EXPECT_EQ(toHex(errorText), "83 74 83 40 83 43 83 8B 82 F0 8A 67 92 A3 8E 71 2E 62 61 6B 82 CC 83 74 83 40 83 43 83 "
+    EXPECT_EQ(hexBytes(errorText), "83 74 83 40 83 43 83 8B 82 F0 8A 67 92 A3 8E 71 2E 62 61 6B 82 CC 83 74 83 40 83 43 83 "
                                 "8B 96 BC 82 C9 95 CF 8D 58 82 B7 82 E9 8D DB 82 C9 83 47 83 89 81 5B 82 AA 94 AD 90 "
                                 "B6 82 B5 82 DC 82 B5 82 BD");
     EXPECT_EQ(readFile(doc), "current");

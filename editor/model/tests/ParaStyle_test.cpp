@@ -1,6 +1,7 @@
 #include "editor/model/ParaStyle.h"
 
 #include "editor/model/LevelCounter.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include <gtest/gtest.h>

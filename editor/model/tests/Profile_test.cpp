@@ -27,7 +27,7 @@ std::string stored(RegistryRoot root, const char16_t* keyPath, const char16_t* n
     std::string data;
     if (!key.queryValue(wide(name).cStr(), &type, &data))
         return "(missing)";
-    return std::to_string(type) + ": " + toHex(data);
+    return std::to_string(type) + ": " + hexBytes(data);
 }
 
 class ProfileTest : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
     static void put(RegistryRoot root, const char16_t* name, unsigned type, const char* bytes) {
         RegistryKey key;
         ASSERT_TRUE(key.create(root, wide(u"Software\\Vorel\\Vorel6Test\\Profile"), RegistryAccess::All));
-        std::string data = hexBytes(bytes);
+        std::string data = fromHex(bytes);
         ASSERT_TRUE(key.setValue(wide(name).cStr(), type, data.data(), static_cast<unsigned>(data.size())));
     }
 };
@@ -95,7 +95,7 @@ TEST(SettingsTables, RowsAsTheEditorStoresThem) {
         const ProfileItem& item = r.table[r.index];
         EXPECT_STREQ(item.name, r.name) << r.index;
         EXPECT_EQ(item.id, r.id) << r.name;
-        EXPECT_EQ(toHex(item.defaultText), toHex(hexBytes(r.defaultHex))) << r.name;
+        EXPECT_EQ(hexBytes(std::string(item.defaultText)), hexBytes(fromHex(r.defaultHex))) << r.name;
     }
     EXPECT_EQ(AppSetting::ButtonSize, 20u);
     EXPECT_EQ(EditorSetting::EditorErrorBeep, 206u);
@@ -159,11 +159,11 @@ TEST_F(ProfileTest, TypedAccessReadsValuesAsAtoiDoes) {
 TEST_F(ProfileTest, EightBitAndWideFormsStayTwins) {
     RegistoryProfile profile(RegistryRoot::CurrentUser, kTestKey, kTable, false, false);
     // ソース行 and half-width ｱ in Shift-JIS; ソ ends in 0x5C.
-    std::string sjis = hexBytes("83 5C 81 5B 83 58 8D 73 B1");
+    std::string sjis = fromHex("83 5C 81 5B 83 58 8D 73 B1");
     ASSERT_TRUE(profile.setString(1, sjis.c_str()));
     EXPECT_EQ(u16(profile.getWString(1)), u"\u30BD\u30FC\u30B9\u884C\uFF71");
     ASSERT_TRUE(profile.setWString(2, wide(u"\u8868\u793A\uFF71").cStr()));
-    EXPECT_EQ(toHex(profile.getString(2)), "95 5C 8E A6 B1") << "表示ｱ";
+    EXPECT_EQ(hexBytes(std::string(profile.getString(2))), "95 5C 8E A6 B1") << "表示ｱ";
 }
 
 TEST_F(ProfileTest, LoadTakesStoredTextAndFallsBackToDefaults) {
@@ -209,7 +209,7 @@ TEST_F(ProfileTest, SaveWritesEveryEntryAsTerminatedText) {
     EXPECT_EQ(stored(RegistryRoot::CurrentUser, key, u"Missing"), "1: 64 00 65 00 66 00 00 00") << "defaults too";
     EXPECT_EQ(stored(RegistryRoot::CurrentUser, key, u"Shared"), "1: 66 00 69 00 72 00 73 00 74 00 00 00");
     RegistoryProfile again(RegistryRoot::CurrentUser, kTestKey, kTable, false, true);
-    EXPECT_EQ(toHex(again.getString(1)), "95 5C");
+    EXPECT_EQ(hexBytes(std::string(again.getString(1))), "95 5C");
     EXPECT_STREQ(again.getString(2), "def") << "an empty value brings the default back";
 }
 
@@ -255,7 +255,7 @@ TEST_F(ProfileTest, StoredSettingsVersionGatesLoading) {
     for (const Case& c : kCases) {
         RegistryKey key;
         ASSERT_TRUE(key.create(RegistryRoot::CurrentUser, wide(u"Software\\Vorel\\Vorel6\\App"), RegistryAccess::All));
-        std::string data = hexBytes(c.bytes);
+        std::string data = fromHex(c.bytes);
         key.setValue(wide(u"RegistorySetVersion").cStr(), c.type, data.data(), static_cast<unsigned>(data.size()));
         EXPECT_EQ(storedSettingsAreCurrent(), c.current) << c.note;
     }

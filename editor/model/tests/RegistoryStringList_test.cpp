@@ -25,7 +25,7 @@ protected:
     static std::vector<std::string> texts(RegistoryStringList& list) {
         std::vector<std::string> out;
         for (unsigned i = 0; i < list.list().size(); ++i)
-            out.push_back(toHex(*list.list().getAt(i)));
+            out.push_back(hexBytes(*list.list().getAt(i)));
         return out;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(RegistoryStringListTest, EmptyKeyAndReadOnlyList) {
     RegistoryStringList list(RegistryRoot::CurrentUser, kKey, false, 2048);
     ASSERT_TRUE(list.load());
     EXPECT_EQ(list.list().size(), 0u);
-    list.list().append(new KBL::TString<char>(hexBytes("83 5C").c_str()));
+    list.list().append(new KBL::TString<char>(fromHex("83 5C").c_str()));
     list.setModified();
     ASSERT_TRUE(list.save());
     EXPECT_EQ(storedValues(), (std::vector<std::string>{"0=BD 30 00 00", "count=31 00 00 00"}));

@@ -49,7 +49,7 @@ TEST_F(RegistryTest, ReadsOnlyTextValuesAndEndsThemItself) {
         {u"binary", RegistryKey::kBinary, "41 00 00 00", false, u"", "nor are bytes"},
     };
     for (const Case& c : kCases)
-        put(c.name, c.type, hexBytes(c.bytes));
+        put(c.name, c.type, fromHex(c.bytes));
     for (const Case& c : kCases) {
         KBL::TString<unsigned short> text = wide(u"left over");
         EXPECT_EQ(key.readString(wide(c.name).cStr(), &text), c.ok) << c.note;
@@ -69,10 +69,10 @@ TEST_F(RegistryTest, WritesTextWithItsTerminator) {
     std::string data;
     ASSERT_TRUE(key.queryValue(wide(u"v").cStr(), &type, &data));
     EXPECT_EQ(type, RegistryKey::kString);
-    EXPECT_EQ(toHex(data), "68 88 41 00 00 00");
+    EXPECT_EQ(hexBytes(data), "68 88 41 00 00 00");
     ASSERT_TRUE(key.writeString(wide(u"e").cStr(), wide(u"")));
     ASSERT_TRUE(key.queryValue(wide(u"e").cStr(), &type, &data));
-    EXPECT_EQ(toHex(data), "00 00");
+    EXPECT_EQ(hexBytes(data), "00 00");
 }
 
 TEST_F(RegistryTest, KeysOpenCreateListAndDelete) {

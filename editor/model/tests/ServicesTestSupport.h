@@ -3,6 +3,7 @@
 
 #include "editor/model/PathString.h"
 #include "editor/model/Registry.h"
+#include "editor/testsupport/HexBytes.h"
 #include "kbl/base/TString.h"
 
 #include <algorithm>
@@ -36,37 +37,7 @@ inline std::u16string u16(const unsigned short* s) {
     return out;
 }
 
-inline std::string hexBytes(const char* text) {
-    std::string out;
-    unsigned value = 0;
-    int digits = 0;
-    for (const char* p = text; *p; ++p) {
-        char c = *p;
-        if (c == ' ')
-            continue;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-        if (++digits == 2) {
-            out += static_cast<char>(value);
-            value = 0;
-            digits = 0;
-        }
-    }
-    return out;
-}
-
-inline std::string toHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty())
-            out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-inline std::string toHex(const KBL::TSubString<char>& s) { return toHex(std::string(s.data(), s.length())); }
+inline std::string hexBytes(const KBL::TSubString<char>& s) { return hexBytes(s.data(), s.length()); }
 
 // A current-user key's values as "name=bytes" (bytes in hex) in name order;
 // none when the key is missing.
@@ -82,7 +53,7 @@ inline std::vector<std::string> registryValues(const char16_t* keyName) {
         unsigned type = 0;
         std::string data;
         key.queryValue(wide(name.c_str()).cStr(), &type, &data);
-        out.push_back(std::string(name.begin(), name.end()) + "=" + toHex(data));
+        out.push_back(std::string(name.begin(), name.end()) + "=" + hexBytes(data));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "editor/model/ShiftJisUtil.h"
 
+#include "editor/testsupport/HexBytes.h"
 #include "kbl/base/Conversion.h"
 #include "kbl/base/Modules.h"
 
@@ -8,38 +9,6 @@
 #include <string>
 
 namespace {
-
-// "82 A0 B1" -> the bytes; the cases spell Shift-JIS in hex so that no
-// source encoding can blur them.
-std::string hex(const char* text) {
-    std::string out;
-    unsigned value = 0;
-    int digits = 0;
-    for (const char* p = text; *p; ++p) {
-        char c = *p;
-        if (c == ' ')
-            continue;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-        if (++digits == 2) {
-            out += static_cast<char>(value);
-            value = 0;
-            digits = 0;
-        }
-    }
-    return out;
-}
-
-std::string toHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty())
-            out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
 
 typedef unsigned (*Converter)(const char*, KBL::Buffer*);
 
@@ -105,9 +74,9 @@ const Case kCases[] = {
 TEST(ShiftJisUtil, ConvertsTableOfCases) {
     for (const Case& c : kCases) {
         unsigned length = 99;
-        std::string got = run(c.convert, hex(c.in), &length);
-        EXPECT_EQ(toHex(got), toHex(hex(c.out))) << c.note;
-        EXPECT_EQ(length, hex(c.out).size()) << c.note;
+        std::string got = run(c.convert, fromHex(c.in), &length);
+        EXPECT_EQ(hexBytes(got), hexBytes(fromHex(c.out))) << c.note;
+        EXPECT_EQ(length, fromHex(c.out).size()) << c.note;
     }
 }
 
@@ -136,14 +105,14 @@ TEST(ShiftJisUtil, HalfWidthKanaSurvivesTheRoundTrip) {
             std::string one(1, static_cast<char>(c));
             std::string full = run(widen, one);
             EXPECT_EQ(full.size(), 2u) << c;
-            EXPECT_EQ(toHex(run(fullKanaToHalfWidth, full)), toHex(one)) << c;
+            EXPECT_EQ(hexBytes(run(fullKanaToHalfWidth, full)), hexBytes(one)) << c;
             for (unsigned mark : {0xDEu, 0xDFu}) {
                 std::string pair = one + static_cast<char>(mark);
                 bool merges = isVoicedHalfKanaPair(static_cast<unsigned char>(c), static_cast<unsigned char>(mark)) ||
                               (widen == halfKanaToKatakana && c == 0xB3 && mark == 0xDE);
                 std::string wide = run(widen, pair);
                 EXPECT_EQ(wide.size(), merges ? 2u : 4u) << c << " " << mark;
-                EXPECT_EQ(toHex(run(fullKanaToHalfWidth, wide)), toHex(pair)) << c << " " << mark;
+                EXPECT_EQ(hexBytes(run(fullKanaToHalfWidth, wide)), hexBytes(pair)) << c << " " << mark;
             }
         }
     }
@@ -163,19 +132,19 @@ TEST(ShiftJisUtil, FullWidthAsciiAgreesWithCodePage932) {
         ASSERT_TRUE(KBL::convertText16To8(10, 37, &wide, &sjis)) << c;
         ASSERT_EQ(sjis.length(), 2u) << c;
         std::string full(sjis.data(), 2);
-        EXPECT_EQ(toHex(run(fullToHalfWidthKana, full)), toHex(std::string(1, static_cast<char>(c)))) << c;
+        EXPECT_EQ(hexBytes(run(fullToHalfWidthKana, full)), hexBytes(std::string(1, static_cast<char>(c)))) << c;
         bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         std::string ascii(1, static_cast<char>(c));
-        EXPECT_EQ(toHex(run(halfToFullWidth, ascii)), toHex(alnum ? full : ascii)) << c;
+        EXPECT_EQ(hexBytes(run(halfToFullWidth, ascii)), hexBytes(alnum ? full : ascii)) << c;
     }
 }
 
 TEST(ShiftJisUtil, DoublesTheBufferAsNeeded) {
     KBL::Buffer out(3);
-    EXPECT_EQ(halfKanaToKatakana(hex("B1 B2 B3").c_str(), &out), 6u);
+    EXPECT_EQ(halfKanaToKatakana(fromHex("B1 B2 B3").c_str(), &out), 6u);
     EXPECT_EQ(out.blockSize, 12u) << "3 -> 6 -> 12: room for 4 more before the last letter";
     KBL::Buffer narrow(1);
-    EXPECT_EQ(fullKanaToHalfWidth(hex("82AA 82AC").c_str(), &narrow), 4u);
+    EXPECT_EQ(fullKanaToHalfWidth(fromHex("82AA 82AC").c_str(), &narrow), 4u);
     EXPECT_EQ(narrow.blockSize, 8u);
-    EXPECT_EQ(toHex(std::string(reinterpret_cast<char*>(narrow.block), 4)), "B6 DE B7 DE");
+    EXPECT_EQ(hexBytes(std::string(reinterpret_cast<char*>(narrow.block), 4)), "B6 DE B7 DE");
 }

@@ -1,6 +1,7 @@
 #include "editor/model/TreeHelpers.h"
 
 #include "editor/model/tests/ModelTestDocs.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Document.h"
