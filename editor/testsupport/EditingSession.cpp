@@ -5,7 +5,6 @@
 #include "editor/engine/LayerFormatters.h"
 #include "editor/model/CodePage932.h"
 #include "editor/model/DocumentModel.h"
-#include "editor/model/ModelNames.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/model/UndoHistory.h"
 #include "editor/model/UndoRecord.h"
@@ -92,15 +91,7 @@ void EditingSession::open(std::unique_ptr<DocumentModel> m, BrailleTranslator* t
     s.readyFlag = &ready;
     s.search = &search;
     s.coverDialog = &coverDialog;
-    // An editor always finds a text node in a layer, as in a paragraph the
-    // editor made; XML text like <k></k> parses to none.
-    KBL::Element* containers[] = {m->bodyElement(), m->headerElement(), m->footerElement()};
-    for (KBL::Element* c : containers)
-        for (KBL::Element* p = firstChildElement(c, m->name(ModelName::para)); p; p = m->nextPara(p))
-            for (int layer = 0; layer < 3; ++layer)
-                if (KBL::Element* le = m->layerElement(p, layer))
-                    if (!le->getFirstChild())
-                        le->appendChild(m->dom()->createTextNode(nullptr));
+    giveLayersTexts(*m);
     doc.reset(new Document(std::move(m), s));
     if (!laidOut_)
         return;

@@ -4,7 +4,10 @@
 #include "editor/model/LayerFormatter.h"
 
 #include "editor/model/DocumentModel.h"
+#include "editor/model/ModelNames.h"
+#include "editor/model/TreeHelpers.h"
 
+#include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/MemFlow.h"
@@ -38,6 +41,16 @@ std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelPart
             }
     }
     return model;
+}
+
+void giveLayersTexts(DocumentModel& m) {
+    KBL::Element* containers[] = {m.bodyElement(), m.headerElement(), m.footerElement()};
+    for (KBL::Element* c : containers)
+        for (KBL::Element* p = firstChildElement(c, m.name(ModelName::para)); p; p = m.nextPara(p))
+            for (int layer = 0; layer < 3; ++layer)
+                if (KBL::Element* le = m.layerElement(p, layer))
+                    if (!le->getFirstChild())
+                        le->appendChild(m.dom()->createTextNode(nullptr));
 }
 
 void layOut(DocumentModel& model) {

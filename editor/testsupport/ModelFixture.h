@@ -21,6 +21,12 @@ KBL::Document* parseXmlText(const std::string& xml);
 // Null when the text is not well-formed.
 std::unique_ptr<DocumentModel> makeModel(const std::string& xml, const ModelParts* parts = nullptr);
 
+// Gives each layer of the paragraphs of the body, the head and the foot a
+// text node where it has none, as the paragraphs the editor makes have:
+// XML text like <b></b> parses to none, and an editor finds its caret's
+// text node in every layer.
+void giveLayersTexts(DocumentModel& model);
+
 // Lays the model's three layers out as an opened document is: page geometry
 // from the info elements, the document's defaults, every layer formatted.
 void layOut(DocumentModel& model);

@@ -8,6 +8,7 @@
 #include "editor/model/Line.h"
 #include "editor/model/SeamFileFlow.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,6 @@ std::unique_ptr<DocumentModel> laidOut(const std::string& info, const std::strin
 }
 
 BrailleFormatter* brailleOf(const DocumentModel& m) { return static_cast<BrailleFormatter*>(m.formatter(2)); }
-
-std::string expectedFile(const char* name) {
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    std::ifstream in(std::string(root ? root : ".") + "/tests/data/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 PathString fileIn(const TestFolder& folder, const char* name) {
     PathString p = folder.path();
@@ -106,7 +101,7 @@ TEST(BrailleFormatterDyx, ExportWritesTheExpectedFile) {
         ASSERT_TRUE(m->writeDyx(path, c.pad, c.keepBreak));
         std::string written;
         ASSERT_TRUE(readWholeFile(path, &written));
-        EXPECT_EQ(expectedFile(c.expected), written);
+        EXPECT_EQ(testDataBytes(c.expected), written);
     }
 }
 
@@ -162,7 +157,7 @@ TEST(BrailleFormatterDyx, PrintWritesTheExpectedFile) {
         ASSERT_TRUE(m->writeDyxForPrint(path, c.first, c.last, c.kana, c.extended));
         std::string written;
         ASSERT_TRUE(readWholeFile(path, &written));
-        EXPECT_EQ(expectedFile(c.expected), written);
+        EXPECT_EQ(testDataBytes(c.expected), written);
         // Every ink body line printed belongs to the braille line beside it.
         std::unique_ptr<DyxDocument> d(brailleOf(*m)->makeDyxPrintDocument(c.first, c.last, c.kana, c.extended));
         ASSERT_TRUE(d);

@@ -18,6 +18,7 @@
 #include "editor/testsupport/EditingSession.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/BufferPointer.h"
@@ -60,7 +61,6 @@ std::string paras(int n, const std::string& k) {
 class EditorTest : public StandinTranslatorTest {
 protected:
 };
-
 
 std::string textOf(DocumentModel& m, KBL::Element* para, int layer) {
     KBL::TString<char> t;
@@ -485,16 +485,6 @@ TEST_F(EditorTest, UndoBackToTheStartGivesTheOriginal) {
 
 namespace {
 
-PathString editorDataFile(const char* name) {
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
-    PathString out;
-    for (char c : text)
-        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return out;
-}
-
-
 PathString inFolder(const TestFolder& folder, const char* name) {
     PathString p(folder.path());
     p.append(static_cast<unsigned short>('\\'));
@@ -517,7 +507,7 @@ TEST_F(EditorTest, UndoBackToTheStartSavesTheOriginalFile) {
          "layer 2\ncaret 1 1\ntype AB\nselect 0 0 1 0\ntranslate\n"},
         {"a marked group of blank removal", "blanks\n"},
     };
-    const PathString original = editorDataFile("session.vrf3");
+    const PathString original = testDataFile("session.vrf3");
     const std::string bytes = fileBytes(original);
     ASSERT_GT(bytes.size(), 300u);
     TestFolder folder(u"undo-save");

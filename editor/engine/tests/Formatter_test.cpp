@@ -13,6 +13,7 @@
 #include "editor/model/Profile.h"
 #include "editor/model/SettingsTables.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
@@ -627,18 +628,9 @@ TEST(Formatter, IndexEntriesShowTheHeadingsPage) {
 
 namespace {
 
-PathString dataFile(const char* name) {
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
-    PathString out;
-    for (char c : text)
-        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return out;
-}
-
 TEST(Formatter, LoadedDocumentIsLaidOutInEveryLayer) {
     DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
-    ASSERT_EQ(0, m.load(dataFile("layout.vrf3"), nullptr));
+    ASSERT_EQ(0, m.load(testDataFile("layout.vrf3"), nullptr));
     struct Case {
         int layer;
         int columns;
@@ -756,7 +748,6 @@ std::string maskedDump(const Formatter& f) {
     return masked;
 }
 
-
 TEST(Formatter, GoldenDumpsOfEachLayer) {
     struct Case {
         const char* document;
@@ -772,7 +763,7 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
     };
     for (const Case& c : cases) {
     DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
-    ASSERT_EQ(0, m.load(dataFile(c.document), nullptr));
+    ASSERT_EQ(0, m.load(testDataFile(c.document), nullptr));
     m.formatAllLayers(); // the index entries read the heading pages of the first run
     const char* const* names = c.dumps;
     for (int layer = 0; layer < 3; ++layer) {
@@ -781,7 +772,7 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
         std::string report;
         EXPECT_TRUE(f->check(&report)) << report;
         const std::string actual = maskedDump(*f);
-        const std::string expected = fileBytes(dataFile(names[layer]));
+        const std::string expected = fileBytes(testDataFile(names[layer]));
         EXPECT_EQ(expected, actual);
         if (expected != actual) {
             std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");
@@ -1206,8 +1197,8 @@ TEST(Formatter, LayersSideBySideLayOutTheGoldenDocumentsAsOneAfterTheOther) {
         DocumentModel together(nullptr, false, 0, &EngineModelParts::instance());
         OneByOneParts oneByOne;
         DocumentModel alone(nullptr, false, 0, &oneByOne);
-        ASSERT_EQ(0, together.load(dataFile(name), nullptr));
-        ASSERT_EQ(0, alone.load(dataFile(name), nullptr));
+        ASSERT_EQ(0, together.load(testDataFile(name), nullptr));
+        ASSERT_EQ(0, alone.load(testDataFile(name), nullptr));
         together.formatAllLayers();
         alone.formatAllLayers();
         for (int l = 0; l < 3; ++l) {

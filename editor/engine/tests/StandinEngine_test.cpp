@@ -2,6 +2,7 @@
 #include "editor/engine/DynamicLibrary.h"
 #include "editor/engine/TranslationEngine.h"
 #include "editor/formats/BrailleCodes.h"
+#include "editor/testsupport/TestData.h"
 
 #include "EngineTestSupport.h"
 
@@ -251,13 +252,7 @@ TEST_F(StandinEngineTest, CutsAtTheLimitAndNeverWritesPastTheArrays) {
 }
 
 TEST_F(StandinEngineTest, ReadsTheUserDictionary) {
-    // The test data folder when ctest names it, else relative to the
-    // library's source folder, where ctest starts the tests.
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    std::string folder = std::string(root ? root : ".") + "\\tests\\data\\userdict";
-    PathString user;
-    for (char c : folder)
-        user.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
+    PathString user = testDataFile("userdict");
     TranslationEngine withUser;
     withUser.report = [](const char* m) { ADD_FAILURE() << m; };
     withUser.setPaths(install, dictionary, &user);

@@ -5,14 +5,15 @@
 #include "editor/engine/Editor.h"
 #include "editor/engine/LayerFormatters.h"
 #include "editor/engine/tests/EngineTestSupport.h"
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ModelNames.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/testsupport/BookGenerator.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/CharacterData.h"
@@ -59,15 +60,7 @@ protected:
         std::unique_ptr<DocumentModel> m = makeModel(xml, &parts);
         if (!m)
             return nullptr;
-        // Every layer holds a text node, as in paragraphs the editor made;
-        // XML text like <b></b> parses to none.
-        KBL::Element* containers[] = {m->bodyElement(), m->headerElement()};
-        for (KBL::Element* c : containers)
-            for (KBL::Element* p = firstChildElement(c, m->name(ModelName::para)); p; p = m->nextPara(p))
-                for (int layer = 0; layer < 3; ++layer)
-                    if (KBL::Element* le = m->layerElement(p, layer))
-                        if (!le->getFirstChild())
-                            le->appendChild(m->dom()->createTextNode(nullptr));
+        giveLayersTexts(*m);
         if (prepare)
             prepare(*m);
         layOut(*m);
@@ -88,7 +81,6 @@ protected:
     EngineModelParts parts{nullptr};
     EditorSettings settings;
 };
-
 
 // ---- what a document keeps through a BES file
 
@@ -744,7 +736,7 @@ TEST_F(BesDocumentTest, SmallDocumentsAreWrittenByteForByte) {
     };
     for (const WrittenCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string expected = formatsDataBytes(std::string("bes-docs/") + c.file);
+        const std::string expected = testDataBytes(std::string("bes-docs/") + c.file);
         const size_t header = BesHeader::kSize;
         ASSERT_GT(expected.size(), header);
         std::unique_ptr<Document> d = open(docXml(c.cells, c.lines, c.heads, c.body, c.bodyAttrs));

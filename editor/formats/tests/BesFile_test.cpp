@@ -1,7 +1,8 @@
 #include "editor/formats/BesFile.h"
 
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/model/FileSystem.h"
+#include "editor/testsupport/HexBytes.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(BesFile, WritesExpectedBytes) {
         ASSERT_EQ(file.status, BesFile::Built) << c.file;
         std::string bytes;
         file.toBytes(&bytes);
-        std::string expected = formatsDataBytes(c.file);
+        std::string expected = testDataBytes(c.file);
         ASSERT_FALSE(expected.empty()) << c.file;
         EXPECT_EQ(bytes, expected) << c.file;
     }
@@ -96,7 +97,7 @@ TEST(BesFile, WritesExpectedBytes) {
 
 TEST(BesFile, ReadsExpectedFilesBack) {
     for (const FileCase& c : kFiles) {
-        std::string expected = formatsDataBytes(c.file);
+        std::string expected = testDataBytes(c.file);
         BesFile file;
         ASSERT_TRUE(file.readBytes(raw(expected), expected.size())) << c.file;
         EXPECT_EQ(file.status, BesFile::Read);
@@ -125,14 +126,14 @@ TEST(BesFile, ReadsExpectedFilesBack) {
 }
 
 TEST(BesFile, ReadsTheHeadLineAndFields) {
-    std::string bytes = formatsDataBytes("one-page.bes");
+    std::string bytes = testDataBytes("one-page.bes");
     BesFile file;
     ASSERT_TRUE(file.readBytes(raw(bytes), bytes.size()));
     EXPECT_TRUE(file.pages[0].hasPageNumber());
     EXPECT_EQ(file.pages[0].pageNumber(), 12u);
     EXPECT_EQ(file.pages[0].headText(), "ABC");
     EXPECT_EQ(file.header.date(), "2009/04/01");
-    bytes = formatsDataBytes("two-pages.bes");
+    bytes = testDataBytes("two-pages.bes");
     ASSERT_TRUE(file.readBytes(raw(bytes), bytes.size()));
     EXPECT_EQ(file.header.field(BesHeader::Title), "OL");
     EXPECT_EQ(file.header.field(BesHeader::Creator), "A");
@@ -157,7 +158,7 @@ TEST(BesFile, HeaderGeometryIsCheckedWhenBuilding) {
 
 // The one-page fixture's record: length 0x2D 0x00 at 1025, body 1027..1069.
 std::string onePageWithRecord(const std::string& record) {
-    std::string bytes = formatsDataBytes("one-page.bes");
+    std::string bytes = testDataBytes("one-page.bes");
     return bytes.substr(0, 1025) + record + "\xff";
 }
 
@@ -194,7 +195,7 @@ TEST(BesFile, LongLengthFormAndLongBodies) {
 }
 
 TEST(BesFile, AcceptedVariants) {
-    std::string base = formatsDataBytes("one-page.bes");
+    std::string base = testDataBytes("one-page.bes");
     std::string record = base.substr(1025, base.size() - 1026);
     std::string twoPageHeader = base.substr(0, 1024);
     twoPageHeader[31] = '1';
@@ -356,7 +357,7 @@ TEST(BesFile, RoomForLinesIsBoundedByTheRecord) {
 }
 
 TEST(BesFile, MalformedFilesAreRefused) {
-    std::string base = formatsDataBytes("one-page.bes");
+    std::string base = testDataBytes("one-page.bes");
     std::string header = base.substr(0, 1024);
     std::string body = base.substr(1027, base.size() - 1028);
     auto withHeaderByte = [&](size_t at, const char* value) {
@@ -409,7 +410,7 @@ TEST(BesFile, MalformedFilesAreRefused) {
 
 TEST(BesFile, EveryCutOfAFileIsHandled) {
     for (const FileCase& c : kFiles) {
-        std::string bytes = formatsDataBytes(c.file);
+        std::string bytes = testDataBytes(c.file);
         for (size_t n = 0; n < bytes.size(); ++n) {
             BesFile file;
             bool ok = file.readBytes(raw(bytes), n);
@@ -435,7 +436,7 @@ TEST(BesFile, ReadsAndWritesFiles) {
     file.toBytes(&a);
     back.toBytes(&b);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a, formatsDataBytes("one-page.bes"));
+    EXPECT_EQ(a, testDataBytes("one-page.bes"));
     EXPECT_TRUE(FileSystem::deleteFile(path));
     BesFile missing;
     EXPECT_FALSE(missing.read(path));

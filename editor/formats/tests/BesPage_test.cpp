@@ -1,8 +1,7 @@
 #include "editor/formats/BesPage.h"
 
 #include "editor/formats/BrailleCodes.h"
-
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "editor/formats/BrailleFileTypes.h"
 
 #include "editor/formats/BrailleCodes.h"
-
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/HexBytes.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(BrailleFileTypes, HeadersByteExact) {
         std::string h = brailleFileHeader(c.type, 32, 22, CalendarDate{2009, 4, 1});
         EXPECT_EQ(h.size(), c.size) << c.type;
         EXPECT_EQ(brailleFileHeaderSize(c.type), c.size) << c.type;
-        EXPECT_EQ(h, formatsDataBytes(c.file)) << c.type;
+        EXPECT_EQ(h, testDataBytes(c.file)) << c.type;
         int cells = 0, lines = 0;
         EXPECT_TRUE(readHeaderGeometry(c.type, h, &cells, &lines)) << c.type;
         EXPECT_EQ(cells, 32) << c.type;

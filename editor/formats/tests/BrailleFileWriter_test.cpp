@@ -1,7 +1,7 @@
 #include "editor/formats/BrailleFileWriter.h"
 
 #include "editor/formats/BrailleFileTypes.h"
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 

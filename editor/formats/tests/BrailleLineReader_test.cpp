@@ -2,7 +2,7 @@
 
 #include "editor/formats/BrailleFileTypes.h"
 #include "editor/formats/LegacyConverter.h"
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 

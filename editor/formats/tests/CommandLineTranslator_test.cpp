@@ -2,8 +2,8 @@
 
 #include "editor/formats/LegacyConverter.h"
 #include "editor/formats/TextFileReader.h"
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/formats/tests/ImportTestSupport.h"
+#include "editor/testsupport/TestData.h"
 #include "standins/vrnconv/Vrnconv.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(CommandLineTranslator, CommandLineOfTheSettings) {
 }
 
 TEST(CommandLineTranslator, SettingsFromTheTemplateOrTheRequest) {
-    PathString tmpl = dataPathOf("template.vrf3");
+    PathString tmpl = testDataFile("template.vrf3");
     DocFileSpec request;
     request.initForOpenAs(FileFormat::Txt);
     request.lineEndOrLang = 3;
@@ -107,7 +107,7 @@ TEST(CommandLineTranslator, SettingsFromTheTemplateOrTheRequest) {
     ASSERT_TRUE(readTranslatorSettings(request, PathString(), &s));
     EXPECT_EQ(s.mode, 4);
     EXPECT_EQ(s.columns, 28);
-    request.templatePath.assign(dataPathOf("no-such.vrf3"));
+    request.templatePath.assign(testDataFile("no-such.vrf3"));
     EXPECT_FALSE(readTranslatorSettings(request, tmpl, &s));
 }
 
@@ -135,7 +135,7 @@ protected:
 TEST_F(TranslatorRun, TranslatesAFileInAFolderWithBlanks) {
     ASSERT_TRUE(putFile(input(), "ABC\r\n\r\n123 abc def\r\n"));
     ASSERT_TRUE(putFile(output(), ""));
-    runCommandLineTranslator(input(), request(), output(), standinInstallation(), dataPathOf("template.vrf3"));
+    runCommandLineTranslator(input(), request(), output(), standinInstallation(), testDataFile("template.vrf3"));
     std::string dyx = getFile(output());
     EXPECT_NE(dyx.find("#mode:BR_J_E2\r\n"), std::string::npos) << dyx;
     EXPECT_NE(dyx.find("#char/line:28\r\n#line/page:18\r\n"), std::string::npos) << dyx;
@@ -161,7 +161,7 @@ TEST_F(TranslatorRun, LongParagraphsBreakAcrossLinesAndPages) {
     r.hasPageSizes = true;
     r.pageColumns[2] = 12;
     r.pageLines[2] = 10;
-    runCommandLineTranslator(input(), r, output(), standinInstallation(), dataPathOf("template.vrf3"));
+    runCommandLineTranslator(input(), r, output(), standinInstallation(), testDataFile("template.vrf3"));
     ConvertedDocument record;
     ASSERT_EQ(LegacyConverter().readDyx(output(), &record, 0, 0), LegacyConverter::DyxRead);
     EXPECT_EQ(record.cellsPerLine, 12);
@@ -186,14 +186,14 @@ TEST_F(TranslatorRun, FailuresAreErrors) {
          [&] { runCommandLineTranslator(input(), withTemplate, output(), standinInstallation(), PathString()); }},
         {"no program", 115,
          [&] {
-             runCommandLineTranslator(input(), request(), output(), at(u"nowhere"), dataPathOf("template.vrf3"));
+             runCommandLineTranslator(input(), request(), output(), at(u"nowhere"), testDataFile("template.vrf3"));
          }},
         // The program fails (no input): a .dyx left from before must not count.
         {"failing program, stale output", 115,
          [&] {
              ASSERT_TRUE(putFile(stale, "#dyx:1.0\r\n"));
              runCommandLineTranslator(at(u"gone.txt"), request(), stale, standinInstallation(),
-                                      dataPathOf("template.vrf3"));
+                                      testDataFile("template.vrf3"));
          }},
     };
     for (const Case& c : cases)

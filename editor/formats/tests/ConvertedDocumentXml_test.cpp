@@ -1,7 +1,7 @@
 #include "editor/formats/ConvertedDocumentXml.h"
 
 #include "editor/formats/LegacyConverter.h"
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(ConvertedDocumentXml, WritesTheExpectedFile) {
     r.brailleHeads = {"TITLE #A", "TITLE #B", "OTHER #C", "OTHER #AJ"};
     r.textParagraphs = {"\x96\x7b<&", "x\f"};
     r.brailleParagraphs = {"ABC\x0b" "DEF", "GH\fIJ", "K'L"};
-    EXPECT_EQ(xml(r), formatsDataBytes("converted.vrf3"));
+    EXPECT_EQ(xml(r), testDataBytes("converted.vrf3"));
 }
 
 TEST(ConvertedDocumentXml, BodyParagraphs) {

@@ -7,13 +7,14 @@
 #include "editor/formats/CandidateIndexDump.h"
 #include "editor/formats/DocumentFileTexts.h"
 #include "editor/formats/FileFormatOfPath.h"
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/formats/tests/ImportTestSupport.h"
 #include "editor/model/CandidateIndexInfo.h"
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ErrorTexts.h"
 #include "editor/model/TreeHelpers.h"
 #include "editor/model/UndoHistory.h"
+#include "editor/testsupport/HexBytes.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ protected:
         ImportFolderTest::SetUp();
         files.installDir = standinInstallation();
         files.installDir.append('\\');
-        files.defaultTemplatePath = dataPathOf("template.vrf3");
+        files.defaultTemplatePath = testDataFile("template.vrf3");
         services.translator = translator;
         services.settings = &settings;
         services.files = &files;
@@ -157,7 +158,7 @@ TEST_F(DocumentFilesTest, OpensEachKindIntoParagraphs) {
         {"xml text", u"x.xml", "<r>p<q>r</q></r>", FileFormat::Xml, {"-|p", "-|r"}, true},
         {"html", u"h.html", "<body><h1>H</h1><p>p</p></body>", FileFormat::HtmlFile, {"h1[]|H", "-|p"}, false},
         {"structured text", u"s.sbtif", sbtifFile, FileFormat::Sbtif, {"h1[]|T", "-|a\tb"}, false},
-        {"native", u"n.vrf3", getFile(dataPathOf("template.vrf3")), FileFormat::Vrf3, {"-|template"}, true},
+        {"native", u"n.vrf3", getFile(testDataFile("template.vrf3")), FileFormat::Vrf3, {"-|template"}, true},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Document> doc = open(c.name, c.bytes, openRequest(c.id));

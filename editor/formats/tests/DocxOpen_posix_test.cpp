@@ -4,6 +4,7 @@
 #include "editor/formats/DocxConverter.h"
 #include "editor/formats/FileFormatOfPath.h"
 #include "editor/formats/tests/ImportTestSupport.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class DocxFallbackTest : public ImportFolderTest {};
 TEST_F(DocxFallbackTest, DocxGoesByItsCategory) {
     EXPECT_FALSE(isDocxConverterAvailable());
     DocumentFileServices files;
-    files.defaultTemplatePath = dataPathOf("template.vrf3");
+    files.defaultTemplatePath = testDataFile("template.vrf3");
     EditorSettings settings;
     Document::Services services;
     services.settings = &settings;

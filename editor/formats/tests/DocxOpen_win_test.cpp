@@ -5,6 +5,7 @@
 #include "editor/formats/DocxConverter.h"
 #include "editor/formats/FileFormatOfPath.h"
 #include "editor/formats/tests/ImportTestSupport.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ class DocxOpenTest : public ImportFolderTest {
 protected:
     void SetUp() override {
         ImportFolderTest::SetUp();
-        files.defaultTemplatePath = dataPathOf("template.vrf3");
+        files.defaultTemplatePath = testDataFile("template.vrf3");
         ASSERT_TRUE(translator.init(standinInstallation(), inFolder(standinInstallation(), u"Vorel"), PathString(),
                                     false, PathString(), false));
         services.translator = &translator;
@@ -49,7 +50,7 @@ protected:
 // The stand-in converter is registered in the test prefix before the tests.
 TEST_F(DocxOpenTest, OpensAndInsertsThroughTheRegisteredConverter) {
     ASSERT_TRUE(isDocxConverterAvailable());
-    PathString docx = dataPathOf("sample.docx");
+    PathString docx = testDataFile("sample.docx");
     DocFileSpec request;
     request.initForOpenAs(formatIdOfPath(docx));
     request.category = categoryOfFormat(request.formatId);
@@ -74,7 +75,7 @@ TEST_F(DocxOpenTest, AFileTheConverterCannotReadIsAnError) {
     request.initForOpenAs(formatIdOfPath(bad));
     request.category = categoryOfFormat(request.formatId);
     EXPECT_EQ(errorCodeOf([&] { Document::openByType(bad, request, false, services); }), 220u);
-    std::unique_ptr<Document> doc = Document::openByType(dataPathOf("sample.docx"), request, false, services);
+    std::unique_ptr<Document> doc = Document::openByType(testDataFile("sample.docx"), request, false, services);
     EXPECT_EQ(errorCodeOf([&] { doc->insertFile(bad, request, false, nullptr); }), 223u);
 }
 

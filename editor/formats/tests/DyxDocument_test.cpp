@@ -1,7 +1,7 @@
 #include "editor/formats/DyxDocument.h"
 
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/model/FileSystem.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(DyxDocument, WritesExpectedFiles) {
         c.fill(&doc);
         std::string bytes;
         ASSERT_TRUE(doc.toBytes(&bytes)) << c.file;
-        EXPECT_EQ(bytes, formatsDataBytes(c.file)) << c.file;
+        EXPECT_EQ(bytes, testDataBytes(c.file)) << c.file;
     }
 }
 
@@ -130,7 +130,7 @@ TEST(DyxDocument, WritesAFile) {
     unsigned got = 0;
     ASSERT_TRUE(file.read(buffer, sizeof buffer, &got));
     file.close();
-    EXPECT_EQ(std::string(buffer, got), formatsDataBytes("plain.dyx"));
+    EXPECT_EQ(std::string(buffer, got), testDataBytes("plain.dyx"));
     EXPECT_TRUE(FileSystem::deleteFile(path));
 }
 

@@ -88,10 +88,10 @@ protected:
     const PathString& folder = temp.folder;
 };
 
-
 #include "editor/model/DocumentModel.h"
 #include "editor/model/ParaStyle.h"
 #include "editor/testsupport/EditingSession.h"
+#include "editor/testsupport/TestData.h"
 
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"
@@ -134,20 +134,6 @@ inline std::vector<std::string> bodyParas(const DocumentModel& m) {
         out.push_back(line + "|" + textOf(m, p));
     }
     return out;
-}
-
-// A slash-separated path of the build or the sources as our path.
-inline PathString pathOf(const std::string& s) {
-    PathString out;
-    for (char c : s)
-        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return out;
-}
-
-// A fixture file of tests/data as our path.
-inline PathString dataPathOf(const char* file) {
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    return pathOf(std::string(root != nullptr ? root : ".") + "/tests/data/" + file);
 }
 
 #ifdef VOREL_STANDIN_ROOT

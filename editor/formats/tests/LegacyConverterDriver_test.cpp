@@ -1,7 +1,6 @@
 #include "editor/formats/LegacyConverter.h"
 
 #include "editor/formats/BrailleFileTypes.h"
-#include "editor/formats/tests/FormatsTestData.h"
 
 #include <gtest/gtest.h>
 

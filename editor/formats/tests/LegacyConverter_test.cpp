@@ -1,7 +1,8 @@
 #include "editor/formats/LegacyConverter.h"
 
 #include "editor/formats/BesFile.h"
-#include "editor/formats/tests/FormatsTestData.h"
+#include "editor/testsupport/HexBytes.h"
+#include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ ConvertedDocument readDyx(const std::string& bytes, int keepBrailleLines = 0, in
 }
 
 TEST(LegacyConverterReadDyx, ReadsTheWrittenFile) {
-    ConvertedDocument r = readDyx(formatsDataBytes("plain.dyx"));
+    ConvertedDocument r = readDyx(testDataBytes("plain.dyx"));
     EXPECT_EQ(r.mode, 2);
     EXPECT_EQ(r.cellsPerLine, 10);
     EXPECT_EQ(r.linesPerPage, 3);
@@ -31,7 +32,7 @@ TEST(LegacyConverterReadDyx, ReadsTheWrittenFile) {
     EXPECT_EQ(r.brailleParagraphs, Strings({"DEF\x0b\f", "", ""}));
     EXPECT_TRUE(r.kanaParagraphs.empty());
 
-    ConvertedDocument x = readDyx(formatsDataBytes("extended.dyx"));
+    ConvertedDocument x = readDyx(testDataBytes("extended.dyx"));
     EXPECT_EQ(x.mode, 8);
     EXPECT_EQ(x.firstPageNumber, 5);
     EXPECT_TRUE(x.brailleParagraphs.empty()); // 't' and '1' lines are not read as paragraphs
@@ -128,8 +129,8 @@ TEST(LegacyConverterDyxToBes, ExpectedFiles) {
     };
     for (const Case& c : cases) {
         std::string bes;
-        EXPECT_EQ(LegacyConverter().dyxToBrailleBytes(formatsDataBytes(c.dyx), &bes), 1) << c.dyx;
-        EXPECT_EQ(bes, formatsDataBytes(c.bes)) << c.dyx;
+        EXPECT_EQ(LegacyConverter().dyxToBrailleBytes(testDataBytes(c.dyx), &bes), 1) << c.dyx;
+        EXPECT_EQ(bes, testDataBytes(c.bes)) << c.dyx;
     }
 }
 
@@ -202,19 +203,19 @@ const char kEil[] = "char/line:10\nline/page:3\nmode:BR_E2_J\nTABC\n";
 
 TEST(LegacyConverterBesToDyx, ExpectedFile) {
     std::string dyx;
-    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(formatsDataBytes("plain-from-dyx.bes"), kEil, 0, &dyx));
-    EXPECT_EQ(dyx, formatsDataBytes("plain-back.dyx"));
+    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(testDataBytes("plain-from-dyx.bes"), kEil, 0, &dyx));
+    EXPECT_EQ(dyx, testDataBytes("plain-back.dyx"));
     // Braille lines kept: head lines become paragraph lines.
-    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(formatsDataBytes("plain-from-dyx.bes"), kEil, 1, &dyx));
+    ASSERT_TRUE(LegacyConverter().brailleBytesToDyx(testDataBytes("plain-from-dyx.bes"), kEil, 1, &dyx));
     EXPECT_NE(dyx.find("@tenji\r\nRABC\r\nCDEF\r\nP\r\nR\r\nR\r\nR\r\n@endtenji"), std::string::npos);
     // And back to the same BES bytes once the added page numbers are off again.
-    std::string back = formatsDataBytes("plain-back.dyx");
+    std::string back = testDataBytes("plain-back.dyx");
     back.replace(back.find("#pageno:yes"), 11, "#pageno:no");
     std::string bes;
     ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(back, &bes), 1);
-    EXPECT_EQ(bes, formatsDataBytes("plain-from-dyx.bes"));
+    EXPECT_EQ(bes, testDataBytes("plain-from-dyx.bes"));
     // With them on, the empty head fields get the numbers.
-    ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(formatsDataBytes("plain-back.dyx"), &bes), 1);
+    ASSERT_EQ(LegacyConverter().dyxToBrailleBytes(testDataBytes("plain-back.dyx"), &bes), 1);
     EXPECT_EQ(bes.substr(1025, 14), fromHex("11 00 fd a1 a3 a9 a0 a0 a0 dc a1 fe b9 b1"));
 }
 
@@ -275,7 +276,7 @@ TEST(LegacyConverterBesToDyx, RefusedInput) {
 
 TEST(LegacyConverter, ArbitraryBytesNeverCrash) {
     // Mutations of the fixtures, deterministic so that a failure repeats.
-    const std::string seeds[] = {formatsDataBytes("plain.dyx"), formatsDataBytes("extended.dyx")};
+    const std::string seeds[] = {testDataBytes("plain.dyx"), testDataBytes("extended.dyx")};
     unsigned state = 12345;
     auto next = [&state]() { state = state * 1103515245u + 12345u; return state >> 16; };
     const char alphabet[] = "@#TPRC:\r\n \x1a\x0c" "0123456789";

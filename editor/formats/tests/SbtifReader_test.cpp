@@ -1,8 +1,8 @@
 #include "editor/formats/SbtifReader.h"
 
 #include "editor/engine/Document.h"
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/formats/tests/ImportTestSupport.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/formats/TextFileReader.h"
 
-#include "editor/formats/tests/FormatsTestData.h"
 #include "editor/formats/tests/ImportTestSupport.h"
+#include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>
 

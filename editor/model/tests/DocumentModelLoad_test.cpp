@@ -8,6 +8,7 @@
 #include "editor/model/LayerFormatter.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/NodeIterator.h"
@@ -63,7 +64,7 @@ TEST(DocumentModelLoad, ResultCodesAndTheCompletedModel) {
     for (const LoadCase& c : kLoadCases) {
         SCOPED_TRACE(c.note);
         auto m = newModel();
-        ASSERT_EQ(c.result, m->load(fixturePath(c.file), nullptr)) << c.file;
+        ASSERT_EQ(c.result, m->load(testDataFile(c.file), nullptr)) << c.file;
         if (c.result != 0)
             continue;
         EXPECT_FALSE(m->isModified());
@@ -124,7 +125,7 @@ const VersionCase kVersionCases[] = {
 TEST(DocumentModelLoad, EveryVersionEndsAsVersionThree) {
     for (const VersionCase& c : kVersionCases) {
         auto m = newModel();
-        ASSERT_EQ(0, m->load(fixturePath(c.file), nullptr)) << c.file;
+        ASSERT_EQ(0, m->load(testDataFile(c.file), nullptr)) << c.file;
         EXPECT_EQ(c.systemId, systemId(m->dom())) << c.file;
         EXPECT_EQ(c.doctype, doctypeName(m->dom())) << c.file;
         EXPECT_EQ(c.ver, attr(m->rootElement(), "ver")) << c.file;
@@ -158,7 +159,7 @@ TEST(DocumentModelLoad, DetectVersionCombinesIdentifierAndVer) {
 
 TEST(DocumentModelLoad, VersionOneUpgrade) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("full10.vrf"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("full10.vrf"), nullptr));
     KBL::Element* root = m->rootElement();
     // header, footer, body in this order.
     KBL::Element* header = m->headerElement();
@@ -221,7 +222,7 @@ TEST(DocumentModelLoad, VersionOneUpgrade) {
 
 TEST(DocumentModelLoad, VersionTwoUpgradeKeepsEverything) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("full20.vrf2"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("full20.vrf2"), nullptr));
     EXPECT_EQ("3", attr(m->undoInfoElement(), "ptr"));
     EXPECT_EQ(fromHex("93 5F 8E 9A 82 CC 96 7B 81 60 95 5C 8E 86"), str(m->propertyValue(0))); // 点字の本～表紙
     EXPECT_EQ("h2", attr(m->firstPara(), "style"));
@@ -235,7 +236,7 @@ TEST(DocumentModelLoad, VersionTwoUpgradeKeepsEverything) {
 
 TEST(DocumentModelLoad, VersionThreeContentSurvives) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("full30.vrf3"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("full30.vrf3"), nullptr));
     KBL::Element* p3 = m->nextPara(m->nextPara(m->firstPara()));
     ASSERT_NE(nullptr, p3);
     EXPECT_EQ("ABC\x0B" "DEF", nodeText(m->brailleLayerElement(p3)));
@@ -260,7 +261,7 @@ TEST(DocumentModelLoad, VersionThreeContentSurvives) {
 
 TEST(DocumentModelLoad, TextDeclaredAsUtf8IsHeldAndDeclaredAsCodePage932) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("utf8.vrf3"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("utf8.vrf3"), nullptr));
     EXPECT_EQ(fromHex("96 7B 95 B6 81 60 95 5C"), nodeText(m->textLayerElement(m->firstPara()))); // 本文～表
     std::string dump = dumpTree(m->dom());
     EXPECT_EQ(std::string::npos, dump.find("UTF-8"));
@@ -269,7 +270,7 @@ TEST(DocumentModelLoad, TextDeclaredAsUtf8IsHeldAndDeclaredAsCodePage932) {
 
 TEST(DocumentModelLoad, LaysOutEachLayerOnce) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("minimal30.vrf3"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("minimal30.vrf3"), nullptr));
     for (int layer = 0; layer < 3; ++layer) {
         auto* f = static_cast<PlainLayerFormatter*>(m->formatter(layer));
         EXPECT_EQ(1, f->formatAllCalls);
@@ -284,7 +285,7 @@ TEST(DocumentModelLoad, LaysOutEachLayerOnce) {
 // to the same tree, numbers and candidate records.
 std::unique_ptr<DocumentModel> loadedStepByStep(const char* file) {
     std::string bytes;
-    if (!readWholeFile(fixturePath(file), &bytes))
+    if (!readWholeFile(testDataFile(file), &bytes))
         return nullptr;
     KBL::TString<char> base;
     KBL::Document* doc = KBL::XMLReader::parseDocumentBytes(bytes.data(), static_cast<unsigned>(bytes.size()), &base,
@@ -334,7 +335,7 @@ TEST(DocumentModelLoad, GivesWhatTheStepsOneByOneGive) {
     for (const char* file : {"ids_breaks30.vrf3", "full30.vrf3", "minimal30.vrf3", "full20.vrf2", "full10.vrf",
                              "dtd10_ver20.vrf2", "ver_mismatch.vrf3", "utf8.vrf3"}) {
         auto loaded = newModel();
-        ASSERT_EQ(0, loaded->load(fixturePath(file), nullptr)) << file;
+        ASSERT_EQ(0, loaded->load(testDataFile(file), nullptr)) << file;
         auto stepped = loadedStepByStep(file);
         ASSERT_NE(nullptr, stepped) << file;
         EXPECT_EQ(dumpTree(stepped->dom()), dumpTree(loaded->dom())) << file;
@@ -345,7 +346,7 @@ TEST(DocumentModelLoad, GivesWhatTheStepsOneByOneGive) {
 
 TEST(DocumentModelLoad, NumbersAfterEveryParagraphAndDropsLineEnds) {
     auto m = newModel();
-    ASSERT_EQ(0, m->load(fixturePath("ids_breaks30.vrf3"), nullptr));
+    ASSERT_EQ(0, m->load(testDataFile("ids_breaks30.vrf3"), nullptr));
     // The largest id is the one inside a body paragraph (60), above the
     // undo copy's (40); the property paragraph's (900) does not count.
     // Paragraphs without a usable id are numbered from there, body first.

@@ -8,6 +8,7 @@
 #include "editor/testsupport/BookGenerator.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/ModelFixture.h"
+#include "editor/testsupport/TestData.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/NodeIterator.h"
@@ -92,7 +93,7 @@ class DocumentModelWrite : public TempFolderTest {
 protected:
     std::unique_ptr<DocumentModel> load(const char* fixture) {
         auto m = newModel();
-        EXPECT_EQ(0, m->load(fixturePath(fixture), nullptr)) << fixture;
+        EXPECT_EQ(0, m->load(testDataFile(fixture), nullptr)) << fixture;
         return m;
     }
     std::unique_ptr<DocumentModel> load(const PathString& p) {
@@ -123,8 +124,8 @@ TEST_F(DocumentModelWrite, VersionThreeSavedLoadedAndSavedAgainIsByteIdentical) 
         const char* note;
     };
     const Case cases[] = {
-        {fixturePath("full30.vrf3"), "3.0 fixture"}, {fixturePath("full20.vrf2"), "2.0 fixture"},
-        {fixturePath("full10.vrf"), "1.0 fixture"},  {fixturePath("utf8.vrf3"), "UTF-8 fixture"},
+        {testDataFile("full30.vrf3"), "3.0 fixture"}, {testDataFile("full20.vrf2"), "2.0 fixture"},
+        {testDataFile("full10.vrf"), "1.0 fixture"},  {testDataFile("utf8.vrf3"), "UTF-8 fixture"},
         {at(u"book.vrf3"), "generated book"},
     };
     for (const Case& c : cases) {
@@ -160,11 +161,11 @@ TEST_F(DocumentModelWrite, VersionTwoIsByteForByteTheConvertedCopy) {
         const char* note;
     };
     const Case cases[] = {
-        {fixturePath("full30.vrf3"), "3.0 fixture with ruby, records and undo"},
-        {fixturePath("minimal30.vrf3"), "smallest 3.0 file"},
-        {fixturePath("full20.vrf2"), "2.0 fixture"},
-        {fixturePath("full10.vrf"), "1.0 fixture"},
-        {fixturePath("utf8.vrf3"), "UTF-8 fixture"},
+        {testDataFile("full30.vrf3"), "3.0 fixture with ruby, records and undo"},
+        {testDataFile("minimal30.vrf3"), "smallest 3.0 file"},
+        {testDataFile("full20.vrf2"), "2.0 fixture"},
+        {testDataFile("full10.vrf"), "1.0 fixture"},
+        {testDataFile("utf8.vrf3"), "UTF-8 fixture"},
         {at(u"book.vrf3"), "generated book"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "editor/model/DocumentModel.h"
 #include "editor/model/PathString.h"
 #include "editor/model/TreeHelpers.h"
+#include "editor/testsupport/TestData.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Document.h"
@@ -13,16 +14,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-// A fixture of tests/data as a path of the file seam (backslashes).
-inline PathString fixturePath(const char* name) {
-    const char* root = std::getenv("VOREL_TEST_DATA");
-    std::string text = std::string(root ? root : ".") + "/tests/data/" + name;
-    PathString out;
-    for (char c : text)
-        out.append(static_cast<unsigned short>(c == '/' ? '\\' : static_cast<unsigned char>(c)));
-    return out;
-}
 
 inline std::unique_ptr<DocumentModel> newModel() {
     return std::unique_ptr<DocumentModel>(new DocumentModel(nullptr, true, 100));
