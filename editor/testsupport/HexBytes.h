@@ -47,9 +47,9 @@ inline std::string hexBytes(const std::string& bytes) {
     return hexBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-// A lone character pointer is either hex to read (fromHex) or bytes whose
-// length must be given: left undecided, it would be taken as a string of
-// bytes without a word.
+// A lone character pointer would be shown as the bytes before its first
+// zero, where hex to read (fromHex) was mostly meant: bytes to show come
+// with their length or as a string.
 std::string hexBytes(const char*) = delete;
 
 #endif
