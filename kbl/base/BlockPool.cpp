@@ -134,6 +134,13 @@ void markFree(SizeSlabs& s, Slab* slab, std::size_t i) {
         s.lowestFree = slab->place;
 }
 
+// Whether the slab the thread is cutting holds another block of that size.
+// Measured as a distance, which is defined also while the thread has no
+// slab (both ends null).
+bool tailHolds(const ThreadCache& c, std::size_t k, std::size_t blockBytes) {
+    return static_cast<std::size_t>(c.tailEnd[k] - c.tail[k]) >= blockBytes;
+}
+
 std::size_t indexInSlab(const void* block, std::size_t k) {
     const char* start = reinterpret_cast<const char*>(slabOf(block));
     return (static_cast<std::size_t>(static_cast<const char*>(block) - start) - firstBlockOffset(k)) / blockBytesOf(k);
@@ -148,7 +155,7 @@ void* BlockPool::refill(ThreadCache& c, std::size_t k) {
     const std::size_t blockBytes = blockBytesOf(k);
     if (void* block = BlockPool::takeRun(c, k, blockBytes))
         return block;
-    if (c.tail[k] + blockBytes <= c.tailEnd[k]) {
+    if (tailHolds(c, k, blockBytes)) {
         void* block = c.tail[k];
         c.tail[k] += blockBytes;
         return block;
@@ -227,7 +234,7 @@ void BlockPool::releaseThreadCache() {
         // The blocks of the word taken from a map, and those of the slab
         // being cut, that the thread has not used.
         const std::size_t blockBytes = blockBytesOf(k);
-        if (!c.run[k] && c.tail[k] + blockBytes > c.tailEnd[k])
+        if (!c.run[k] && !tailHolds(c, k, blockBytes))
             continue;
         Guard g;
         SizeSlabs& s = shared[k];
@@ -236,7 +243,7 @@ void BlockPool::releaseThreadCache() {
             markFree(s, slabOf(block), indexInSlab(block, k));
         }
         c.run[k] = 0;
-        for (; c.tail[k] + blockBytes <= c.tailEnd[k]; c.tail[k] += blockBytes)
+        for (; tailHolds(c, k, blockBytes); c.tail[k] += blockBytes)
             markFree(s, slabOf(c.tail[k]), indexInSlab(c.tail[k], k));
     }
 }
