@@ -34,9 +34,7 @@ struct Slab {
     std::size_t place;
 };
 
-std::size_t blockBytesOf(std::size_t k) { return (k + 1) * BlockPool::kGrain; }
-
-std::size_t mapWordsOf(std::size_t k) { return (kSlabBytes / blockBytesOf(k) + 63) / 64; }
+std::size_t mapWordsOf(std::size_t k) { return (kSlabBytes / BlockPool::bytesOfClass(k) + 63) / 64; }
 
 std::uint64_t* mapOf(Slab* slab) { return reinterpret_cast<std::uint64_t*>(slab + 1); }
 
@@ -143,7 +141,8 @@ bool tailHolds(const ThreadCache& c, std::size_t k, std::size_t blockBytes) {
 
 std::size_t indexInSlab(const void* block, std::size_t k) {
     const char* start = reinterpret_cast<const char*>(slabOf(block));
-    return (static_cast<std::size_t>(static_cast<const char*>(block) - start) - firstBlockOffset(k)) / blockBytesOf(k);
+    return (static_cast<std::size_t>(static_cast<const char*>(block) - start) - firstBlockOffset(k)) /
+           BlockPool::bytesOfClass(k);
 }
 
 // A thread whose list is empty takes one word of a slab's map at a time,
@@ -152,9 +151,7 @@ std::size_t indexInSlab(const void* block, std::size_t k) {
 } // namespace
 
 void* BlockPool::refill(ThreadCache& c, std::size_t k) {
-    const std::size_t blockBytes = blockBytesOf(k);
-    if (void* block = BlockPool::takeRun(c, k, blockBytes))
-        return block;
+    const std::size_t blockBytes = bytesOfClass(k);
     if (tailHolds(c, k, blockBytes)) {
         void* block = c.tail[k];
         c.tail[k] += blockBytes;
@@ -213,6 +210,8 @@ void* BlockPool::allocate(std::size_t bytes) {
     ThreadCache& c = cache;
     if (void* b = popFree(c, k, bytes))
         return b;
+    if (void* b = takeRun(c, k, bytes))
+        return b;
     return refill(c, k);
 }
 
@@ -233,7 +232,7 @@ void BlockPool::releaseThreadCache() {
             handOver(c, k);
         // The blocks of the word taken from a map, and those of the slab
         // being cut, that the thread has not used.
-        const std::size_t blockBytes = blockBytesOf(k);
+        const std::size_t blockBytes = bytesOfClass(k);
         if (!c.run[k] && !tailHolds(c, k, blockBytes))
             continue;
         Guard g;

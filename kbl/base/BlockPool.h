@@ -97,6 +97,8 @@ public:
     static std::size_t classOf(std::size_t bytes) {
         return bytes < sizeof(FreeBlock) ? (sizeof(FreeBlock) - 1) / kGrain : (bytes - 1) / kGrain;
     }
+    // The size of the blocks of a class.
+    static std::size_t bytesOfClass(std::size_t k) { return (k + 1) * kGrain; }
 
 private:
     // Plain data without a constructor, so that reaching it costs no
@@ -149,7 +151,7 @@ inline void* BlockPool::takeRun(ThreadCache& c, std::size_t k, std::size_t bytes
     if (!run)
         return nullptr;
     c.run[k] = run & (run - 1);
-    const std::size_t blockBytes = (k + 1) * kGrain;
+    const std::size_t blockBytes = bytesOfClass(k);
     char* block = c.runBase[k] + static_cast<std::size_t>(__builtin_ctzll(run)) * blockBytes;
     startLoading(block + kAhead * blockBytes, bytes);
     return block;
