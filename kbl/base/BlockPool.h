@@ -2,6 +2,7 @@
 #define KBL_BASE_BLOCKPOOL_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace KBL {
 
@@ -112,20 +113,23 @@ private:
     static void handOver(ThreadCache& c, std::size_t k);
     static void* popFree(ThreadCache& c, std::size_t k, std::size_t bytes);
     static void* takeRun(ThreadCache& c, std::size_t k, std::size_t bytes);
-    static void startLoading(const char* block, std::size_t bytes);
+    static void startLoading(std::uintptr_t block, std::size_t bytes);
     static void* refill(ThreadCache& c, std::size_t k);
     static void pushFree(ThreadCache& c, std::size_t k, void* block);
 };
 
 // Every line of a block of that size, to be written, fetched ahead of use.
-inline void BlockPool::startLoading(const char* block, std::size_t bytes) {
-    __builtin_prefetch(block, 1);
+// The block is given by its address: one ahead of a map word may lie past
+// the end of its chunk, where a prefetch is harmless but pointer arithmetic
+// is not allowed.
+inline void BlockPool::startLoading(std::uintptr_t block, std::size_t bytes) {
+    __builtin_prefetch(reinterpret_cast<const void*>(block), 1);
     if (bytes > 64)
-        __builtin_prefetch(block + 64, 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(block + 64), 1);
     if (bytes > 128)
-        __builtin_prefetch(block + 128, 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(block + 128), 1);
     if (bytes > 192)
-        __builtin_prefetch(block + 192, 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(block + 192), 1);
 }
 
 // Both the pool's own entry points and take and give go through these two,
@@ -140,7 +144,7 @@ inline void* BlockPool::popFree(ThreadCache& c, std::size_t k, std::size_t bytes
     // loading the whole of the one a few requests on now (its object will
     // write every line of it), so that that request does not wait.
     if (b->further)
-        startLoading(reinterpret_cast<const char*>(b->further), bytes);
+        startLoading(reinterpret_cast<std::uintptr_t>(b->further), bytes);
     return b;
 }
 
@@ -153,7 +157,7 @@ inline void* BlockPool::takeRun(ThreadCache& c, std::size_t k, std::size_t bytes
     c.run[k] = run & (run - 1);
     const std::size_t blockBytes = bytesOfClass(k);
     char* block = c.runBase[k] + static_cast<std::size_t>(__builtin_ctzll(run)) * blockBytes;
-    startLoading(block + kAhead * blockBytes, bytes);
+    startLoading(reinterpret_cast<std::uintptr_t>(block) + kAhead * blockBytes, bytes);
     return block;
 }
 
