@@ -22,7 +22,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>

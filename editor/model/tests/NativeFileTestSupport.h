@@ -11,7 +11,6 @@
 #include "kbl/base/DocumentType.h"
 #include "kbl/base/Element.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
