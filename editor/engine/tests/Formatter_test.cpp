@@ -761,26 +761,26 @@ TEST(Formatter, GoldenDumpsOfEachLayer) {
         {"numbering.vrf3", {"numbering_text.dump", "numbering_kana.dump", "numbering_braille.dump"}},
     };
     for (const Case& c : cases) {
-    DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
-    ASSERT_EQ(0, m.load(testDataFile(c.document), nullptr));
-    m.formatAllLayers(); // the index entries read the heading pages of the first run
-    const char* const* names = c.dumps;
-    for (int layer = 0; layer < 3; ++layer) {
-        SCOPED_TRACE(names[layer]);
-        Formatter* f = fmtOf(m, layer);
-        std::string report;
-        EXPECT_TRUE(f->check(&report)) << report;
-        const std::string actual = maskedDump(*f);
-        const std::string expected = fileBytes(testDataFile(names[layer]));
-        EXPECT_EQ(expected, actual);
-        if (expected != actual) {
-            std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");
-            if (out) {
-                std::fwrite(actual.data(), 1, actual.size(), out);
-                std::fclose(out);
+        DocumentModel m(nullptr, false, 0, &EngineModelParts::instance());
+        ASSERT_EQ(0, m.load(testDataFile(c.document), nullptr));
+        m.formatAllLayers(); // the index entries read the heading pages of the first run
+        const char* const* names = c.dumps;
+        for (int layer = 0; layer < 3; ++layer) {
+            SCOPED_TRACE(names[layer]);
+            Formatter* f = fmtOf(m, layer);
+            std::string report;
+            EXPECT_TRUE(f->check(&report)) << report;
+            const std::string actual = maskedDump(*f);
+            const std::string expected = testDataBytes(names[layer]);
+            EXPECT_EQ(expected, actual);
+            if (expected != actual) {
+                std::FILE* out = std::fopen((std::string(names[layer]) + ".actual").c_str(), "wb");
+                if (out) {
+                    std::fwrite(actual.data(), 1, actual.size(), out);
+                    std::fclose(out);
+                }
             }
         }
-    }
     }
 }
 

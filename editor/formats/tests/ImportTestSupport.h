@@ -1,17 +1,23 @@
 #ifndef EDITOR_FORMATS_TESTS_IMPORTTESTSUPPORT_H
 #define EDITOR_FORMATS_TESTS_IMPORTTESTSUPPORT_H
 
+#include "editor/model/DocumentModel.h"
 #include "editor/model/ErrorMsg.h"
 #include "editor/model/FileSystem.h"
 #include "editor/model/FileUtil.h"
-
-#include "kbl/base/TString.h"
-
+#include "editor/model/ParaStyle.h"
+#include "editor/testsupport/EditingSession.h"
 #include "editor/testsupport/TempFolder.h"
+#include "editor/testsupport/TestData.h"
+
+#include "kbl/base/Element.h"
+#include "kbl/base/Node.h"
+#include "kbl/base/TString.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 inline PathString widePath(const char16_t* s) {
     PathString out;
@@ -86,16 +92,6 @@ protected:
     // The folder the test works in (temp's own, by another name).
     const PathString& folder = temp.folder;
 };
-
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/testsupport/EditingSession.h"
-#include "editor/testsupport/TestData.h"
-
-#include "kbl/base/Element.h"
-#include "kbl/base/Node.h"
-
-#include <vector>
 
 // A native document with the given body, in Shift_JIS.
 inline std::string importDoc(const std::string& body = "", const std::string& info = "") {
