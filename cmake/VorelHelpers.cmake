@@ -101,3 +101,57 @@ function(vorel_write_fuzz_manifest)
   list(JOIN lines "\n" content)
   file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz-targets.txt" CONTENT "${content}\n")
 endfunction()
+
+# Floors: a library may include headers only from its own folder and from the
+# folders of the libraries it links, directly or through them. Each library
+# names its folder (the one that holds its CMakeLists.txt, or FOLDER) with
+#   vorel_floor(translation)
+# after its target_link_libraries; building the library first checks every
+# header and source of its folder (tests, benchmarks, fuzz targets and
+# generators aside) and fails, naming the file and line, on an include of a
+# project header from any other folder, such as one of a library above it.
+set(VOREL_FLOOR_ROOTS editor kbl tools legacy standins)
+function(vorel_floor target)
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  file(RELATIVE_PATH own "${PROJECT_SOURCE_DIR}" "${ARG_FOLDER}")
+  set_target_properties(${target} PROPERTIES VOREL_FOLDER "${own}")
+  # The folders of every project library below this one.
+  set(allowed "${own}")
+  set(pending)
+  get_target_property(deps ${target} LINK_LIBRARIES)
+  if(deps)
+    list(APPEND pending ${deps})
+  endif()
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending dep)
+    if(NOT TARGET "${dep}" OR dep IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${dep}")
+    get_target_property(folder ${dep} VOREL_FOLDER)
+    if(folder)
+      list(APPEND allowed "${folder}")
+    endif()
+    get_target_property(more ${dep} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${ARG_FOLDER}/*.h" "${ARG_FOLDER}/*.cpp")
+  list(FILTER files EXCLUDE REGEX "/(tests|bench|fuzz|gen)/")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.floors")
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/${target}.floor-files")
+  file(WRITE "${list}" "${files}")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DALLOWED=${allowed}"
+            "-DROOTS=${VOREL_FLOOR_ROOTS}" "-DLIST=${list}" "-DSTAMP=${stamp}" "-DTARGET=${target}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckFloors.cmake"
+    DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/CheckFloors.cmake"
+    COMMENT "Checking the includes of ${target} against its floor" VERBATIM)
+  add_custom_target(${target}_floors DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_floors)
+endfunction()

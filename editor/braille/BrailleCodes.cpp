@@ -1,4 +1,4 @@
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-#ifndef EDITOR_FORMATS_BRAILLECODES_H
-#define EDITOR_FORMATS_BRAILLECODES_H
+#ifndef EDITOR_BRAILLE_BRAILLECODES_H
+#define EDITOR_BRAILLE_BRAILLECODES_H
 
 // Braille cells as the editor carries them: one byte of North American
 // Braille Computer Code (NABCC) per cell, blank = space. A dot pattern is a

@@ -1,6 +1,6 @@
-#include "editor/formats/DyxDocument.h"
+#include "editor/braille/DyxDocument.h"
 
-#include "editor/formats/FileBytes.h"
+#include "editor/braille/FileBytes.h"
 
 
 namespace {

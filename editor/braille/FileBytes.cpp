@@ -1,6 +1,6 @@
-#include "editor/formats/FileBytes.h"
+#include "editor/braille/FileBytes.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 
 FileBytesResult readFileBytes(const PathString& path, std::string* bytes) {
     bytes->clear();

@@ -1,7 +1,7 @@
-#ifndef EDITOR_FORMATS_FILEBYTES_H
-#define EDITOR_FORMATS_FILEBYTES_H
+#ifndef EDITOR_BRAILLE_FILEBYTES_H
+#define EDITOR_BRAILLE_FILEBYTES_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 

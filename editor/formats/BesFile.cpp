@@ -1,7 +1,7 @@
 #include "editor/formats/BesFile.h"
 
-#include "editor/formats/FileBytes.h"
-#include "editor/model/SeamFileFlow.h"
+#include "editor/braille/FileBytes.h"
+#include "editor/model/files/SeamFileFlow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "editor/formats/BesHeader.h"
 #include "editor/formats/BesPage.h"
 #include "editor/formats/CalendarDate.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "editor/formats/BesHeader.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 
 #include <cstdio>
 #include <cstring>

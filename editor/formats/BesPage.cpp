@@ -1,6 +1,6 @@
 #include "editor/formats/BesPage.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 
 #include <cstdint>
 #include <cstring>

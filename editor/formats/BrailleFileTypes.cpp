@@ -1,6 +1,6 @@
 #include "editor/formats/BrailleFileTypes.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "editor/formats/BrailleFileWriter.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/formats/BrailleFileTypes.h"
 
 namespace {

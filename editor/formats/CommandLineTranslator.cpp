@@ -2,9 +2,9 @@
 
 #include "editor/formats/ImportError.h"
 #include "editor/formats/TranslatorProcess.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ErrorTexts.h"
-#include "editor/model/FileSystem.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/common/ErrorTexts.h"
+#include "editor/model/files/FileSystem.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Element.h"

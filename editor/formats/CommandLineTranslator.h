@@ -1,8 +1,8 @@
 #ifndef EDITOR_FORMATS_COMMANDLINETRANSLATOR_H
 #define EDITOR_FORMATS_COMMANDLINETRANSLATOR_H
 
-#include "editor/model/FileFormat.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/FileFormat.h"
+#include "editor/model/files/PathString.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "editor/formats/ConvertedDocumentXml.h"
 
-#include "editor/formats/FileBytes.h"
+#include "editor/braille/FileBytes.h"
 #include "editor/formats/LegacyConverter.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Opening files by type: each open makes a new document.
 
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/DocumentFiles.h"
-#include "editor/engine/Editor.h"
+#include "editor/formats/DocumentFiles.h"
+#include "editor/engine/editing/Editor.h"
 #include "editor/formats/BesFile.h"
 #include "editor/formats/CommandLineTranslator.h"
 #include "editor/formats/DocumentFileTexts.h"
@@ -13,12 +13,12 @@
 #include "editor/formats/LegacyConverter.h"
 #include "editor/formats/SbtifReader.h"
 #include "editor/formats/TextFileReader.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ErrorMsg.h"
-#include "editor/model/ErrorTexts.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/model/common/ErrorTexts.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/undo/UndoHistory.h"
 
 #include "kbl/base/Element.h"
 

@@ -1,20 +1,20 @@
 // Saving by file type: the dispatch, the frame shared by the writers and the
 // save-as command.
 
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/DocumentFiles.h"
+#include "editor/formats/DocumentFiles.h"
 #include "editor/formats/DocumentFileTexts.h"
 #include "editor/formats/FileFormatOfPath.h"
 #include "editor/formats/BesFile.h"
 #include "editor/formats/ImportError.h"
 #include "editor/formats/LegacyConverter.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ErrorMsg.h"
-#include "editor/model/ErrorTexts.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/model/common/ErrorTexts.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/undo/UndoHistory.h"
 
 #include <functional>
 #include <string>

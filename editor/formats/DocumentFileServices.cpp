@@ -1,6 +1,6 @@
-#include "editor/engine/DocumentFiles.h"
+#include "editor/formats/DocumentFiles.h"
 
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileUtil.h"
 
 bool DocumentFileServices::chooseSavePath(const SaveDialog&, PathString*) { return false; }
 

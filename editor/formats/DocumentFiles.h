@@ -1,7 +1,7 @@
-#ifndef EDITOR_ENGINE_DOCUMENTFILES_H
-#define EDITOR_ENGINE_DOCUMENTFILES_H
+#ifndef EDITOR_FORMATS_DOCUMENTFILES_H
+#define EDITOR_FORMATS_DOCUMENTFILES_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #ifndef EDITOR_FORMATS_DOCXCONVERTER_H
 #define EDITOR_FORMATS_DOCXCONVERTER_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 // The outside component that turns a word-processor document (DOCX, DOCM)
 // into a structured-text file: an in-process COM server on Windows, absent

@@ -1,8 +1,8 @@
 #ifndef EDITOR_FORMATS_FILEFORMATOFPATH_H
 #define EDITOR_FORMATS_FILEFORMATOFPATH_H
 
-#include "editor/model/FileFormat.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/FileFormat.h"
+#include "editor/model/files/PathString.h"
 
 // The format id of a file name by its extension (vrf3 0 ... sbtif 14, htm
 // and html 12), compared without regard to ASCII case; 16 for any other.

@@ -1,9 +1,9 @@
 #include "editor/formats/HtmlImporter.h"
 
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 #include "editor/formats/ImportParagraphs.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "editor/formats/ImportError.h"
 
-#include "editor/model/CodePage932.h"
-#include "editor/model/ErrorMsg.h"
+#include "editor/model/common/CodePage932.h"
+#include "editor/model/common/ErrorMsg.h"
 
 void raiseImportError(unsigned code, const char* text) { throw new ErrorMsg(code, text); }
 

@@ -1,7 +1,7 @@
 #ifndef EDITOR_FORMATS_IMPORTERROR_H
 #define EDITOR_FORMATS_IMPORTERROR_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 // Raising the user's errors of the readers and writers: a new ErrorMsg on
 // the heap, thrown as a pointer; the catcher shows and deletes it. The

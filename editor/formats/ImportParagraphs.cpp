@@ -1,7 +1,7 @@
 #include "editor/formats/ImportParagraphs.h"
 
-#include "editor/engine/Editor.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/DocumentModel.h"
 
 ParaStyle importStyleOfType(const DocumentModel& model, int type) {
     ParaStyle style(type);

@@ -1,7 +1,7 @@
 #ifndef EDITOR_FORMATS_IMPORTPARAGRAPHS_H
 #define EDITOR_FORMATS_IMPORTPARAGRAPHS_H
 
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include "kbl/base/TString.h"
 

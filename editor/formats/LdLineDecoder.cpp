@@ -1,6 +1,6 @@
 #include "editor/formats/LdLineDecoder.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/formats/BrailleFileTypes.h"
 
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "editor/formats/BrailleFileTypes.h"
 #include "editor/formats/BrailleLineReader.h"
-#include "editor/formats/BrailleCodes.h"
-#include "editor/formats/DyxDocument.h"
-#include "editor/formats/FileBytes.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/braille/DyxDocument.h"
+#include "editor/braille/FileBytes.h"
 
 #include <cstdio>
 #include <cstdlib>

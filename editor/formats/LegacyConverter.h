@@ -2,7 +2,7 @@
 #define EDITOR_FORMATS_LEGACYCONVERTER_H
 
 #include "editor/formats/CalendarDate.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 #include <vector>

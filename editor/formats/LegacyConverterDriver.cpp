@@ -4,15 +4,15 @@
 
 #include "editor/formats/LegacyConverter.h"
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/formats/BrailleCodes.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/formats/BrailleFileTypes.h"
 #include "editor/formats/BrailleFileWriter.h"
 #include "editor/formats/BrailleLineReader.h"
 #include "editor/formats/ConverterLineLayout.h"
-#include "editor/formats/FileBytes.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
+#include "editor/braille/FileBytes.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 #include "editor/formats/SbtifReader.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
 #include "editor/formats/ImportParagraphs.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Document.h"

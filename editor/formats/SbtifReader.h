@@ -1,7 +1,7 @@
 #ifndef EDITOR_FORMATS_SBTIFREADER_H
 #define EDITOR_FORMATS_SBTIFREADER_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "editor/formats/TextFileReader.h"
 
 #include "editor/formats/ImportError.h"
-#include "editor/model/ErrorTexts.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
+#include "editor/model/common/ErrorTexts.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
 
 #include "kbl/base/Buffer.h"
 #include "kbl/base/Conversion.h"

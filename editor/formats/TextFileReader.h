@@ -1,8 +1,8 @@
 #ifndef EDITOR_FORMATS_TEXTFILEREADER_H
 #define EDITOR_FORMATS_TEXTFILEREADER_H
 
-#include "editor/model/FileFormat.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/FileFormat.h"
+#include "editor/model/files/PathString.h"
 
 #include "kbl/base/TString.h"
 

@@ -1,7 +1,7 @@
 #ifndef EDITOR_FORMATS_TRANSLATORPROCESS_H
 #define EDITOR_FORMATS_TRANSLATORPROCESS_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 // The platform seam that starts the outside command-line translator: one
 // program with a Windows command line (its arguments quoted by the Windows

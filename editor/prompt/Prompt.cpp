@@ -1,7 +1,7 @@
 #include "editor/prompt/Prompt.h"
 
 #include "kbl/base/TString.h"
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 
 namespace {
 

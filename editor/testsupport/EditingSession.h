@@ -1,11 +1,11 @@
 #ifndef EDITOR_TESTSUPPORT_EDITINGSESSION_H
 #define EDITOR_TESTSUPPORT_EDITINGSESSION_H
 
-#include "editor/engine/Document.h"
-#include "editor/engine/DocumentCover.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/engine/SearchController.h"
-#include "editor/engine/ModelEditUndo.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/DocumentCover.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/engine/editing/SearchController.h"
+#include "editor/engine/editing/ModelEditUndo.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "editor/testsupport/ModelFixture.h"
 
-#include "editor/engine/LayerFormatters.h"
-#include "editor/model/LayerFormatter.h"
+#include "editor/engine/layout/LayerFormatters.h"
+#include "editor/model/layout/LayerFormatter.h"
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"

@@ -1,8 +1,8 @@
 #ifndef EDITOR_TESTSUPPORT_TEMPFOLDER_H
 #define EDITOR_TESTSUPPORT_TEMPFOLDER_H
 
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
 
 // A fresh folder of a test's own in the temporary folder, named
 // "<reserved name> dir" (with a blank, as users' folders have). The empty

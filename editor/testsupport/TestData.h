@@ -1,7 +1,7 @@
 #ifndef EDITOR_TESTSUPPORT_TESTDATA_H
 #define EDITOR_TESTSUPPORT_TESTDATA_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <cstdlib>
 #include <fstream>

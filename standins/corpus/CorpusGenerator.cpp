@@ -1,6 +1,6 @@
 #include "standins/corpus/CorpusGenerator.h"
 
-#include "editor/engine/CorpusPlatform.h"
+#include "editor/engine/translation/CorpusPlatform.h"
 #include "kbl/base/FilePlatform.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // Builds the two files of a braille corpus (index.dat and TEST.DATA) from
 // lines of NABCC braille text, in the layout the corpus database reads.
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "standins/vrnconv/Vrnconv.h"
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/LineBreaking.h"
-#include "editor/formats/DyxDocument.h"
-#include "editor/formats/FileBytes.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/layout/LineBreaking.h"
+#include "editor/braille/DyxDocument.h"
+#include "editor/braille/FileBytes.h"
 
 #include <cstdlib>
 

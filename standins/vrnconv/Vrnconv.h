@@ -1,7 +1,7 @@
 #ifndef STANDINS_VRNCONV_VRNCONV_H
 #define STANDINS_VRNCONV_VRNCONV_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "standins/vrnconv/Vrnconv.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 
 #include <cwchar>
 

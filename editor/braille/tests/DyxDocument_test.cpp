@@ -1,6 +1,6 @@
-#include "editor/formats/DyxDocument.h"
+#include "editor/braille/DyxDocument.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 #include "editor/testsupport/TestData.h"
 
 #include <gtest/gtest.h>

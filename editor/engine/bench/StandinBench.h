@@ -4,8 +4,8 @@
 // out (VOREL_STANDIN_ROOT, set by the build for each benchmark program) and
 // the stand-in dictionary's words to make books from.
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/model/PathString.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/model/files/PathString.h"
 
 #include <benchmark/benchmark.h>
 

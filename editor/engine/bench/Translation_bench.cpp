@@ -4,8 +4,8 @@
 // ratio of the two throughputs. The book is made from the stand-in
 // dictionary's words and kana with a fixed seed, so every run sees the same.
 
-#include "editor/engine/TranslationEngine.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/TranslationEngine.h"
+#include "editor/model/common/ShiftJisUtil.h"
 #include "editor/engine/bench/StandinBench.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // the same braille line by line. Both run in the same iteration, the corpus
 // opened afresh for each so that no counts are remembered from the last.
 
-#include "editor/engine/CorpusDatabase.h"
-#include "editor/engine/WordDivision.h"
-#include "editor/model/Registry.h"
+#include "editor/engine/translation/CorpusDatabase.h"
+#include "editor/engine/translation/WordDivision.h"
+#include "editor/model/settings/Registry.h"
 #include "standins/corpus/CorpusGenerator.h"
 
 #include <benchmark/benchmark.h>

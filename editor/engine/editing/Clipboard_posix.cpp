@@ -1,4 +1,4 @@
-#include "editor/engine/Clipboard.h"
+#include "editor/engine/editing/Clipboard.h"
 
 #include <map>
 

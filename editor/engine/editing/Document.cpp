@@ -1,11 +1,11 @@
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Editor.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/engine/Ep.h"
-#include "editor/engine/SearchController.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/engine/layout/Ep.h"
+#include "editor/engine/editing/SearchController.h"
+#include "editor/model/tree/DocumentModel.h"
 
 namespace {
 

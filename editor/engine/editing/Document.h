@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_DOCUMENT_H
-#define EDITOR_ENGINE_DOCUMENT_H
+#ifndef EDITOR_ENGINE_EDITING_DOCUMENT_H
+#define EDITOR_ENGINE_EDITING_DOCUMENT_H
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/Editor.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/model/DocIterators.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ModelNames.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/model/tree/DocIterators.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ModelNames.h"
 
 #include "kbl/base/Element.h"
 

@@ -1,7 +1,7 @@
-#ifndef EDITOR_ENGINE_EDITOR_H
-#define EDITOR_ENGINE_EDITOR_H
+#ifndef EDITOR_ENGINE_EDITING_EDITOR_H
+#define EDITOR_ENGINE_EDITING_EDITOR_H
 
-#include "editor/engine/SixKeyInput.h"
+#include "editor/engine/editing/SixKeyInput.h"
 #include "kbl/base/TString.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/BrailleAutomaton.h"
-#include "editor/engine/Document.h"
-#include "editor/formats/BrailleCodes.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Mp.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/BrailleAutomaton.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/Mp.h"
+#include "editor/model/common/ShiftJisUtil.h"
 
 #include "kbl/base/Buffer.h"
 #include "kbl/base/BufferPointer.h"

@@ -1,10 +1,10 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/Clipboard.h"
-#include "editor/engine/Document.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Mp.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/engine/editing/Clipboard.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/Mp.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

@@ -1,9 +1,9 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/engine/Formatter.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"

@@ -1,9 +1,9 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/Ep.h"
-#include "editor/engine/Formatter.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Line.h"
+#include "editor/engine/layout/Ep.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/Line.h"
 
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"

@@ -1,7 +1,7 @@
-#include "editor/engine/ModelEditUndo.h"
+#include "editor/engine/editing/ModelEditUndo.h"
 
-#include "editor/model/UndoHistory.h"
-#include "editor/model/UndoReplay.h"
+#include "editor/model/undo/UndoHistory.h"
+#include "editor/model/undo/UndoReplay.h"
 
 void ModelEditUndo::beginParaEdit(int layer, int ptype, KBL::Element* firstPara, KBL::Element* lastPara) {
     if (history_)

@@ -1,7 +1,7 @@
-#ifndef EDITOR_ENGINE_MODELEDITUNDO_H
-#define EDITOR_ENGINE_MODELEDITUNDO_H
+#ifndef EDITOR_ENGINE_EDITING_MODELEDITUNDO_H
+#define EDITOR_ENGINE_EDITING_MODELEDITUNDO_H
 
-#include "editor/engine/EditorServices.h"
+#include "editor/engine/editing/EditorServices.h"
 
 class UndoHistory;
 

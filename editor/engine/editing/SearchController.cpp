@@ -1,11 +1,11 @@
-#include "editor/engine/SearchController.h"
+#include "editor/engine/editing/SearchController.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Mp.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/Mp.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

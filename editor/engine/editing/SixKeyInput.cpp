@@ -1,4 +1,4 @@
-#include "editor/engine/SixKeyInput.h"
+#include "editor/engine/editing/SixKeyInput.h"
 
 namespace {
 

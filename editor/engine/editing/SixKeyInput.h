@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_SIXKEYINPUT_H
-#define EDITOR_ENGINE_SIXKEYINPUT_H
+#ifndef EDITOR_ENGINE_EDITING_SIXKEYINPUT_H
+#define EDITOR_ENGINE_EDITING_SIXKEYINPUT_H
 
 // The layout's key string (six codes in dot order 1 to 6) or null when
 // the layout types no braille (the kana input types, ids outside the table).

@@ -3,7 +3,7 @@
 // the braille line that the analyses run over. Any crash, over-read or
 // undefined behaviour is a finding; a refused corpus is fine.
 
-#include "editor/engine/CorpusDatabase.h"
+#include "editor/engine/translation/CorpusDatabase.h"
 
 #include <unistd.h>
 

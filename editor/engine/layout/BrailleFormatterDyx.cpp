@@ -1,9 +1,9 @@
-#include "editor/engine/LayerFormatters.h"
+#include "editor/engine/layout/LayerFormatters.h"
 
-#include "editor/formats/DyxDocument.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Line.h"
-#include "editor/model/Page.h"
+#include "editor/braille/DyxDocument.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/Line.h"
+#include "editor/model/layout/Page.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#ifndef EDITOR_ENGINE_EP_H
-#define EDITOR_ENGINE_EP_H
+#ifndef EDITOR_ENGINE_LAYOUT_EP_H
+#define EDITOR_ENGINE_LAYOUT_EP_H
 
-#include "editor/model/Bp.h"
-#include "editor/model/Mp.h"
+#include "editor/model/tree/Bp.h"
+#include "editor/model/tree/Mp.h"
 
 class Line;
 

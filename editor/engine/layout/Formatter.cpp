@@ -1,20 +1,19 @@
-#include "editor/engine/Formatter.h"
+#include "editor/engine/layout/Formatter.h"
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Document.h"
-#include "editor/formats/BrailleCodes.h"
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/DocIterators.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/LevelCounter.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/ParaNodeExt.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/model/PathString.h"
-#include "editor/model/Profile.h"
-#include "editor/model/SettingsTables.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/DocIterators.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/tree/LevelCounter.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/tree/ParaNodeExt.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/files/PathString.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/NamedNodeMap.h"
@@ -122,21 +121,9 @@ struct Formatter::ParaFacts {
     std::optional<ParaStyle> style;
 };
 
-namespace {
-
-// The developer's switch for checking every layout run, from the App
-// settings of the document's controller; off for a model without one.
-bool diagnosticSetting(const DocumentModel* model) {
-    const Document* doc = model ? model->owner() : nullptr;
-    const SuperProfile* app = doc ? doc->services().appSettings : nullptr;
-    return app && app->getBool(AppSetting::FormatterDiagnostic);
-}
-
-} // namespace
-
 Formatter::Formatter(DocumentModel* model, int columns, int linesPerPage)
     : page_column_num(columns), page_line_num(linesPerPage), lines(true), pages(true),
-      diagnostic(diagnosticSetting(model)), owner(model) {}
+      owner(model) {}
 
 Formatter::~Formatter() {
     deleteAllLines();

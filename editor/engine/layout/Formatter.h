@@ -1,14 +1,14 @@
-#ifndef EDITOR_ENGINE_FORMATTER_H
-#define EDITOR_ENGINE_FORMATTER_H
+#ifndef EDITOR_ENGINE_LAYOUT_FORMATTER_H
+#define EDITOR_ENGINE_LAYOUT_FORMATTER_H
 
-#include "editor/engine/Ep.h"
-#include "editor/engine/FormatterLineIndex.h"
-#include "editor/engine/LineBreaking.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/LevelCounter.h"
-#include "editor/model/Line.h"
-#include "editor/model/Page.h"
-#include "editor/model/ParaLayout.h"
+#include "editor/engine/layout/Ep.h"
+#include "editor/engine/layout/FormatterLineIndex.h"
+#include "editor/engine/layout/LineBreaking.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/LevelCounter.h"
+#include "editor/model/layout/Line.h"
+#include "editor/model/layout/Page.h"
+#include "editor/model/layout/ParaLayout.h"
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/TString.h"
 

@@ -1,4 +1,4 @@
-#include "editor/engine/FormatterLineIndex.h"
+#include "editor/engine/layout/FormatterLineIndex.h"
 
 #include <cstdint>
 

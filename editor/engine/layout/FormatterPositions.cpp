@@ -1,6 +1,6 @@
-#include "editor/engine/Formatter.h"
+#include "editor/engine/layout/Formatter.h"
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"

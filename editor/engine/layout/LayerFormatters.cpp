@@ -1,7 +1,9 @@
-#include "editor/engine/LayerFormatters.h"
+#include "editor/engine/layout/LayerFormatters.h"
 
-#include "editor/formats/BrailleCodes.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include <cstring>
 
@@ -82,8 +84,10 @@ LayerFormatter* EngineModelParts::createFormatter(DocumentModel* model, int laye
         f = new BrailleFormatter(model);
         break;
     }
-    if (f)
+    if (f) {
         f->translator = numberTranslator;
+        f->diagnostic = appSettings && appSettings->getBool(AppSetting::FormatterDiagnostic);
+    }
     return f;
 }
 

@@ -1,10 +1,11 @@
-#ifndef EDITOR_ENGINE_LAYERFORMATTERS_H
-#define EDITOR_ENGINE_LAYERFORMATTERS_H
+#ifndef EDITOR_ENGINE_LAYOUT_LAYERFORMATTERS_H
+#define EDITOR_ENGINE_LAYOUT_LAYERFORMATTERS_H
 
-#include "editor/engine/Formatter.h"
-#include "editor/model/ModelParts.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/tree/ModelParts.h"
 
 class DyxDocument;
+class SuperProfile;
 
 // The text layer: Japanese line breaking over the paragraphs' `k` elements.
 class KanjiFormatter : public Formatter {
@@ -59,14 +60,17 @@ private:
 class EngineModelParts : public ModelParts {
 public:
     // The translator (not owned) that the made formatters use for heading
-    // numbers; null for none.
-    explicit EngineModelParts(BrailleTranslator* translator = nullptr) : numberTranslator(translator) {}
+    // numbers, and the App settings (not owned) whose developer's switch
+    // makes them check every layout run; null for none.
+    explicit EngineModelParts(BrailleTranslator* translator = nullptr, const SuperProfile* appSettings = nullptr)
+        : numberTranslator(translator), appSettings(appSettings) {}
     LayerFormatter* createFormatter(DocumentModel* model, int layer) const override;
     // A maker without translator.
     static const EngineModelParts& instance();
 
 private:
     BrailleTranslator* numberTranslator;
+    const SuperProfile* appSettings;
 };
 
 #endif

@@ -1,6 +1,6 @@
-#include "editor/engine/LineBreaking.h"
+#include "editor/engine/layout/LineBreaking.h"
 
-#include "editor/model/TextColumns.h"
+#include "editor/model/layout/TextColumns.h"
 
 #include <bitset>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "editor/engine/BrailleAsciiToKana.h"
+#include "editor/engine/translation/BrailleAsciiToKana.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editor/engine/BrailleAutomatonSpeech.h"
+#include "editor/engine/translation/BrailleAutomatonSpeech.h"
 
-#include "editor/model/Line.h"
+#include "editor/model/layout/Line.h"
 #include "editor/model/tests/LineTestSupport.h"
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"

@@ -1,9 +1,9 @@
-#include "editor/engine/BrailleAutomaton.h"
+#include "editor/engine/translation/BrailleAutomaton.h"
 
-#include "editor/engine/BrailleAsciiToKana.h"
-#include "editor/engine/BrailleAutomatonTables.h"
-#include "editor/formats/BrailleCodes.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/BrailleAsciiToKana.h"
+#include "editor/engine/translation/BrailleAutomatonTables.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/model/common/ShiftJisUtil.h"
 #include "kbl/base/Buffer.h"
 #include "standins/engines/KanaBraille.h"
 

@@ -1,6 +1,6 @@
-#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/translation/BrailleTranslator.h"
 
-#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
 
 #include "EngineTestSupport.h"
 

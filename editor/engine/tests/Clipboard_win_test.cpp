@@ -1,5 +1,5 @@
-#include "editor/engine/Clipboard.h"
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Clipboard.h"
+#include "editor/engine/editing/Editor.h"
 
 #include "EditingTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/engine/CorpusDatabase.h"
+#include "editor/engine/translation/CorpusDatabase.h"
 
 #include "TestFolder.h"
 #include "kbl/base/FilePlatform.h"

@@ -1,6 +1,6 @@
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "EditorSessionTestSupport.h"
 

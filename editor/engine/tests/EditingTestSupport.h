@@ -4,9 +4,9 @@
 // Small documents and a shared stand-in translator for the scripted
 // editing sessions of the input, clipboard and search tests.
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/TreeHelpers.h"
 #include "editor/testsupport/EditingSession.h"
 
 #include "kbl/base/Element.h"

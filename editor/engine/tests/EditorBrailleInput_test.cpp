@@ -1,8 +1,8 @@
-#include "editor/engine/BrailleAutomaton.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/BrailleAutomaton.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/common/ShiftJisUtil.h"
 
 #include "EditingTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "editor/engine/Clipboard.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/model/Mp.h"
-#include "editor/model/ModelNames.h"
+#include "editor/engine/editing/Clipboard.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/Mp.h"
+#include "editor/model/tree/ModelNames.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

@@ -1,7 +1,7 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/Document.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/model/tree/DocumentModel.h"
 #include "editor/testsupport/TreeDump.h"
 
 #include "kbl/base/BufferPointer.h"

@@ -1,8 +1,8 @@
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Editor.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Formatter.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

@@ -1,10 +1,10 @@
 #include "EditorSessionTestSupport.h"
 
-#include "editor/engine/Formatter.h"
-#include "editor/model/CodePage932.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/Line.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/common/CodePage932.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/Line.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/BufferPointer.h"
 #include "kbl/base/Element.h"

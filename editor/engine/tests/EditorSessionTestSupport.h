@@ -1,7 +1,7 @@
 #ifndef EDITOR_ENGINE_TESTS_EDITORSESSIONTESTSUPPORT_H
 #define EDITOR_ENGINE_TESTS_EDITORSESSIONTESTSUPPORT_H
 
-#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/translation/BrailleTranslator.h"
 #include "editor/testsupport/EditingSession.h"
 
 #include "EngineTestSupport.h"

@@ -1,9 +1,9 @@
 #ifndef EDITOR_ENGINE_TESTS_ENGINETESTSUPPORT_H
 #define EDITOR_ENGINE_TESTS_ENGINETESTSUPPORT_H
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/PathString.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/PathString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editor/engine/Ep.h"
+#include "editor/engine/layout/Ep.h"
 
-#include "editor/model/Line.h"
+#include "editor/model/layout/Line.h"
 #include "editor/model/tests/LineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "editor/engine/Formatter.h"
-#include "editor/engine/LayerFormatters.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/engine/layout/LayerFormatters.h"
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"

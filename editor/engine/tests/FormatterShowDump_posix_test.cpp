@@ -1,6 +1,6 @@
-#include "editor/engine/Formatter.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileUtil.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileUtil.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include <gtest/gtest.h>

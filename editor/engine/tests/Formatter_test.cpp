@@ -1,17 +1,17 @@
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Formatter.h"
-#include "editor/engine/LayerFormatters.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/engine/layout/LayerFormatters.h"
 #include "editor/engine/tests/EngineTestSupport.h"
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/ParaNodeExt.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/model/PathString.h"
-#include "editor/model/Profile.h"
-#include "editor/model/SettingsTables.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/tree/ParaNodeExt.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/files/PathString.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TestData.h"
 #include "kbl/base/CharacterData.h"
@@ -970,10 +970,8 @@ TEST(Formatter, DiagnosticSettingChecksEveryRun) {
         AppSettingsInMemory app;
         if (c.value)
             app.setString(AppSetting::FormatterDiagnostic, c.value);
-        Document::Services services;
-        services.appSettings = c.value ? &app : nullptr;
-        Document controller(makeModel(xml), services);
-        DocumentModel m(&controller, false, 0, &EngineModelParts::instance());
+        EngineModelParts parts(nullptr, c.value ? &app : nullptr);
+        DocumentModel m(nullptr, false, 0, &parts);
         m.setDom(parseXmlText(xml));
         m.numberParas();
         Formatter* f = fmtOf(m, 0);

@@ -1,4 +1,4 @@
-#include "editor/engine/LineBreaking.h"
+#include "editor/engine/layout/LineBreaking.h"
 
 #include <gtest/gtest.h>
 

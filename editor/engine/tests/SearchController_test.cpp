@@ -1,8 +1,8 @@
-#include "editor/engine/SearchController.h"
+#include "editor/engine/editing/SearchController.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/model/Mp.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/Mp.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include "kbl/base/BufferPointer.h"

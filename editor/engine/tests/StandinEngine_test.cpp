@@ -1,7 +1,7 @@
-#include "editor/engine/BrailleAsciiToKana.h"
-#include "editor/engine/DynamicLibrary.h"
-#include "editor/engine/TranslationEngine.h"
-#include "editor/formats/BrailleCodes.h"
+#include "editor/engine/translation/BrailleAsciiToKana.h"
+#include "editor/engine/translation/DynamicLibrary.h"
+#include "editor/engine/translation/TranslationEngine.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/testsupport/TestData.h"
 
 #include "EngineTestSupport.h"

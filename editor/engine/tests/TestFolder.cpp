@@ -1,7 +1,7 @@
 #include "TestFolder.h"
 
-#include "editor/engine/CorpusDatabase.h"
-#include "editor/model/Registry.h"
+#include "editor/engine/translation/CorpusDatabase.h"
+#include "editor/model/settings/Registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Test-side platform helpers: scratch folders named by UTF-16 text, and
 // registering the corpus package the way its installer does.
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "editor/engine/TranslationEngine.h"
+#include "editor/engine/translation/TranslationEngine.h"
 
 #include "EngineTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/engine/UserDictionaryChecker.h"
+#include "editor/engine/translation/UserDictionaryChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "editor/engine/WordDivision.h"
+#include "editor/engine/translation/WordDivision.h"
 
 #include "EngineTestSupport.h"
 #include "TestFolder.h"
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/CorpusDatabase.h"
-#include "editor/model/CandidateIndexInfo.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/translation/CorpusDatabase.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
 #include "standins/corpus/CorpusGenerator.h"
 
 #include <gtest/gtest.h>

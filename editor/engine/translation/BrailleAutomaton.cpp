@@ -1,8 +1,8 @@
-#include "editor/engine/BrailleAutomaton.h"
+#include "editor/engine/translation/BrailleAutomaton.h"
 
-#include "editor/engine/BrailleAutomatonTables.h"
-#include "editor/formats/BrailleCodes.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/BrailleAutomatonTables.h"
+#include "editor/braille/BrailleCodes.h"
+#include "editor/model/common/ShiftJisUtil.h"
 #include "kbl/base/Buffer.h"
 
 #include <cstring>

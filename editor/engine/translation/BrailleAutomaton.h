@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_BRAILLEAUTOMATON_H
-#define EDITOR_ENGINE_BRAILLEAUTOMATON_H
+#ifndef EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATON_H
+#define EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATON_H
 
 // Braille cells mean different things in different contexts (digits after
 // the number sign, letters after the foreign-letter sign, voiced kana after

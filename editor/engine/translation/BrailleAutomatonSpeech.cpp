@@ -1,6 +1,6 @@
-#include "editor/engine/BrailleAutomatonSpeech.h"
+#include "editor/engine/translation/BrailleAutomatonSpeech.h"
 
-#include "editor/engine/BrailleAutomaton.h"
+#include "editor/engine/translation/BrailleAutomaton.h"
 
 int BrailleAutomatonSpeech::startState(int lang, const KBL::TSubString<char>& inkText) const {
     return brailleReadingStartState(lang, inkText);

@@ -1,7 +1,7 @@
-#ifndef EDITOR_ENGINE_BRAILLEAUTOMATONSPEECH_H
-#define EDITOR_ENGINE_BRAILLEAUTOMATONSPEECH_H
+#ifndef EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATONSPEECH_H
+#define EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATONSPEECH_H
 
-#include "editor/model/BrailleSpeech.h"
+#include "editor/model/tree/BrailleSpeech.h"
 
 // Reads braille lines aloud through the braille reading automaton: what the
 // accessibility objects of the braille layer pass to the lines they speak.

@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_BRAILLEAUTOMATONTABLES_H
-#define EDITOR_ENGINE_BRAILLEAUTOMATONTABLES_H
+#ifndef EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATONTABLES_H
+#define EDITOR_ENGINE_TRANSLATION_BRAILLEAUTOMATONTABLES_H
 
 // The tables behind the braille reading automaton and kana input into
 // braille. Japanese texts are CP932 bytes; cells are NABCC characters.

@@ -1,9 +1,9 @@
-#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/translation/BrailleTranslator.h"
 
-#include "editor/engine/CorpusDatabase.h"
-#include "editor/engine/WordDivision.h"
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/engine/translation/CorpusDatabase.h"
+#include "editor/engine/translation/WordDivision.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/common/ShiftJisUtil.h"
 
 #include <cstddef>
 #include <cstdlib>

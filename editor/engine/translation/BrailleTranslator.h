@@ -1,9 +1,9 @@
-#ifndef EDITOR_ENGINE_BRAILLETRANSLATOR_H
-#define EDITOR_ENGINE_BRAILLETRANSLATOR_H
+#ifndef EDITOR_ENGINE_TRANSLATION_BRAILLETRANSLATOR_H
+#define EDITOR_ENGINE_TRANSLATION_BRAILLETRANSLATOR_H
 
-#include "editor/engine/NamedMutex.h"
-#include "editor/engine/TranslationEngine.h"
-#include "editor/model/PathString.h"
+#include "editor/engine/translation/NamedMutex.h"
+#include "editor/engine/translation/TranslationEngine.h"
+#include "editor/model/files/PathString.h"
 #include "kbl/base/Buffer.h"
 #include "kbl/base/TString.h"
 

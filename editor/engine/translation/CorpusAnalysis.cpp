@@ -2,9 +2,9 @@
 // a braille sequence occurs in the corpus, and the split and join decisions
 // taken from those counts.
 
-#include "editor/engine/CorpusDatabase.h"
+#include "editor/engine/translation/CorpusDatabase.h"
 
-#include "editor/engine/BrailleAsciiToKana.h"
+#include "editor/engine/translation/BrailleAsciiToKana.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "editor/engine/CorpusDatabase.h"
+#include "editor/engine/translation/CorpusDatabase.h"
 
-#include "editor/engine/CorpusPlatform.h"
-#include "editor/model/Registry.h"
+#include "editor/engine/translation/CorpusPlatform.h"
+#include "editor/model/settings/Registry.h"
 #include "kbl/base/FilePlatform.h"
 
 #include <cstring>

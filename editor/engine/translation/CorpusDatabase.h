@@ -1,12 +1,12 @@
-#ifndef EDITOR_ENGINE_CORPUSDATABASE_H
-#define EDITOR_ENGINE_CORPUSDATABASE_H
+#ifndef EDITOR_ENGINE_TRANSLATION_CORPUSDATABASE_H
+#define EDITOR_ENGINE_TRANSLATION_CORPUSDATABASE_H
 
 // The installed corpus of braille text: for every occurrence of a key (a
 // whole braille word) the eight cells that followed it and the blanks among
 // them. The files come from outside and are read as untrusted data: any
 // inconsistency makes the corpus unavailable, or a count 0.
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <cstdint>
 #include <cstdio>

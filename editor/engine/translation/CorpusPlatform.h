@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_CORPUSPLATFORM_H
-#define EDITOR_ENGINE_CORPUSPLATFORM_H
+#ifndef EDITOR_ENGINE_TRANSLATION_CORPUSPLATFORM_H
+#define EDITOR_ENGINE_TRANSLATION_CORPUSPLATFORM_H
 
 // The platform seam of the corpus database: how corpus paths are joined,
 // large-file positioning, and the message box through which the corpus

@@ -1,4 +1,4 @@
-#include "editor/engine/CorpusPlatform.h"
+#include "editor/engine/translation/CorpusPlatform.h"
 
 #include <sys/types.h>
 

@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_DYNAMICLIBRARY_H
-#define EDITOR_ENGINE_DYNAMICLIBRARY_H
+#ifndef EDITOR_ENGINE_TRANSLATION_DYNAMICLIBRARY_H
+#define EDITOR_ENGINE_TRANSLATION_DYNAMICLIBRARY_H
 
 // Libraries loaded while the program runs. Paths are UTF-16 with
 // backslashes and Windows file names ("...\Vorel\vorkan.dll"); the native

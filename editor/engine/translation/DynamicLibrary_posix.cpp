@@ -1,4 +1,4 @@
-#include "editor/engine/DynamicLibrary.h"
+#include "editor/engine/translation/DynamicLibrary.h"
 #include "kbl/posix/PosixPath.h"
 
 #include <dlfcn.h>

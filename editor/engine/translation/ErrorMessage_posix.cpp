@@ -1,4 +1,4 @@
-#include "editor/engine/ErrorMessage.h"
+#include "editor/engine/translation/ErrorMessage.h"
 
 #include <cstdio>
 

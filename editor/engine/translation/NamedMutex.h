@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_NAMEDMUTEX_H
-#define EDITOR_ENGINE_NAMEDMUTEX_H
+#ifndef EDITOR_ENGINE_TRANSLATION_NAMEDMUTEX_H
+#define EDITOR_ENGINE_TRANSLATION_NAMEDMUTEX_H
 
 // A mutex known by name to every user of that name; the owning thread may
 // take it again. On Windows the name reaches across processes; the native

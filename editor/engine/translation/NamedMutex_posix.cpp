@@ -1,4 +1,4 @@
-#include "editor/engine/NamedMutex.h"
+#include "editor/engine/translation/NamedMutex.h"
 
 #include <pthread.h>
 

@@ -1,7 +1,7 @@
-#include "editor/engine/TranslationEngine.h"
+#include "editor/engine/translation/TranslationEngine.h"
 
-#include "editor/engine/DynamicLibrary.h"
-#include "editor/engine/ErrorMessage.h"
+#include "editor/engine/translation/DynamicLibrary.h"
+#include "editor/engine/translation/ErrorMessage.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
-#ifndef EDITOR_ENGINE_TRANSLATIONENGINE_H
-#define EDITOR_ENGINE_TRANSLATIONENGINE_H
+#ifndef EDITOR_ENGINE_TRANSLATION_TRANSLATIONENGINE_H
+#define EDITOR_ENGINE_TRANSLATION_TRANSLATIONENGINE_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 #include "kbl/base/Buffer.h"
 
 #include <functional>

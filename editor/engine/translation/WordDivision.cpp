@@ -1,7 +1,7 @@
-#include "editor/engine/WordDivision.h"
+#include "editor/engine/translation/WordDivision.h"
 
-#include "editor/engine/CorpusDatabase.h"
-#include "editor/model/CandidateIndexInfo.h"
+#include "editor/engine/translation/CorpusDatabase.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
 
 namespace {
 

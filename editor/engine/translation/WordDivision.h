@@ -1,5 +1,5 @@
-#ifndef EDITOR_ENGINE_WORDDIVISION_H
-#define EDITOR_ENGINE_WORDDIVISION_H
+#ifndef EDITOR_ENGINE_TRANSLATION_WORDDIVISION_H
+#define EDITOR_ENGINE_TRANSLATION_WORDDIVISION_H
 
 // Braille word division checked against the loaded corpus and corrected: a
 // word the corpus shows as two is split, two words it shows as one are

@@ -3,13 +3,13 @@
 // bytes into memory (the reference), at 200 and at 2,000 pages. Prints the
 // ratio against the reference and the growth from 200 to 2,000 pages.
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
 #include "editor/formats/BesFile.h"
-#include "editor/formats/FileBytes.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
+#include "editor/braille/FileBytes.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 #include "editor/formats/BesFile.h"
 #include "editor/formats/LegacyConverter.h"
 
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/DocumentModel.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include <cstdint>

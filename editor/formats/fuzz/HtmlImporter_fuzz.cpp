@@ -3,11 +3,11 @@
 // an HTML file's bytes. Any crash, over-read, endless scan or undefined
 // behaviour is a finding.
 
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 #include "editor/formats/HtmlImporter.h"
 #include "editor/formats/TextFileReader.h"
 #include "editor/formats/fuzz/FuzzDocument.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // Any crash, over-read or undefined behaviour is a finding; a refused file
 // is fine.
 
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 #include "editor/formats/SbtifReader.h"
 #include "editor/formats/fuzz/FuzzDocument.h"
 

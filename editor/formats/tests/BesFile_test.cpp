@@ -1,6 +1,6 @@
 #include "editor/formats/BesFile.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TestData.h"
 

@@ -1,6 +1,6 @@
 #include "editor/formats/BesPage.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/testsupport/HexBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "editor/formats/BrailleFileTypes.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include "editor/braille/BrailleCodes.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TestData.h"
 

@@ -1,6 +1,6 @@
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/DocumentFiles.h"
+#include "editor/formats/DocumentFiles.h"
 #include "editor/formats/DocxConverter.h"
 #include "editor/formats/FileFormatOfPath.h"
 #include "editor/formats/tests/ImportTestSupport.h"

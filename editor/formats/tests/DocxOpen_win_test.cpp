@@ -1,7 +1,7 @@
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/DocumentFiles.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/formats/DocumentFiles.h"
 #include "editor/formats/DocxConverter.h"
 #include "editor/formats/FileFormatOfPath.h"
 #include "editor/formats/tests/ImportTestSupport.h"

@@ -1,11 +1,11 @@
 #ifndef EDITOR_FORMATS_TESTS_IMPORTTESTSUPPORT_H
 #define EDITOR_FORMATS_TESTS_IMPORTTESTSUPPORT_H
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ErrorMsg.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/tree/ParaStyle.h"
 #include "editor/testsupport/EditingSession.h"
 #include "editor/testsupport/TempFolder.h"
 #include "editor/testsupport/TestData.h"

@@ -1,6 +1,6 @@
 #include "editor/formats/LdLineDecoder.h"
 
-#include "editor/engine/BrailleAsciiToKana.h"
+#include "editor/engine/translation/BrailleAsciiToKana.h"
 
 #include <gtest/gtest.h>
 

@@ -105,9 +105,9 @@ TEST(LegacyConverterDriver, BrlJoinsLinesAndGetsHeadsBack) {
 
 } // namespace
 
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
-#include "editor/formats/FileBytes.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/braille/FileBytes.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ TEST(LegacyConverterDriver, SavesOverAReadOnlyNabTarget) {
 
 } // namespace
 
-#include "editor/engine/BrailleTranslator.h"
+#include "editor/engine/translation/BrailleTranslator.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ TEST(LegacyConverterDriver, KanaCompanionsAreReadBack) {
 
 } // namespace
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 namespace {
 

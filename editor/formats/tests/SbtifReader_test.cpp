@@ -1,6 +1,6 @@
 #include "editor/formats/SbtifReader.h"
 
-#include "editor/engine/Document.h"
+#include "editor/engine/editing/Document.h"
 #include "editor/formats/tests/ImportTestSupport.h"
 #include "editor/testsupport/HexBytes.h"
 

@@ -4,9 +4,9 @@
 // iteration, alternating which goes first; the counters give each side's
 // median time and the median of the iterations' ratios.
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/SeamFileFlow.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/files/SeamFileFlow.h"
 
 #include "editor/testsupport/BookGenerator.h"
 

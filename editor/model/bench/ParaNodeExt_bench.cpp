@@ -5,7 +5,7 @@
 // per paragraph. A tenth of the paragraphs are index entries of headings,
 // which the dying headings must release.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "kbl/base/Document.h"
 #include "kbl/base/Element.h"

@@ -4,11 +4,11 @@
 // tree nodes a recorded keystroke adds at two book sizes (the same when a
 // record holds only the edited paragraph).
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/SeamFileFlow.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/files/SeamFileFlow.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
 
 #include "editor/testsupport/BookGenerator.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 
 #include "kbl/base/Conversion.h"
 #include "kbl/base/Modules.h"

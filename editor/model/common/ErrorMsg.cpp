@@ -1,6 +1,6 @@
-#include "editor/model/ErrorMsg.h"
+#include "editor/model/common/ErrorMsg.h"
 
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 #include "kbl/base/Formatter.h"
 #include "kbl/base/StringOFlow.h"
 #include "kbl/base/TextWriter.h"

@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_ERRORMSG_H
-#define EDITOR_MODEL_ERRORMSG_H
+#ifndef EDITOR_MODEL_COMMON_ERRORMSG_H
+#define EDITOR_MODEL_COMMON_ERRORMSG_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 #include "kbl/base/TString.h"
 
 // The error the user is to see: a code naming the raising site, a caption

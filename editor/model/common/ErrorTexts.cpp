@@ -1,4 +1,4 @@
-#include "editor/model/ErrorTexts.h"
+#include "editor/model/common/ErrorTexts.h"
 
 #define VOREL_DEFINE_ERROR_TEXT(name, text) const char name[] = text;
 VOREL_ERROR_TEXTS(VOREL_DEFINE_ERROR_TEXT)

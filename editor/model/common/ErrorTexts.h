@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_ERRORTEXTS_H
-#define EDITOR_MODEL_ERRORTEXTS_H
+#ifndef EDITOR_MODEL_COMMON_ERRORTEXTS_H
+#define EDITOR_MODEL_COMMON_ERRORTEXTS_H
 
 // The messages of the errors the editor raises, as the exact Shift-JIS
 // bytes its users have always seen (each spelt out beside its text). "%s"

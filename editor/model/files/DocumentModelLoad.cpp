@@ -1,13 +1,13 @@
 // Loading a native document file and bringing older versions up to 3.0.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/ParaNodeExt.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/model/SeamFileFlow.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/ParaNodeExt.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/files/SeamFileFlow.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"

@@ -2,12 +2,12 @@
 // versions are written from a converted copy, so the open document never
 // changes by being saved.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/ModelNames.h"
-#include "editor/model/SeamFileFlow.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/Version1Converter.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/files/SeamFileFlow.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/files/Version1Converter.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"

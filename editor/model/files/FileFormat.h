@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_FILEFORMAT_H
-#define EDITOR_MODEL_FILEFORMAT_H
+#ifndef EDITOR_MODEL_FILES_FILEFORMAT_H
+#define EDITOR_MODEL_FILES_FILEFORMAT_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 // What kind of file a document came from or goes to. The model keeps one
 // with its file; the open and save dialogs fill it in.

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_FILESYSTEM_H
-#define EDITOR_MODEL_FILESYSTEM_H
+#ifndef EDITOR_MODEL_FILES_FILESYSTEM_H
+#define EDITOR_MODEL_FILES_FILESYSTEM_H
 
 // The platform seam of files, folders and the shell. Paths are UTF-16 and
 // Windows-shaped (backslash-separated) on both sides: Windows takes them as
@@ -7,7 +7,7 @@
 // backslash a slash). Shell calls have no native counterpart and answer
 // false there.
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <vector>
 

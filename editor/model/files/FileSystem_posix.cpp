@@ -1,4 +1,4 @@
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 #include "kbl/posix/PosixPath.h"
 
 #include <dirent.h>

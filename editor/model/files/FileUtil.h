@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_FILEUTIL_H
-#define EDITOR_MODEL_FILEUTIL_H
+#ifndef EDITOR_MODEL_FILES_FILEUTIL_H
+#define EDITOR_MODEL_FILES_FILEUTIL_H
 
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 #include "kbl/base/TString.h"
 
 // Paths, folders, temporary names, file operations and the backup rotation

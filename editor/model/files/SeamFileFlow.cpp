@@ -1,6 +1,6 @@
-#include "editor/model/SeamFileFlow.h"
+#include "editor/model/files/SeamFileFlow.h"
 
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileUtil.h"
 
 #include "kbl/base/DOMException.h"
 #include "kbl/base/Exception.h"

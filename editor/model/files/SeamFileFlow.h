@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_SEAMFILEFLOW_H
-#define EDITOR_MODEL_SEAMFILEFLOW_H
+#ifndef EDITOR_MODEL_FILES_SEAMFILEFLOW_H
+#define EDITOR_MODEL_FILES_SEAMFILEFLOW_H
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 
 #include "kbl/base/Flow.h"
 

@@ -1,8 +1,8 @@
-#include "editor/model/UserTemplateList.h"
+#include "editor/model/files/UserTemplateList.h"
 
-#include "editor/model/CodePage932.h"
-#include "editor/model/Registry.h"
-#include "editor/model/SettingsTables.h"
+#include "editor/model/common/CodePage932.h"
+#include "editor/model/settings/Registry.h"
+#include "editor/model/settings/SettingsTables.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#ifndef EDITOR_MODEL_USERTEMPLATELIST_H
-#define EDITOR_MODEL_USERTEMPLATELIST_H
+#ifndef EDITOR_MODEL_FILES_USERTEMPLATELIST_H
+#define EDITOR_MODEL_FILES_USERTEMPLATELIST_H
 
-#include "editor/model/PathString.h"
-#include "editor/model/Profile.h"
+#include "editor/model/files/PathString.h"
+#include "editor/model/settings/Profile.h"
 #include "kbl/base/LinkList.h"
 
 // The templates the user registered: paths stored as values "0", "1", ...

@@ -1,4 +1,4 @@
-#include "editor/model/Version1Converter.h"
+#include "editor/model/files/Version1Converter.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"

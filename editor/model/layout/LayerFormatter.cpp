@@ -1,4 +1,4 @@
-#include "editor/model/LayerFormatter.h"
+#include "editor/model/layout/LayerFormatter.h"
 
 LayerFormatter::~LayerFormatter() {}
 

@@ -1,10 +1,10 @@
-#include "editor/model/Line.h"
+#include "editor/model/layout/Line.h"
 
-#include "editor/model/BrailleSpeech.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/Page.h"
-#include "editor/model/TextColumns.h"
+#include "editor/model/tree/BrailleSpeech.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/layout/Page.h"
+#include "editor/model/layout/TextColumns.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"
 

@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_LINE_H
-#define EDITOR_MODEL_LINE_H
+#ifndef EDITOR_MODEL_LAYOUT_LINE_H
+#define EDITOR_MODEL_LAYOUT_LINE_H
 
-#include "editor/model/Bp.h"
+#include "editor/model/tree/Bp.h"
 #include "kbl/base/BlockPool.h"
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/TString.h"

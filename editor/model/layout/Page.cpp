@@ -1,7 +1,7 @@
-#include "editor/model/Page.h"
+#include "editor/model/layout/Page.h"
 
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/Line.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/layout/Line.h"
 #include "kbl/base/Node.h"
 
 #include <initializer_list>

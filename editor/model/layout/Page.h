@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_PAGE_H
-#define EDITOR_MODEL_PAGE_H
+#ifndef EDITOR_MODEL_LAYOUT_PAGE_H
+#define EDITOR_MODEL_LAYOUT_PAGE_H
 
 #include "kbl/base/Collection.h"
 #include "kbl/base/NDLinkList.h"

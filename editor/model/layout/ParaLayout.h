@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_PARALAYOUT_H
-#define EDITOR_MODEL_PARALAYOUT_H
+#ifndef EDITOR_MODEL_LAYOUT_PARALAYOUT_H
+#define EDITOR_MODEL_LAYOUT_PARALAYOUT_H
 
 // The layout values a paragraph takes from its own attributes, its style or
 // the document: translation rule and indents in columns, and the tab unit.

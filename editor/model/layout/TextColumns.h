@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_TEXTCOLUMNS_H
-#define EDITOR_MODEL_TEXTCOLUMNS_H
+#ifndef EDITOR_MODEL_LAYOUT_TEXTCOLUMNS_H
+#define EDITOR_MODEL_LAYOUT_TEXTCOLUMNS_H
 
 // Display columns of layer text. Layer text is Shift_JIS (code page 932):
 // a two-byte character takes two columns, every other byte one, and a TAB

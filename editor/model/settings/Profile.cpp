@@ -1,6 +1,6 @@
-#include "editor/model/Profile.h"
+#include "editor/model/settings/Profile.h"
 
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 #include "kbl/base/Formatter.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_PROFILE_H
-#define EDITOR_MODEL_PROFILE_H
+#ifndef EDITOR_MODEL_SETTINGS_PROFILE_H
+#define EDITOR_MODEL_SETTINGS_PROFILE_H
 
-#include "editor/model/Registry.h"
+#include "editor/model/settings/Registry.h"
 #include "kbl/base/TString.h"
 
 // Settings profiles: a table of named values with defaults, loaded into

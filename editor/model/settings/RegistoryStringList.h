@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_REGISTORYSTRINGLIST_H
-#define EDITOR_MODEL_REGISTORYSTRINGLIST_H
+#ifndef EDITOR_MODEL_SETTINGS_REGISTORYSTRINGLIST_H
+#define EDITOR_MODEL_SETTINGS_REGISTORYSTRINGLIST_H
 
-#include "editor/model/Registry.h"
+#include "editor/model/settings/Registry.h"
 #include "kbl/base/LinkList.h"
 #include "kbl/base/TString.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/Registry.h"
+#include "editor/model/settings/Registry.h"
 
 bool RegistryKey::readString(const unsigned short* name, KBL::TString<unsigned short>* text,
                              unsigned maxBytes) const {

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_REGISTRY_H
-#define EDITOR_MODEL_REGISTRY_H
+#ifndef EDITOR_MODEL_SETTINGS_REGISTRY_H
+#define EDITOR_MODEL_SETTINGS_REGISTRY_H
 
 // The platform seam of the settings store: one open registry key. Windows
 // uses the real registry through its wide calls; the native build keeps an

@@ -1,6 +1,6 @@
-#include "editor/model/SettingsTables.h"
+#include "editor/model/settings/SettingsTables.h"
 
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 
 #define VOREL_SETTING_ROW(name, id, text) {#name, text, id},
 

@@ -1,7 +1,7 @@
-#ifndef EDITOR_MODEL_SETTINGSTABLES_H
-#define EDITOR_MODEL_SETTINGSTABLES_H
+#ifndef EDITOR_MODEL_SETTINGS_SETTINGSTABLES_H
+#define EDITOR_MODEL_SETTINGS_SETTINGSTABLES_H
 
-#include "editor/model/Profile.h"
+#include "editor/model/settings/Profile.h"
 
 // The editor's settings tables. Each list below is the one source of a
 // table's rows and of the id names: X(value name, id, default text), in

@@ -1,4 +1,4 @@
-#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
 
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TreeDump.h"

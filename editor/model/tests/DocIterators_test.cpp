@@ -1,4 +1,4 @@
-#include "editor/model/DocIterators.h"
+#include "editor/model/tree/DocIterators.h"
 
 #include "editor/model/tests/ModelTestDocs.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "editor/model/tests/NativeFileTestSupport.h"
 #include "editor/testsupport/ModelFixture.h"

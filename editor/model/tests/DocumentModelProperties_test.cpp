@@ -1,5 +1,5 @@
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include "editor/model/tests/NativeFileTestSupport.h"
 #include "editor/testsupport/HexBytes.h"

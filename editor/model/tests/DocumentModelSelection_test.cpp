@@ -1,7 +1,7 @@
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/TreeHelpers.h"
 #include "editor/model/tests/ModelTestDocs.h"
 #include "editor/testsupport/HexBytes.h"
 

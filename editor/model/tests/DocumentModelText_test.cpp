@@ -1,4 +1,4 @@
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/NativeFileTestSupport.h"

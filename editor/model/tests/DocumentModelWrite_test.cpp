@@ -1,7 +1,7 @@
-#include "editor/model/DocumentModel.h"
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
-#include "editor/model/SeamFileFlow.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/files/SeamFileFlow.h"
 
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/NativeFileTestSupport.h"

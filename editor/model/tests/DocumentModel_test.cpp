@@ -1,11 +1,11 @@
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/ModelParts.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/ModelParts.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
 #include "editor/model/tests/ModelTestDocs.h"
 
 #include "kbl/base/Attr.h"

@@ -1,7 +1,7 @@
-#include "editor/model/ErrorMsg.h"
-#include "editor/model/ErrorTexts.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/model/common/ErrorTexts.h"
 
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 #include "editor/model/tests/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #ifndef EDITOR_MODEL_TESTS_FILETESTSUPPORT_H
 #define EDITOR_MODEL_TESTS_FILETESTSUPPORT_H
 
-#include "editor/model/FileSystem.h"
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/model/files/FileUtil.h"
 
 #include "editor/model/tests/ServicesTestSupport.h"
 

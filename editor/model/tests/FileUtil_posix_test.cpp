@@ -1,4 +1,4 @@
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileUtil.h"
 
 #include "editor/model/tests/ServicesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileUtil.h"
 
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/testsupport/HexBytes.h"

@@ -1,6 +1,6 @@
-#include "editor/model/FileUtil.h"
+#include "editor/model/files/FileUtil.h"
 
-#include "editor/model/FileSystem.h"
+#include "editor/model/files/FileSystem.h"
 #include "editor/model/tests/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #ifndef EDITOR_MODEL_TESTS_LINETESTSUPPORT_H
 #define EDITOR_MODEL_TESTS_LINETESTSUPPORT_H
 
-#include "editor/model/BrailleSpeech.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/Line.h"
+#include "editor/model/tree/BrailleSpeech.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/layout/Line.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"

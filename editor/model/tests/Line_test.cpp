@@ -1,6 +1,6 @@
-#include "editor/model/Line.h"
+#include "editor/model/layout/Line.h"
 
-#include "editor/model/Page.h"
+#include "editor/model/layout/Page.h"
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"
 #include "editor/model/tests/LineTestSupport.h"

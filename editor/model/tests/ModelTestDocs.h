@@ -1,7 +1,7 @@
 #ifndef EDITOR_MODEL_TESTS_MODELTESTDOCS_H
 #define EDITOR_MODEL_TESTS_MODELTESTDOCS_H
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 

@@ -1,6 +1,6 @@
-#include "editor/model/Mp.h"
+#include "editor/model/tree/Mp.h"
 
-#include "editor/model/Bp.h"
+#include "editor/model/tree/Bp.h"
 
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"

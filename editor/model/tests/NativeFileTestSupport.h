@@ -1,9 +1,9 @@
 #ifndef EDITOR_MODEL_TESTS_NATIVEFILETESTSUPPORT_H
 #define EDITOR_MODEL_TESTS_NATIVEFILETESTSUPPORT_H
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/PathString.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/files/PathString.h"
+#include "editor/model/tree/TreeHelpers.h"
 #include "editor/testsupport/TestData.h"
 
 #include "kbl/base/Attr.h"

@@ -1,8 +1,8 @@
-#include "editor/model/ParaNodeExt.h"
+#include "editor/model/tree/ParaNodeExt.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/LevelCounter.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/LevelCounter.h"
+#include "editor/model/tree/ParaStyle.h"
 #include "editor/model/tests/ModelTestDocs.h"
 
 #include "kbl/base/Document.h"

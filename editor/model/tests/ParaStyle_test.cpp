@@ -1,6 +1,6 @@
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/ParaStyle.h"
 
-#include "editor/model/LevelCounter.h"
+#include "editor/model/tree/LevelCounter.h"
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TreeDump.h"
 

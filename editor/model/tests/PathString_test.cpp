@@ -1,4 +1,4 @@
-#include "editor/model/PathString.h"
+#include "editor/model/files/PathString.h"
 
 #include <gtest/gtest.h>
 

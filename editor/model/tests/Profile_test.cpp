@@ -1,5 +1,5 @@
-#include "editor/model/Profile.h"
-#include "editor/model/SettingsTables.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
 
 #include "editor/model/tests/ServicesTestSupport.h"
 

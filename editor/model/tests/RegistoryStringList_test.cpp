@@ -1,4 +1,4 @@
-#include "editor/model/RegistoryStringList.h"
+#include "editor/model/settings/RegistoryStringList.h"
 
 #include "editor/model/tests/ServicesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/Registry.h"
+#include "editor/model/settings/Registry.h"
 
 #include "editor/model/tests/ServicesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/SeamFileFlow.h"
+#include "editor/model/files/SeamFileFlow.h"
 
 #include "editor/model/tests/FileTestSupport.h"
 

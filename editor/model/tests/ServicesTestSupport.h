@@ -1,8 +1,8 @@
 #ifndef EDITOR_MODEL_TESTS_SERVICESTESTSUPPORT_H
 #define EDITOR_MODEL_TESTS_SERVICESTESTSUPPORT_H
 
-#include "editor/model/PathString.h"
-#include "editor/model/Registry.h"
+#include "editor/model/files/PathString.h"
+#include "editor/model/settings/Registry.h"
 #include "editor/testsupport/HexBytes.h"
 #include "kbl/base/TString.h"
 

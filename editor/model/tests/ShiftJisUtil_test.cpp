@@ -1,4 +1,4 @@
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/model/common/ShiftJisUtil.h"
 
 #include "editor/testsupport/HexBytes.h"
 #include "kbl/base/Conversion.h"

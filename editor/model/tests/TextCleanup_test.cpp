@@ -1,4 +1,4 @@
-#include "editor/model/TextCleanup.h"
+#include "editor/model/tree/TextCleanup.h"
 
 #include "editor/testsupport/HexBytes.h"
 #include "editor/testsupport/TreeDump.h"

@@ -1,4 +1,4 @@
-#include "editor/model/TextColumns.h"
+#include "editor/model/layout/TextColumns.h"
 
 #include <gtest/gtest.h>
 

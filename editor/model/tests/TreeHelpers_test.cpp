@@ -1,4 +1,4 @@
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "editor/model/tests/ModelTestDocs.h"
 #include "editor/testsupport/HexBytes.h"

@@ -1,7 +1,7 @@
-#include "editor/model/UndoHistory.h"
+#include "editor/model/undo/UndoHistory.h"
 
-#include "editor/model/UndoRecord.h"
-#include "editor/model/UndoReplay.h"
+#include "editor/model/undo/UndoRecord.h"
+#include "editor/model/undo/UndoReplay.h"
 
 #include "editor/model/tests/UndoTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/model/UndoRecord.h"
+#include "editor/model/undo/UndoRecord.h"
 
 #include "editor/model/tests/UndoTestSupport.h"
 

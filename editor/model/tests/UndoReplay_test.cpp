@@ -1,6 +1,6 @@
-#include "editor/model/UndoReplay.h"
+#include "editor/model/undo/UndoReplay.h"
 
-#include "editor/model/UndoRecord.h"
+#include "editor/model/undo/UndoRecord.h"
 #include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/UndoTestSupport.h"
 #include "editor/testsupport/BookGenerator.h"

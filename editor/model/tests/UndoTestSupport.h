@@ -1,11 +1,11 @@
 #ifndef EDITOR_MODEL_TESTS_UNDOTESTSUPPORT_H
 #define EDITOR_MODEL_TESTS_UNDOTESTSUPPORT_H
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/ModelParts.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/ModelParts.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/testsupport/TreeDump.h"
 

@@ -1,6 +1,6 @@
-#include "editor/model/UserTemplateList.h"
+#include "editor/model/files/UserTemplateList.h"
 
-#include "editor/model/SettingsTables.h"
+#include "editor/model/settings/SettingsTables.h"
 #include "editor/model/tests/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>

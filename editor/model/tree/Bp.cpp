@@ -1,3 +1,3 @@
-#include "editor/model/Bp.h"
+#include "editor/model/tree/Bp.h"
 
 Bp::~Bp() {}

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_BP_H
-#define EDITOR_MODEL_BP_H
+#ifndef EDITOR_MODEL_TREE_BP_H
+#define EDITOR_MODEL_TREE_BP_H
 
 #include "kbl/base/BlockPool.h"
 #include "kbl/base/BufferPointer.h"

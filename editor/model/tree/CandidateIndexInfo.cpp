@@ -1,6 +1,6 @@
-#include "editor/model/CandidateIndexInfo.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
 
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/model/common/ShiftJisUtil.h"
 
 #include "kbl/base/Buffer.h"
 

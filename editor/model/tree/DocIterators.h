@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_DOCITERATORS_H
-#define EDITOR_MODEL_DOCITERATORS_H
+#ifndef EDITOR_MODEL_TREE_DOCITERATORS_H
+#define EDITOR_MODEL_TREE_DOCITERATORS_H
 
 #include "kbl/base/Element.h"
 #include "kbl/base/NodeIterator.h"

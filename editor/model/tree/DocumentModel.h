@@ -1,12 +1,12 @@
-#ifndef EDITOR_MODEL_DOCUMENTMODEL_H
-#define EDITOR_MODEL_DOCUMENTMODEL_H
+#ifndef EDITOR_MODEL_TREE_DOCUMENTMODEL_H
+#define EDITOR_MODEL_TREE_DOCUMENTMODEL_H
 
-#include "editor/model/FileFormat.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/Mp.h"
-#include "editor/model/ParaLayout.h"
-#include "editor/model/ParaNodeExt.h"
-#include "editor/model/PathString.h"
+#include "editor/model/files/FileFormat.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/tree/Mp.h"
+#include "editor/model/layout/ParaLayout.h"
+#include "editor/model/tree/ParaNodeExt.h"
+#include "editor/model/files/PathString.h"
 
 #include "kbl/base/NDLinkList.h"
 #include "kbl/base/TString.h"

@@ -1,14 +1,14 @@
 // Running-head paragraphs and their scopes, ruby, the body's settings and
 // the paragraph helpers that loading and the editor share.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/ParaNodeExt.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/ParaNodeExt.h"
 
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"

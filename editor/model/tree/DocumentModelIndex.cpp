@@ -1,9 +1,9 @@
 // Tables of contents made from the headings.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/ParaStyle.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/CharacterData.h"

@@ -1,11 +1,11 @@
 // Document properties, style definitions, paragraph attributes, the running
 // head settings of the dialogs and the fold lines of a layer.
 
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/ParaStyle.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/ParaStyle.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"

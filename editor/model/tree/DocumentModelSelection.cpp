@@ -1,7 +1,7 @@
-#include "editor/model/DocumentModel.h"
+#include "editor/model/tree/DocumentModel.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/Element.h"
 #include "kbl/base/NodeIterator.h"

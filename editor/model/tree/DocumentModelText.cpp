@@ -1,11 +1,11 @@
 // A layer as a plain text file and the braille layer as a braille text
 // file, one line per paragraph.
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
 
-#include "editor/model/SeamFileFlow.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/files/SeamFileFlow.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Conversion.h"

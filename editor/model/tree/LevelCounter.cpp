@@ -1,4 +1,4 @@
-#include "editor/model/LevelCounter.h"
+#include "editor/model/tree/LevelCounter.h"
 
 namespace {
 

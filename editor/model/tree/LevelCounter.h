@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_LEVELCOUNTER_H
-#define EDITOR_MODEL_LEVELCOUNTER_H
+#ifndef EDITOR_MODEL_TREE_LEVELCOUNTER_H
+#define EDITOR_MODEL_TREE_LEVELCOUNTER_H
 
 // The numbering state of headings and lists while the layout walks a
 // document: levels 0 to 3 are the headings h1 to h4, levels 4 to 6 the lists

@@ -1,4 +1,4 @@
-#include "editor/model/ModelNames.h"
+#include "editor/model/tree/ModelNames.h"
 
 namespace ModelName {
 

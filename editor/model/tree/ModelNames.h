@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_MODELNAMES_H
-#define EDITOR_MODEL_MODELNAMES_H
+#ifndef EDITOR_MODEL_TREE_MODELNAMES_H
+#define EDITOR_MODEL_TREE_MODELNAMES_H
 
 // The element and attribute names of the native document format. A model
 // interns them into its tree's atom table in this fixed order and tests names

@@ -1,7 +1,7 @@
-#include "editor/model/ModelParts.h"
+#include "editor/model/tree/ModelParts.h"
 
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/undo/UndoHistory.h"
 
 ModelParts::~ModelParts() {}
 

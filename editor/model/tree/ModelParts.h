@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_MODELPARTS_H
-#define EDITOR_MODEL_MODELPARTS_H
+#ifndef EDITOR_MODEL_TREE_MODELPARTS_H
+#define EDITOR_MODEL_TREE_MODELPARTS_H
 
 class DocumentModel;
 class LayerFormatter;

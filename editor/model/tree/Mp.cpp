@@ -1,4 +1,4 @@
-#include "editor/model/Mp.h"
+#include "editor/model/tree/Mp.h"
 
 Mp::Mp(int type, const KBL::BufferPointer* pos, KBL::Element* paragraph, int pageNum, int pageLineNum) {
     set(type, pos, paragraph, pageNum, pageLineNum);

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_MP_H
-#define EDITOR_MODEL_MP_H
+#ifndef EDITOR_MODEL_TREE_MP_H
+#define EDITOR_MODEL_TREE_MP_H
 
 #include "kbl/base/BufferPointer.h"
 

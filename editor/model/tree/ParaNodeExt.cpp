@@ -1,9 +1,9 @@
-#include "editor/model/ParaNodeExt.h"
+#include "editor/model/tree/ParaNodeExt.h"
 
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LevelCounter.h"
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/LevelCounter.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include "kbl/base/CharacterData.h"
 #include "kbl/base/Document.h"

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_PARANODEEXT_H
-#define EDITOR_MODEL_PARANODEEXT_H
+#ifndef EDITOR_MODEL_TREE_PARANODEEXT_H
+#define EDITOR_MODEL_TREE_PARANODEEXT_H
 
 #include "kbl/base/BlockPool.h"
 #include "kbl/base/NDLinkList.h"

@@ -1,4 +1,4 @@
-#include "editor/model/ParaStyle.h"
+#include "editor/model/tree/ParaStyle.h"
 
 #include <cstring>
 

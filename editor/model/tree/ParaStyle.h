@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_PARASTYLE_H
-#define EDITOR_MODEL_PARASTYLE_H
+#ifndef EDITOR_MODEL_TREE_PARASTYLE_H
+#define EDITOR_MODEL_TREE_PARASTYLE_H
 
 #include "kbl/base/TString.h"
 

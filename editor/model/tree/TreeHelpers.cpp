@@ -1,4 +1,4 @@
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/BufferPointer.h"

@@ -1,8 +1,8 @@
-#include "editor/model/UndoHistory.h"
+#include "editor/model/undo/UndoHistory.h"
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/TreeHelpers.h"
 
 #include "kbl/base/Attr.h"
 #include "kbl/base/Document.h"

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_UNDOHISTORY_H
-#define EDITOR_MODEL_UNDOHISTORY_H
+#ifndef EDITOR_MODEL_UNDO_UNDOHISTORY_H
+#define EDITOR_MODEL_UNDO_UNDOHISTORY_H
 
 #include <ctime>
 #include <deque>

@@ -1,10 +1,10 @@
-#include "editor/model/UndoReplay.h"
+#include "editor/model/undo/UndoReplay.h"
 
-#include "editor/model/DocumentModel.h"
-#include "editor/model/LayerFormatter.h"
-#include "editor/model/TreeHelpers.h"
-#include "editor/model/UndoHistory.h"
-#include "editor/model/UndoRecord.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/layout/LayerFormatter.h"
+#include "editor/model/tree/TreeHelpers.h"
+#include "editor/model/undo/UndoHistory.h"
+#include "editor/model/undo/UndoRecord.h"
 
 #include "kbl/base/Element.h"
 

@@ -1,5 +1,5 @@
-#ifndef EDITOR_MODEL_UNDOREPLAY_H
-#define EDITOR_MODEL_UNDOREPLAY_H
+#ifndef EDITOR_MODEL_UNDO_UNDOREPLAY_H
+#define EDITOR_MODEL_UNDO_UNDOREPLAY_H
 
 class DocumentModel;
 class UndoRecord;

@@ -5,14 +5,14 @@
 // the two times. The layers are laid out by the model's counting formatter
 // here: the relayout after an edit has its own benchmark.
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/engine/SearchController.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/engine/editing/SearchController.h"
 #include "editor/engine/bench/StandinBench.h"
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/TreeHelpers.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/TreeHelpers.h"
 #include "editor/testsupport/BookGenerator.h"
 #include "editor/testsupport/ModelFixture.h"
 

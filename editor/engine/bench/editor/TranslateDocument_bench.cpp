@@ -5,11 +5,11 @@
 // stand-in dictionary's words and kana with a fixed seed, so every run sees
 // the same.
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/model/CandidateIndexInfo.h"
-#include "editor/model/DocumentModel.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/model/tree/CandidateIndexInfo.h"
+#include "editor/model/tree/DocumentModel.h"
 #include "editor/testsupport/ModelFixture.h"
 #include "editor/engine/bench/StandinBench.h"
 

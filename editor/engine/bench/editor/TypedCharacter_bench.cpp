@@ -4,15 +4,15 @@
 // reports the two times beside each other with their ratio (goal: flat, a
 // ratio under 1.5): an edit must not cost more in a longer document.
 
-#include "editor/engine/BrailleTranslator.h"
-#include "editor/engine/Document.h"
-#include "editor/engine/Editor.h"
-#include "editor/engine/EditorServices.h"
-#include "editor/engine/LayerFormatters.h"
+#include "editor/engine/translation/BrailleTranslator.h"
+#include "editor/engine/editing/Document.h"
+#include "editor/engine/editing/Editor.h"
+#include "editor/engine/editing/EditorServices.h"
+#include "editor/engine/layout/LayerFormatters.h"
 #include "editor/engine/bench/StandinBench.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/undo/UndoHistory.h"
 #include "editor/testsupport/BookGenerator.h"
 #include "editor/testsupport/ModelFixture.h"
 

@@ -6,12 +6,12 @@
 // ratios of the medians against the references of the same run side by
 // side.
 
-#include "editor/engine/Formatter.h"
-#include "editor/engine/LayerFormatters.h"
-#include "editor/model/DocIterators.h"
-#include "editor/model/DocumentModel.h"
-#include "editor/model/ModelNames.h"
-#include "editor/model/PathString.h"
+#include "editor/engine/layout/Formatter.h"
+#include "editor/engine/layout/LayerFormatters.h"
+#include "editor/model/tree/DocIterators.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/tree/ModelNames.h"
+#include "editor/model/files/PathString.h"
 #include "editor/testsupport/BookGenerator.h"
 #include "kbl/base/Element.h"
 #include "kbl/base/Node.h"

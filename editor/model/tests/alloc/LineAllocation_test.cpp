@@ -3,8 +3,8 @@
 // program replaces the global allocation functions to count calls, so it is
 // a test program of its own: the counting must not reach other tests.
 
-#include "editor/model/Line.h"
-#include "editor/model/Page.h"
+#include "editor/model/layout/Line.h"
+#include "editor/model/layout/Page.h"
 #include "editor/model/tests/LineTestSupport.h"
 
 #include <gtest/gtest.h>

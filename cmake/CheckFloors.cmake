@@ -1,0 +1,37 @@
+# Run by vorel_floor: fails when a file of a library includes a project
+# header outside the folders of that library and the libraries below it.
+# ROOT: the project folder; ALLOWED: folders relative to it; ROOTS: the top
+# folders that hold project headers; LIST: a file naming what to check;
+# STAMP: written when all is well.
+cmake_policy(VERSION 3.25)
+file(READ "${LIST}" FILES)
+set(bad "")
+foreach(f IN LISTS FILES)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    string(REGEX MATCH "^[^/]+" top "${header}")
+    if(NOT top IN_LIST ROOTS OR NOT header MATCHES "/")
+      continue()
+    endif()
+    set(ok FALSE)
+    foreach(folder IN LISTS ALLOWED)
+      string(LENGTH "${folder}/" n)
+      string(SUBSTRING "${header}" 0 ${n} head)
+      if(head STREQUAL "${folder}/")
+        set(ok TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT ok)
+      file(RELATIVE_PATH rel "${ROOT}" "${f}")
+      string(APPEND bad "  ${rel}: #include \"${header}\"\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  file(REMOVE "${STAMP}")
+  message(FATAL_ERROR "${TARGET} may include only its own headers and those of the libraries it links "
+                      "(below it):\n${bad}")
+endif()
+file(WRITE "${STAMP}" "")
