@@ -1,6 +1,7 @@
 #include "editor/engine/translation/CorpusDatabase.h"
 
 #include "editor/engine/translation/CorpusPlatform.h"
+#include "editor/prompt/Prompt.h"
 #include "editor/model/settings/Registry.h"
 #include "kbl/base/FilePlatform.h"
 
@@ -98,7 +99,7 @@ void showCorpusMessage(const char* text, const char* caption) {
     if (gMessageSink)
         gMessageSink(text, caption);
     else
-        CorpusPlatform::showMessage(text, caption);
+        promptMessage(text, caption, kPromptButtonsOk);
 }
 
 bool loadCorpusData(const PathString& installationFolder, const PathString& dataFolder,

@@ -1,9 +1,8 @@
 #ifndef EDITOR_ENGINE_TRANSLATION_CORPUSPLATFORM_H
 #define EDITOR_ENGINE_TRANSLATION_CORPUSPLATFORM_H
 
-// The platform seam of the corpus database: how corpus paths are joined,
-// large-file positioning, and the message box through which the corpus
-// reports a failure.
+// The platform seam of the corpus database: how corpus paths are joined and
+// large-file positioning.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +16,6 @@ extern const unsigned short kPathSeparator;
 bool seek(std::FILE* f, std::uint64_t offset);
 // The size of an open file in bytes; false when it cannot be learnt.
 bool size(std::FILE* f, std::uint64_t* bytes);
-
-// An owner-less message box (CP932 text and caption); natively a line on
-// standard error.
-void showMessage(const char* text, const char* caption);
 
 } // namespace CorpusPlatform
 

@@ -20,8 +20,4 @@ bool size(std::FILE* f, std::uint64_t* bytes) {
     return true;
 }
 
-void showMessage(const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-}
-
 } // namespace CorpusPlatform

@@ -1,29 +1,8 @@
 #include "editor/engine/translation/CorpusPlatform.h"
 
-#include "kbl/base/Conversion.h"
-
 #include <windows.h>
 
-#include <string>
-
 namespace CorpusPlatform {
-
-namespace {
-
-// The message texts are CP932; the wide message box shows them whatever the
-// system code page is.
-std::wstring toWide(const char* sjis) {
-    KBL::TString<char> src(sjis);
-    KBL::TString<unsigned short> wide;
-    std::wstring out;
-    if (!KBL::convertText8To16(37, 14, &src, &wide))
-        return out;
-    for (unsigned i = 0; i < wide.length(); ++i)
-        out += static_cast<wchar_t>(wide.data()[i]);
-    return out;
-}
-
-} // namespace
 
 const unsigned short kPathSeparator = '\\';
 
@@ -39,10 +18,6 @@ bool size(std::FILE* f, std::uint64_t* bytes) {
         return false;
     *bytes = static_cast<std::uint64_t>(end);
     return true;
-}
-
-void showMessage(const char* text, const char* caption) {
-    MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(), MB_OK);
 }
 
 } // namespace CorpusPlatform
