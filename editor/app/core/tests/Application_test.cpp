@@ -1,0 +1,194 @@
+#include "editor/app/core/Application.h"
+
+#include "AppTestSupport.h"
+#include "editor/braille/FileBytes.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/model/files/FileFormat.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/Registry.h"
+#include "editor/model/settings/SettingsTables.h"
+#include "editor/model/tree/DocumentModel.h"
+#include "editor/model/undo/UndoHistory.h"
+#include "editor/testsupport/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const unsigned short* w(const char16_t* s) { return reinterpret_cast<const unsigned short*>(s); }
+
+std::u16string storedValue(const char16_t* key, const char16_t* name) {
+    RegistryKey k;
+    KBL::TString<unsigned short> v;
+    if (!k.open(RegistryRoot::CurrentUser, PathString(w(key)), RegistryAccess::Read) || !k.readString(w(name), &v))
+        return u"<none>";
+    return u16(v);
+}
+
+void store(const char16_t* key, const char16_t* name, const char16_t* value) {
+    RegistryKey k;
+    ASSERT_TRUE(k.create(RegistryRoot::CurrentUser, PathString(w(key)), RegistryAccess::All));
+    ASSERT_TRUE(k.writeString(w(name), PathString(w(value))));
+}
+
+const char16_t kApp[] = u"Software\\Vorel\\Vorel6\\App";
+const char16_t kEditor[] = u"Software\\Vorel\\Vorel6\\Editor";
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistryKey::deleteTree(RegistryRoot::CurrentUser, PathString(w(kApp)));
+        RegistryKey::deleteTree(RegistryRoot::CurrentUser, PathString(w(kEditor)));
+        RegistryKey base;
+        if (base.open(RegistryRoot::LocalMachine, PathString(w(u"Software\\Vorel\\Vorel6\\BASE")), RegistryAccess::All))
+            base.deleteValue(w(u"Instdir"));
+        ASSERT_TRUE(work.make(nullptr));
+    }
+    void TearDown() override {
+        app.reset();
+        work.remove();
+        RegistryKey::deleteTree(RegistryRoot::CurrentUser, PathString(w(kApp)));
+        RegistryKey::deleteTree(RegistryRoot::CurrentUser, PathString(w(kEditor)));
+    }
+    void start() {
+        app = Application::create(false, windows, standinInstall());
+        ASSERT_TRUE(app) << "the stand-in engine starts the translator";
+    }
+    PathString workFile(const char16_t* name, const char* fixture) {
+        PathString p = work.folder;
+        p.append(w(u"\\"));
+        p.append(w(name));
+        std::string bytes;
+        EXPECT_EQ(readFileBytes(appTestData(fixture), &bytes), FileBytesResult::Done);
+        EXPECT_EQ(writeFileBytes(p, bytes), FileBytesResult::Done);
+        return p;
+    }
+    DocFileSpec nativeOpen() {
+        DocFileSpec r;
+        r.initForOpenAs(FileFormat::Vrf3);
+        r.category = FileFormat::NativeDocument;
+        return r;
+    }
+
+    FakeWindows windows;
+    TempFolder work;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, FirstRunWritesTheDefaultsWithTheirStamp) {
+    start();
+    EXPECT_FALSE(app->storedSettingsLoaded());
+    EXPECT_EQ(u16(app->installDir()), u16(standinInstall())) << "an empty Instdir: the start folder";
+    app.reset();
+    EXPECT_EQ(storedValue(kApp, u"RegistorySetVersion"), u"0");
+    EXPECT_EQ(storedValue(kApp, u"DefaultTemplateNum"), u"9");
+    EXPECT_EQ(storedValue(kEditor, u"FileSaveUndo"), u"0");
+}
+
+TEST_F(ApplicationTest, StoredSettingsCountOnlyWithTheCurrentStamp) {
+    store(kApp, u"RegistorySetVersion", u"0");
+    store(kApp, u"DefaultTemplateNum", u"3");
+    start();
+    EXPECT_TRUE(app->storedSettingsLoaded());
+    EXPECT_EQ(app->appSettings().getInt(AppSetting::DefaultTemplateNum), 3);
+    app.reset();
+
+    store(kApp, u"RegistorySetVersion", u"1");
+    start();
+    EXPECT_FALSE(app->storedSettingsLoaded());
+    EXPECT_EQ(app->appSettings().getInt(AppSetting::DefaultTemplateNum), 9);
+    app.reset();
+    EXPECT_EQ(storedValue(kApp, u"DefaultTemplateNum"), u"9") << "overwritten with the defaults";
+    EXPECT_EQ(storedValue(kApp, u"RegistorySetVersion"), u"0");
+}
+
+TEST_F(ApplicationTest, NoTranslatorNoApplication) {
+    ScriptedPrompt prompt; // the translator reports its own failure
+    app = Application::create(false, windows, work.folder);
+    EXPECT_FALSE(app);
+}
+
+TEST_F(ApplicationTest, TheBlankStartDocumentGivesWayToTheFirstFile) {
+    start();
+    int before = DocumentController::createdCount();
+    DocumentController* blank = app->newDefaultDocument();
+    ASSERT_TRUE(blank);
+    blank->setDisposable(true);
+    std::string n = std::to_string(before + 1);
+    EXPECT_EQ(blank->untitledName(), u"無題" + std::u16string(n.begin(), n.end()));
+    EXPECT_FALSE(blank->model().hasFile());
+    EXPECT_FALSE(blank->isModified());
+    EXPECT_EQ(windows.log.shown, 1);
+
+    PathString file = workFile(u"a.vrf3", "withhistory.vrf3");
+    DocumentController* opened = app->openDocument(file, nativeOpen(), true);
+    ASSERT_EQ(app->documentCount(), 2u);
+    app->closeDisposableDocuments();
+    ASSERT_EQ(app->documentCount(), 1u);
+    EXPECT_EQ(app->document(0), opened);
+    EXPECT_EQ(windows.log.closed, 1);
+
+    try {
+        app->openDocument(file, nativeOpen(), true);
+        ADD_FAILURE() << "opened twice";
+    } catch (ErrorMsg* e) {
+        std::unique_ptr<ErrorMsg> owned(e);
+        EXPECT_EQ(e->code, 120u);
+        EXPECT_EQ(u16(e->message), u16(file) + u" のファイルは既に開かれています。");
+    }
+    EXPECT_EQ(app->documentCount(), 1u);
+    EXPECT_EQ(storedValue(kApp, u"LastOpenDir"), u"<none>") << "written only at exit";
+    EXPECT_EQ(u16(PathString(app->appSettings().getWString(AppSetting::LastOpenDir))), u16(work.folder));
+}
+
+TEST_F(ApplicationTest, AChangedBlankDocumentStays) {
+    start();
+    DocumentController* blank = app->newDefaultDocument();
+    ASSERT_TRUE(blank);
+    blank->setDisposable(true);
+    blank->setModified(true);
+    EXPECT_FALSE(blank->isDisposable()) << "the first change clears the mark";
+    app->openDocument(workFile(u"b.vrf3", "withhistory.vrf3"), nativeOpen(), true);
+    app->closeDisposableDocuments();
+    EXPECT_EQ(app->documentCount(), 2u);
+}
+
+TEST_F(ApplicationTest, AStoredHistoryIsKeptOnlyWhenTheSettingsAllow) {
+    start();
+    DocumentController* kept = app->openDocument(workFile(u"c.vrf3", "withhistory.vrf3"), nativeOpen(), false);
+    EXPECT_GT(kept->model().undoHistory()->count(), 0u);
+    app->editorSettings().setBool(EditorSetting::FileLoadUndo, false);
+    DocumentController* dropped = app->openDocument(workFile(u"d.vrf3", "withhistory.vrf3"), nativeOpen(), false);
+    EXPECT_EQ(dropped->model().undoHistory()->count(), 0u);
+}
+
+TEST_F(ApplicationTest, QuitOnlyWhenEveryDocumentIsDisposable) {
+    start();
+    DocumentController* blank = app->newDefaultDocument();
+    blank->setDisposable(true);
+    app->openDocument(workFile(u"e.vrf3", "withhistory.vrf3"), nativeOpen(), false);
+    EXPECT_FALSE(app->quitIfOnlyDisposable());
+    EXPECT_EQ(windows.log.quitCode, 999);
+    app->closeDisposableDocuments();
+    app->document(0)->setDisposable(true);
+    EXPECT_TRUE(app->quitIfOnlyDisposable());
+    EXPECT_EQ(app->documentCount(), 0u);
+    EXPECT_EQ(windows.log.quitCode, 0);
+}
+
+TEST_F(ApplicationTest, CloseAllStopsAtTheFirstRefusal) {
+    start();
+    DocumentController* first = app->newDefaultDocument();
+    app->newDefaultDocument();
+    first->setModified(true);
+    windows.log.closeChoice = DocumentWindow::CancelClose;
+    EXPECT_FALSE(app->closeAllDocuments());
+    EXPECT_EQ(app->documentCount(), 2u);
+    windows.log.closeChoice = DocumentWindow::Discard;
+    EXPECT_TRUE(app->closeAllDocuments());
+    EXPECT_EQ(app->documentCount(), 0u);
+    app->activateLastDocument(); // nothing to bring forward
+    EXPECT_EQ(windows.log.front, nullptr);
+}
+
+} // namespace
