@@ -49,7 +49,8 @@ bool isAbsolutePath(const char16_t* p) {
     bool letter = (p[0] >= u'A' && p[0] <= u'Z') || (p[0] >= u'a' && p[0] <= u'z');
     if (letter && p[1] == u':' && p[2] == u'\\')
         return true;
-    return p[0] == u'\\' && p[1] == u'\\' && p[2] && p[2] != u'\\';
+    // A UNC path, or a path from the root (the native side's own form).
+    return p[0] == u'\\';
 }
 
 } // namespace

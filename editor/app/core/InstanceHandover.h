@@ -51,7 +51,8 @@ std::u16string handoverCommandLine(const std::u16string& program, const std::vec
 bool readHandedOverLine(std::uintptr_t dataWord, std::size_t byteCount, const void* data, std::u16string* line);
 
 // The file a handed-over line asks to open: the value of its second pair,
-// taken only when it is an absolute path (a drive path or a UNC path).
+// taken only when it does not depend on a working folder (a drive path, a
+// UNC path or a path from the root).
 bool handedOverFile(const std::u16string& line, PathString* file);
 
 #endif

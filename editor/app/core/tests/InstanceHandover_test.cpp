@@ -82,6 +82,7 @@ TEST(InstanceHandover, TheReceiverTakesOnlyAnAbsoluteSecondValue) {
         {u"vrn32 -p", nullptr},      // an option without a value
         {u"vrn32", nullptr},
         {u"vrn32 C:a.vrf3", nullptr}, // drive-relative
+        {u"vrn32 \\tmp\\a.vrf3", u"\\tmp\\a.vrf3"}, // from the root
         {u"vrn32 -t=C:\\t.vrf3", u"C:\\t.vrf3"},
     };
     for (const Case& c : cases) {
