@@ -49,6 +49,20 @@ bool readUseMsaa() {
 
 } // namespace
 
+namespace {
+
+// Closes the window of a document; a window that does not report its end
+// (or none at all) still takes the document out.
+void destroyWindowOf(Application& a, DocumentController* d) {
+    size_t before = a.documentCount();
+    if (d->window())
+        d->window()->close();
+    if (a.documentCount() == before)
+        a.closeDocument(d);
+}
+
+} // namespace
+
 // The file operations' view of the application: its folders and settings,
 // its documents, and its boxes through the prompt in force.
 class Application::FileServices : public DocumentFileServices {
@@ -275,19 +289,34 @@ void Application::closeDocument(DocumentController* document) {
     windows.documentListChanged();
 }
 
-namespace {
-
-// Closes the window of a document; a window that does not report its end
-// (or none at all) still takes the document out.
-void destroyWindowOf(Application& a, DocumentController* d) {
-    size_t before = a.documentCount();
-    if (d->window())
-        d->window()->close();
-    if (a.documentCount() == before)
-        a.closeDocument(d);
+bool Application::closeDocumentByPath(const PathString& path, bool save) {
+    DocumentController* d = findDocumentByPath(path, nullptr);
+    if (!d)
+        return false;
+    DocumentModel& m = d->model();
+    if (save && m.hasFile() && m.isModified()) {
+        int category = m.fileFormat().category;
+        DocFileSpec request;
+        request.initForSave();
+        if (category == FileFormat::TextImport || category == FileFormat::Html ||
+            category == FileFormat::StructuredText) {
+            static const unsigned short kVrf3[] = {'v', 'r', 'f', '3', 0};
+            PathString target = changeExtension(m.filePath(), kVrf3);
+            request.formatId = FileFormat::Vrf3;
+            request.category = FileFormat::NativeDocument;
+            request.direction = DocFileSpec::Save;
+            d->document().saveByFormat(target, request, files->fileBackup);
+            m.setFile(target, request);
+        } else {
+            request.assign(m.fileFormat());
+            request.direction = DocFileSpec::Save;
+            d->document().saveByFormat(m.filePath(), request, files->fileBackup);
+        }
+        d->setModified(false);
+    }
+    destroyWindowOf(*this, d);
+    return true;
 }
-
-} // namespace
 
 bool Application::closeAllDocuments() {
     while (!documents.empty()) {

@@ -78,6 +78,12 @@ public:
     DocumentController* newDefaultDocument();
     // The window of `document` is gone: it leaves the list and is deleted.
     void closeDocument(DocumentController* document);
+    // Closes the open document of that path without a question; with
+    // `save`, a modified document is saved first: in its own format, or as
+    // a native document of the same name with ".vrf3" when it came from a
+    // text, HTML or structured-text file. False when none is open. A failed
+    // save throws its ErrorMsg and leaves the document open.
+    bool closeDocumentByPath(const PathString& path, bool save);
     // Asks each document to close; false as soon as one refuses.
     bool closeAllDocuments();
     // With exactly two documents open, the first disposable one closes: the

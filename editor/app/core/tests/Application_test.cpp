@@ -4,6 +4,8 @@
 #include "editor/braille/FileBytes.h"
 #include "editor/model/common/ErrorMsg.h"
 #include "editor/model/files/FileFormat.h"
+#include "editor/model/files/FileUtil.h"
+#include "editor/model/files/UserTemplateList.h"
 #include "editor/model/settings/Profile.h"
 #include "editor/model/settings/Registry.h"
 #include "editor/model/settings/SettingsTables.h"
@@ -29,6 +31,12 @@ void store(const char16_t* key, const char16_t* name, const char16_t* value) {
     RegistryKey k;
     ASSERT_TRUE(k.create(RegistryRoot::CurrentUser, PathString(w(key)), RegistryAccess::All));
     ASSERT_TRUE(k.writeString(w(name), PathString(w(value))));
+}
+
+std::string bytesOfFile(const PathString& path) {
+    std::string b;
+    EXPECT_EQ(readFileBytes(path, &b), FileBytesResult::Done);
+    return b;
 }
 
 const char16_t kApp[] = u"Software\\Vorel\\Vorel6\\App";
@@ -189,6 +197,83 @@ TEST_F(ApplicationTest, CloseAllStopsAtTheFirstRefusal) {
     EXPECT_EQ(app->documentCount(), 0u);
     app->activateLastDocument(); // nothing to bring forward
     EXPECT_EQ(windows.log.front, nullptr);
+}
+
+TEST_F(ApplicationTest, AFreshUserInheritsTheMachinesAccessibilityChoice) {
+    RegistryKey base;
+    ASSERT_TRUE(base.create(RegistryRoot::LocalMachine, PathString(w(u"Software\\Vorel\\Vorel6\\BASE")),
+                            RegistryAccess::All));
+    ASSERT_TRUE(base.writeString(w(u"UseMSAA"), PathString(w(u"1"))));
+    start();
+    EXPECT_EQ(app->appSettings().getInt(AppSetting::UseMsaa), 1);
+    app.reset();
+    // Stored settings keep the user's own choice.
+    store(kApp, u"UseMsaa", u"0");
+    start();
+    EXPECT_EQ(app->appSettings().getInt(AppSetting::UseMsaa), 0);
+    base.deleteValue(w(u"UseMSAA"));
+}
+
+TEST_F(ApplicationTest, InstallAndDictionaryFolders) {
+    RegistryKey base;
+    ASSERT_TRUE(base.create(RegistryRoot::LocalMachine, PathString(w(u"Software\\Vorel\\Vorel6\\BASE")),
+                            RegistryAccess::All));
+    PathString withSlash = standinInstall();
+    withSlash.append(w(u"\\"));
+    ASSERT_TRUE(base.writeString(w(u"Instdir"), withSlash));
+    app = Application::create(false, windows, work.folder);
+    ASSERT_TRUE(app) << "the stored install folder, not the start folder";
+    EXPECT_EQ(u16(app->installDir()), u16(standinInstall())) << "without its trailing backslash";
+    EXPECT_EQ(u16(PathString(app->baseSettings().getWString(BaseSetting::Instdir))), u16(standinInstall()));
+    struct Case { const char16_t* setting; const char16_t* tail; };
+    const Case cases[] = {{u"0", u"\\Vorel"}, {u"1", u"\\Vorel\\medical_dic"}, {u"2", u""}};
+    for (const Case& c : cases) {
+        app->appSettings().setWString(AppSetting::BrailleDic, w(c.setting));
+        EXPECT_EQ(u16(app->engineDictDir()), u16(standinInstall()) + c.tail);
+    }
+    PathString t;
+    ASSERT_TRUE(app->templatePath(9, &t));
+    EXPECT_EQ(u16(t), u16(standinInstall()) + u"\\etc\\template-2-18-32.vrf3");
+    EXPECT_TRUE(app->registerTemplate(t));
+    EXPECT_FALSE(app->registerTemplate(t)) << "registered once";
+    app->userTemplates().remove(0);
+    base.deleteValue(w(u"Instdir"));
+}
+
+TEST_F(ApplicationTest, CloseByPathSavesWhenAsked) {
+    start();
+    PathString file = workFile(u"byname.vrf3", "withhistory.vrf3");
+    DocumentController* d = app->openDocument(file, nativeOpen(), false);
+    EXPECT_FALSE(app->closeDocumentByPath(workFile(u"other.vrf3", "withhistory.vrf3"), true)) << "not open";
+    d->setModified(true);
+    ASSERT_TRUE(app->closeDocumentByPath(file, true));
+    EXPECT_EQ(app->documentCount(), 0u);
+    PathString bak = work.folder;
+    bak.append(w(u"\\byname.bak"));
+    EXPECT_TRUE(fileExists(bak)) << "saved over its file, with a backup";
+
+    // A text file is saved as a native document beside it.
+    PathString text = work.folder;
+    text.append(w(u"\\plain.txt"));
+    ASSERT_EQ(writeFileBytes(text, "abc\r\n"), FileBytesResult::Done);
+    DocFileSpec r;
+    r.initForOpenAs(FileFormat::Txt);
+    r.category = FileFormat::TextImport;
+    DocumentController* t = app->openDocument(text, r, false);
+    t->setModified(true);
+    ASSERT_TRUE(app->closeDocumentByPath(text, true));
+    PathString native = work.folder;
+    native.append(w(u"\\plain.vrf3"));
+    EXPECT_NE(bytesOfFile(native).find("<doc ver=\"3.0\""), std::string::npos);
+    EXPECT_EQ(bytesOfFile(text), "abc\r\n") << "the text file stays as it was";
+
+    // Without the save flag nothing is written.
+    d = app->openDocument(workFile(u"unsaved.vrf3", "withhistory.vrf3"), nativeOpen(), false);
+    d->setModified(true);
+    PathString unsavedBak = work.folder;
+    unsavedBak.append(w(u"\\unsaved.bak"));
+    ASSERT_TRUE(app->closeDocumentByPath(d->model().filePath(), false));
+    EXPECT_FALSE(fileExists(unsavedBak));
 }
 
 } // namespace
