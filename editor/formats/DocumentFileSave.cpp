@@ -40,38 +40,33 @@ DocumentFileServices& filesOf(const Document& doc) {
     return doc.services().files ? *doc.services().files : none;
 }
 
-// A failed rotation keeps the old backup and lets the save go on.
-void backupExistingFile(const PathString& path) {
-    PathString errorPath;
-    KBL::TString<char> errorText;
-    rotateBackupFiles(path, &errorPath, &errorText);
+// A failed rotation keeps the old backup and lets the save go on; the
+// services tell the user.
+void backupExistingFile(const Document& doc, const PathString& path) {
+    filesOf(doc).backupExistingFile(doc, path);
 }
 
-void removeBackupFile(const PathString& path) {
-    PathString errorPath;
-    KBL::TString<char> errorText;
-    deleteOldBackup(path, &errorPath, &errorText);
-}
+void removeBackupFile(const Document& doc, const PathString& path) { filesOf(doc).removeBackupFile(doc, path); }
 
 // The frame of the direct writers.
-void saveFramed(const PathString& path, bool backup, bool removeBackupAfter, unsigned notWritableCode,
-                unsigned failedCode, const char* message, const std::function<bool()>& write) {
+void saveFramed(const Document& doc, const PathString& path, bool backup, bool removeBackupAfter,
+                unsigned notWritableCode, unsigned failedCode, const char* message, const std::function<bool()>& write) {
     if (!isWritableFile(path))
         raiseImportError(notWritableCode, message, path);
     if (backup)
-        backupExistingFile(path);
+        backupExistingFile(doc, path);
     if (!write())
         raiseImportError(failedCode, message, path);
     if (backup && removeBackupAfter)
-        removeBackupFile(path);
+        removeBackupFile(doc, path);
 }
 
-void saveFramedNoPath(const PathString& path, bool backup, unsigned notWritableCode, const char* notWritable,
-                      unsigned failedCode, const char* failed, const std::function<bool()>& write) {
+void saveFramedNoPath(const Document& doc, const PathString& path, bool backup, unsigned notWritableCode,
+                      const char* notWritable, unsigned failedCode, const char* failed, const std::function<bool()>& write) {
     if (!isWritableFile(path))
         raiseImportError(notWritableCode, notWritable);
     if (backup)
-        backupExistingFile(path);
+        backupExistingFile(doc, path);
     if (!write())
         raiseImportError(failedCode, failed);
 }
@@ -160,11 +155,11 @@ void Document::saveBrailleFile(const PathString& path, const DocFileSpec& reques
 }
 
 void Document::saveAsText(const PathString& path, const DocFileSpec& request, bool backup) {
-    saveFramed(path, backup, true, 210, 149, kSaveAsTextFailed, [&] { return model()->writeText(path, request); });
+    saveFramed(*this, path, backup, true, 210, 149, kSaveAsTextFailed, [&] { return model()->writeText(path, request); });
 }
 
 void Document::saveAsVrf3(const PathString& path, const DocFileSpec&, bool backup) {
-    saveFramed(path, backup, true, 211, 150, kSaveAsVrf3Failed, [&] {
+    saveFramed(*this, path, backup, true, 211, 150, kSaveAsVrf3Failed, [&] {
         // Without FileSaveUndo no history is written: the open document
         // forgets it as well.
         if (!filesOf(*this).fileSaveUndo && model()->undoHistory())
@@ -174,15 +169,15 @@ void Document::saveAsVrf3(const PathString& path, const DocFileSpec&, bool backu
 }
 
 void Document::saveAsVrf2(const PathString& path, const DocFileSpec&, bool backup) {
-    saveFramed(path, backup, true, 211, 150, kSaveAsVrf2Failed, [&] { return model()->writeVrf2(path); });
+    saveFramed(*this, path, backup, true, 211, 150, kSaveAsVrf2Failed, [&] { return model()->writeVrf2(path); });
 }
 
 void Document::saveAsVrf(const PathString& path, const DocFileSpec&, bool backup) {
-    saveFramed(path, backup, true, 212, 151, kSaveAsVrfFailed, [&] { return model()->writeVrf(path); });
+    saveFramed(*this, path, backup, true, 212, 151, kSaveAsVrfFailed, [&] { return model()->writeVrf(path); });
 }
 
 void Document::saveAsBrl(const PathString& path, const DocFileSpec& request, bool backup) {
-    saveFramedNoPath(path, backup, 253, kBrlNotWritable, 254, kBrlWriteFailed,
+    saveFramedNoPath(*this, path, backup, 253, kBrlNotWritable, 254, kBrlWriteFailed,
                      [&] { return model()->writeBrl(path, request); });
 }
 
@@ -190,7 +185,7 @@ void Document::saveAsBes(const PathString& path, const DocFileSpec&, bool backup
     if (!isWritableFile(path))
         raiseImportError(250, kFileNotWritable);
     if (backup)
-        backupExistingFile(path);
+        backupExistingFile(*this, path);
     BesFile bes;
     if (!bes.fromDocument(*model(), services().translator)) {
         const char* why = bes.status == BesFile::BadCells     ? kBesColumnsOutOfRange
@@ -211,7 +206,7 @@ void Document::saveAsDyx(const PathString& path, const DocFileSpec&, bool backup
     if (!isWritableFile(path))
         raiseImportError(213, kSaveAsDyxFailed, path);
     if (backup)
-        backupExistingFile(path);
+        backupExistingFile(*this, path);
     PathString temp;
     if (!createTempFile(&temp, kExtDyx))
         raiseImportError(205, kTemporaryFileError);
@@ -224,7 +219,7 @@ void Document::saveAsDyx(const PathString& path, const DocFileSpec&, bool backup
         raiseImportError(208, kSaveAsDyxFailed, path);
     }
     if (backup)
-        removeBackupFile(path);
+        removeBackupFile(*this, path);
 }
 
 void Document::saveThroughConverter(const PathString& path, const DocFileSpec& request) {
@@ -243,7 +238,7 @@ void Document::saveThroughConverter(const PathString& path, const DocFileSpec& r
         raiseImportError(206, kTemporaryFileError);
     bool backup = filesOf(*this).fileBackup;
     if (backup)
-        backupExistingFile(path);
+        backupExistingFile(*this, path);
     PathString dyx, bes, eil;
     bool named = makeTempFileName(&dyx, kExtDyx);
     named = makeTempFileName(&bes, kExtBes) && named;
@@ -283,7 +278,7 @@ void Document::saveThroughConverter(const PathString& path, const DocFileSpec& r
         raiseImportError(207, kBrailleFileOutputFailed, path);
     }
     if (backup)
-        removeBackupFile(path);
+        removeBackupFile(*this, path);
 }
 
 bool Document::saveAs(bool query) {

@@ -42,6 +42,12 @@ public:
     virtual Document* findDocumentByPath(const PathString& path, const Document* skip);
     // Shows a file in Notepad and deletes it afterwards.
     virtual bool showInNotepad(const PathString& path);
+    // The backup rotation before a save over an existing file, and its
+    // clean-up after the save, for the document being saved. A failure lets
+    // the save go on; the defaults say nothing of it, the program tells the
+    // user.
+    virtual bool backupExistingFile(const Document& document, const PathString& path);
+    virtual bool removeBackupFile(const Document& document, const PathString& path);
 
     PathString installDir;          // with its trailing backslash
     PathString defaultTemplatePath; // system template number 9

@@ -72,6 +72,15 @@ public:
         promptMessage(text, caption, style);
     }
     void showError(const ErrorMsg& error) override { ::showError(error); }
+    // The document's controller tells the user of a failed rotation.
+    bool backupExistingFile(const Document& document, const PathString& path) override {
+        DocumentController* c = controllerOf(document);
+        return c ? c->backupExistingFile(path) : DocumentFileServices::backupExistingFile(document, path);
+    }
+    bool removeBackupFile(const Document& document, const PathString& path) override {
+        DocumentController* c = controllerOf(document);
+        return c ? c->removeBackupFile(path) : DocumentFileServices::removeBackupFile(document, path);
+    }
     Document* findDocumentByPath(const PathString& path, const Document* skip) override {
         for (const auto& d : owner.documents)
             if (&d->document() != skip && d->model().hasFile() && samePath(d->model().filePath(), path))
@@ -80,6 +89,13 @@ public:
     }
 
 private:
+    DocumentController* controllerOf(const Document& document) const {
+        for (const auto& d : owner.documents)
+            if (&d->document() == &document)
+                return d.get();
+        return nullptr;
+    }
+
     Application& owner;
 };
 

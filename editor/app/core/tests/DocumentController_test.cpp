@@ -242,4 +242,22 @@ TEST_F(ControllerTest, BackupRotationAndItsFailures) {
     FileSystem::setReadOnly(file, false);
 }
 
+TEST_F(ControllerTest, ASaveTellsOfAFailedRotationAndGoesOn) {
+    DocumentController* d = openCopy(u"tell.vrf3");
+    // A ".bak" the file cannot become: a folder with a file in it.
+    PathString dollar = inWork(u"tell.bak");
+    ASSERT_TRUE(FileSystem::createDirectory(dollar));
+    PathString inside = dollar;
+    inside.append(w(u"\\keep"));
+    ASSERT_EQ(writeFileBytes(inside, "x"), FileBytesResult::Done);
+    d->setModified(true);
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(d->saveCommand()) << "the save itself goes on";
+    EXPECT_FALSE(d->isModified());
+    ASSERT_GE(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].caption, u"バックアップファイルエラー");
+    EXPECT_EQ(windows.log.backupErrors, static_cast<int>(prompt.shown.size()));
+    deleteFile(inside);
+}
+
 } // namespace
