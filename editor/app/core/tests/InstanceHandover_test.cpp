@@ -89,8 +89,9 @@ TEST(InstanceHandover, TheReceiverTakesOnlyAnAbsoluteSecondValue) {
         PathString file;
         bool ok = handedOverFile(c.line, &file);
         EXPECT_EQ(ok, c.file != nullptr) << std::string(c.line, c.line + 1);
-        if (ok && c.file)
+        if (ok && c.file) {
             EXPECT_EQ(textOf(file), std::u16string(c.file));
+        }
     }
 }
 
