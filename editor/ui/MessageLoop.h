@@ -25,7 +25,8 @@ bool translateAccelerators(MSG* message);
 // accelerators first, then to the open modeless dialogs, then is
 // translated and dispatched.
 WPARAM runMessageLoop();
-// The same for one waiting message; false when the queue was empty.
+// The same for one waiting message; false when the queue was empty. A quit
+// message is left in the queue for the program's loop, and answers false.
 bool pumpOneMessage();
 
 #endif

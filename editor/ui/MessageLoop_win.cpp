@@ -62,9 +62,10 @@ bool pumpOneMessage() {
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         return false;
     if (message.message == WM_QUIT) {
-        // Put it back for the loop that owns the program's end.
+        // Put it back for the loop that owns the program's end, and tell
+        // the caller to stop pumping: it would only take it again.
         PostQuitMessage(static_cast<int>(message.wParam));
-        return true;
+        return false;
     }
     handleMessage(&message);
     return true;

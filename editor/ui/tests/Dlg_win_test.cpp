@@ -234,15 +234,16 @@ TEST(ModelessDlg, PumpOneMessageFeedsTheDialogToo) {
     ASSERT_NE(nullptr, dialog.hwnd);
     while (pumpOneMessage()) {
     }
-    EXPECT_FALSE(pumpOneMessage());
+    MSG stale;
+    EXPECT_FALSE(PeekMessageW(&stale, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit left over from before";
     PostMessageW(GetDlgItem(dialog.hwnd, IDC_TEST_EDIT), WM_KEYDOWN, VK_RETURN, 0x1c0001);
     int pumped = 0;
     while (pumpOneMessage())
         ++pumped;
     EXPECT_GE(pumped, 1);
-    MSG quit;
-    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(7u, quit.wParam);
+    // The quit that OK posted stays for the program's loop.
+    EXPECT_FALSE(pumpOneMessage());
+    EXPECT_EQ(7u, runMessageLoop());
     DestroyWindow(dialog.hwnd);
 }
 

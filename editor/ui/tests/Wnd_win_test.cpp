@@ -78,8 +78,14 @@ TEST(Wnd, ClassIsRegisteredOnceAndShownWithTheProgramsShowCommand) {
     DestroyWindow(late.hwnd);
 }
 
+// Without a frame, so that no minimum tracking size gets in the way.
+class PopupWnd : public BaseWnd {
+public:
+    DWORD style() override { return WS_POPUP; }
+};
+
 TEST(Wnd, MoveTakesInclusiveCoordinates) {
-    Wnd window;
+    PopupWnd window;
     window.create();
     window.move(0, 0, 99, 49, true);
     RECT r;
