@@ -287,3 +287,34 @@ TEST(VWin, FormattedMessagesAreCutAt1024Characters) {
 }
 
 } // namespace
+
+namespace {
+
+// Holds the test dialog open for a picture of it (scripts/wine/ui-screenshot
+// sets VOREL_HOLD_DIALOG_MS); skipped in ordinary runs.
+TEST(ScreenshotDlg, HoldsTheTestDialogOpen) {
+    wchar_t value[32] = {};
+    if (!GetEnvironmentVariableW(L"VOREL_HOLD_DIALOG_MS", value, 32))
+        GTEST_SKIP() << "set VOREL_HOLD_DIALOG_MS to hold the dialog for a screenshot";
+    const DWORD hold = static_cast<DWORD>(_wtoi(value));
+    class Shown : public ModalDlg {
+    public:
+        using ModalDlg::ModalDlg;
+        INT_PTR onInitDialog() override {
+            ModalDlg::onInitDialog();
+            setDlgItemTextW(IDC_TEST_EDIT, L"点字 てんじ ﾃﾝｼﾞ");
+            checkDlgButton(IDC_TEST_CHECK, BST_CHECKED);
+            checkRadioButton(IDC_TEST_RADIO1, IDC_TEST_RADIO2, IDC_TEST_RADIO1);
+            return 0;
+        }
+    };
+    Shown dialog("TESTDLG", nullptr);
+    std::thread user = whenDialog(kTitle, [hold](HWND d) {
+        Sleep(hold);
+        WindowDriver::pressButton(d, IDOK);
+    });
+    EXPECT_TRUE(dialog.run());
+    user.join();
+}
+
+} // namespace
