@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class TitledPanel : public Panel {
@@ -101,6 +104,85 @@ TEST(Panel, ShowReachesEveryChild) {
     root->show(true);
     EXPECT_TRUE(grand->isVisible());
     EXPECT_TRUE(IsWindowVisible(grand->hwnd));
+    DestroyWindow(root->hwnd);
+    delete root;
+}
+
+// Records what its children tell it.
+class ParentPanel : public TitledPanel {
+public:
+    void onChildFixedHeightChanged(Panel* child, int height) override { heights.push_back({child, height}); }
+    void onChildFixedWidthChanged(Panel* child, int width) override { widths.push_back({child, width}); }
+    void onChildLayoutChanged(Panel* child) override { relayouts.push_back(child); }
+    void onResize(int left, int top, int right, int bottom) override { resized = RECT{left, top, right, bottom}; }
+    std::vector<std::pair<Panel*, int>> heights, widths;
+    std::vector<Panel*> relayouts;
+    RECT resized{-1, -1, -1, -1};
+};
+
+TEST(Panel, ChildrenTellTheirParentOnlyOnceCreated) {
+    ParentPanel* root = new ParentPanel;
+    root->setStyle(WS_POPUP);
+    root->setPlacement(RECT{0, 0, 120, 80});
+    Panel* a = child(root, true);
+    a->setFixedHeight(30); // not created yet: nobody is told
+    a->requestLayout();
+    EXPECT_TRUE(root->heights.empty());
+    EXPECT_TRUE(root->relayouts.empty());
+    root->createPane();
+    a->createPane();
+    a->setFixedHeight(40);
+    a->setFixedWidth(15);
+    a->requestLayout();
+    ASSERT_EQ(1u, root->heights.size());
+    EXPECT_EQ(a, root->heights[0].first);
+    EXPECT_EQ(40, root->heights[0].second);
+    ASSERT_EQ(1u, root->widths.size());
+    EXPECT_EQ(15, root->widths[0].second);
+    ASSERT_EQ(1u, root->relayouts.size());
+    // A pane not laid out is fixed at 0 whatever its extent.
+    EXPECT_EQ(40, a->fixedSize(true));
+    EXPECT_EQ(15, a->fixedSize(false));
+    a->setLaidOut(false);
+    EXPECT_EQ(0, a->fixedSize(true));
+    EXPECT_TRUE(a->isFixed(true));
+    DestroyWindow(root->hwnd);
+    delete root;
+}
+
+TEST(Panel, ResizeReportsTheInclusiveClientRectangle) {
+    ParentPanel* root = new ParentPanel;
+    root->setStyle(WS_POPUP);
+    root->setPlacement(RECT{0, 0, 120, 80});
+    root->createPane();
+    root->setPlacement(RECT{0, 0, 159, 99}); // a top-level pane moves at once
+    EXPECT_EQ(0, root->resized.left);
+    EXPECT_EQ(159, root->resized.right);
+    EXPECT_EQ(99, root->resized.bottom);
+    RECT r;
+    GetWindowRect(root->hwnd, &r);
+    EXPECT_EQ(160, r.right - r.left);
+    DestroyWindow(root->hwnd);
+    delete root;
+}
+
+TEST(Panel, ExtentReplacesTheEndAlongTheRow) {
+    Panel* root = makeRoot(200, 100, true);
+    Panel* a = child(root, true);
+    root->createPane();
+    a->createPane();
+    RECT parent;
+    GetWindowRect(root->hwnd, &parent);
+    RECT r;
+    a->extentRect(30, &r);
+    EXPECT_EQ(parent.left, r.left);
+    EXPECT_EQ(parent.top, r.top);
+    EXPECT_EQ(parent.right, r.right);
+    EXPECT_EQ(30, r.bottom);
+    a->setVertical(false);
+    a->extentRect(50, &r);
+    EXPECT_EQ(50, r.right);
+    EXPECT_EQ(parent.bottom, r.bottom);
     DestroyWindow(root->hwnd);
     delete root;
 }

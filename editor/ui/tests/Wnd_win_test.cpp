@@ -166,6 +166,54 @@ TEST(BaseWnd, MenuStateQueryTouchesOnlyWhatDiffers) {
     DestroyWindow(window.hwnd);
 }
 
+// Throws from a handler: the window manager must never see it.
+class ThrowingWnd : public PopupWnd {
+public:
+    LRESULT command(UINT code, WPARAM wParam, LPARAM lParam) override {
+        (void)code, (void)wParam, (void)lParam;
+        throw 42;
+    }
+};
+
+TEST(BaseWnd, AnExceptionStopsAtTheWindowProcedure) {
+    ThrowingWnd window;
+    window.create();
+    ASSERT_NE(nullptr, window.hwnd);
+    // DefWindowProcW's answer for WM_COMMAND.
+    EXPECT_EQ(0, SendMessageW(window.hwnd, WM_COMMAND, 1, 0));
+    EXPECT_TRUE(IsWindow(window.hwnd));
+    DestroyWindow(window.hwnd);
+}
+
+TEST(BaseWnd, PaintsItsClientWhite) {
+    class Painted : public PopupWnd {
+    public:
+        int initialWidth() override { return 40; }
+        int initialHeight() override { return 30; }
+    };
+    Painted window;
+    window.create();
+    HDC memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 40;
+    info.bmiHeader.biHeight = 30;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all{0, 0, 40, 30};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    window.paint(memory);
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(memory, 0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(memory, 39, 29));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(window.hwnd);
+}
+
 TEST(ResourceString, LoadsShiftJisAndGivesEmptyForAMissingId) {
     ResourceString text(IDS_TEST_STRING);
     EXPECT_STREQ("\x93\x5f\x8e\x9a\x83\x47\x83\x66\x83\x42\x83\x5e", text.text()); // 点字エディタ
