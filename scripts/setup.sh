@@ -147,7 +147,12 @@ vorel_stage_report() {
   printf '   %-38s %8s %8s\n' "total ($(vorel_jobs) cores)" "$(_vorel_duration "$total")" "$(_vorel_duration "$VOREL_CPU")"
 }
 
-# The win64 tests run in a private Wine prefix under the build tree, made once.
+# The win64 tests run in a private Wine prefix under the build tree, made once,
+# with the Japanese fonts mapped (scripts/wine/prefix.sh), inside an Xvfb
+# of 24-bit colour (vorel_xvfb).
+. "$(dirname "${BASH_SOURCE[0]}")/wine/prefix.sh"
+VOREL_XVFB_SCREEN="-screen 0 1280x1024x24"
+vorel_xvfb() { xvfb-run -a -s "$VOREL_XVFB_SCREEN" "$@"; }
 vorel_wineprefix() {
   export WINEPREFIX="$PWD/build/wineprefix"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -156,4 +161,5 @@ vorel_wineprefix() {
       /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
   fi
+  vorel_wineprefix_extras
 }
