@@ -1,12 +1,19 @@
 #include "tools/userdic/compiler/CompilerFiles.h"
 
-#include "kbl/posix/PosixPath.h"
+#include "tools/userdic/compiler/Utf8.h"
 
 namespace userdic {
 
 namespace {
 
-std::string native(const std::u16string& s) { return KBL::posixPath(s.data(), s.size(), true); }
+// A Windows-shaped path as a native one: each backslash a slash.
+std::string native(const std::u16string& s) {
+    std::string path = toUtf8(s);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
 
 } // namespace
 

@@ -114,16 +114,16 @@ void DicBlockPacker::addEntry(unsigned key, const char* entry, unsigned length) 
 bool DicBlockPacker::addLine(char* line) {
     if (failed)
         return false;
-    splitOrgFields(line);
-    unsigned key = dicKeyOf(line);
-    unsigned length = static_cast<unsigned>(std::strlen(line));
-    // Key 0 stands for "no group" and closes an index; an entry larger than
-    // a block could never be stored. The line reader lets neither through.
-    if (key == 0 || maxEntrySize(length) > kGroupRoom)
+    // An entry larger than a block could never be stored; the line reader
+    // lets none through.
+    if (maxEntrySize(static_cast<unsigned>(std::strlen(line))) > kGroupRoom)
         return true;
     char entry[kGroupRoom];
-    unsigned n = encodeDicEntry(line, entry);
-    addEntry(key, entry, n);
+    unsigned key = 0;
+    unsigned n = encodeOrgLine(line, entry, &key);
+    // Key 0 stands for "no group" and closes an index.
+    if (key != 0)
+        addEntry(key, entry, n);
     return !failed;
 }
 

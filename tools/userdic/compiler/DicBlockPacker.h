@@ -18,8 +18,8 @@ public:
     DicBlockPacker(const DicBlockPacker&) = delete;
     DicBlockPacker& operator=(const DicBlockPacker&) = delete;
 
-    // Splits and encodes an accepted line (changed in place) and packs its
-    // entry. False once a block could not be written; nothing more is
+    // Splits and encodes an accepted line (which may change in place) and
+    // packs its entry. False once a block could not be written; nothing more is
     // written after that.
     bool addLine(char* line);
     // Writes what is left, closing the last block's index. False when a

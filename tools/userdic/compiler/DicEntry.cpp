@@ -8,7 +8,21 @@ namespace {
 
 const char kFieldEnd = 0x01;
 
-bool endsLine(char c) { return c == 0 || c == '\n' || c == '\r'; }
+
+// The bytes that end a field: a field end, and those that end the entry;
+// for a line not split yet, whose fields a blank ends, the blank too.
+struct FieldStops {
+    bool at[256];
+    explicit FieldStops(bool blank) : at() {
+        at[0] = at[static_cast<unsigned char>(kFieldEnd)] = at['\n'] = at['\r'] = true;
+        at[' '] = blank;
+    }
+    bool operator()(char c) const { return at[static_cast<unsigned char>(c)]; }
+};
+const FieldStops kSplitStops(false);
+const FieldStops kBlankStops(true);
+
+bool endsEntry(char c) { return c == 0 || c == '\n' || c == '\r'; }
 
 unsigned charLength(const char* p) { return isOrgLeadByte(static_cast<unsigned char>(p[0])) && p[1] != 0 ? 2 : 1; }
 
@@ -17,8 +31,7 @@ bool isEscapable(char c) { return c == '"' || c == '\\' || c == '\'' || c == '?'
 
 void splitAtBlanks(char* line) {
     for (char* p = line; *p != 0 && *p != '\n'; ++p)
-        if (*p == ' ')
-            *p = kFieldEnd;
+        *p = *p == ' ' ? kFieldEnd : *p;
 }
 
 // Commas outside quotes end fields. The line is rewritten in place, since
@@ -89,26 +102,47 @@ unsigned dicKeyOf(const char* line) {
     return first;
 }
 
-unsigned encodeDicEntry(const char* line, char* out) {
-    const char* p = line + (line[0] != 0 ? charLength(line) : 0);
+namespace {
+
+// The rest of the line after its key, its fields ended by the bytes that
+// `stops` names; a zero, LF or CR ends the entry.
+unsigned encodeFields(const char* p, char* out, const FieldStops& stops) {
     unsigned n = 0;
     unsigned field = 1; // the key's field is the first
     for (;;) {
         if (field == 3) {
             // A one-character third field (the usual class code) stands
             // after a blank.
-            unsigned len = endsLine(*p) || *p == kFieldEnd ? 0 : charLength(p);
-            if (len != 0 && (endsLine(p[len]) || p[len] == kFieldEnd))
+            unsigned len = stops(*p) ? 0 : charLength(p);
+            if (len != 0 && stops(p[len]))
                 out[n++] = ' ';
         }
-        while (!endsLine(*p) && *p != kFieldEnd)
+        while (!stops(*p))
             out[n++] = *p++;
         out[n++] = 0;
-        if (endsLine(*p))
+        if (endsEntry(*p))
             return n;
         ++p;
         ++field;
     }
+}
+
+} // namespace
+
+unsigned encodeDicEntry(const char* line, char* out) {
+    return encodeFields(line + (line[0] != 0 ? charLength(line) : 0), out, kSplitStops);
+}
+
+unsigned encodeOrgLine(char* line, char* out, unsigned* key) {
+    // A line of a two-byte start is split at its blanks: its fields are
+    // read as they stand, in one pass, to the same entry.
+    if (isOrgLeadByte(static_cast<unsigned char>(line[0])) && line[1] != 0) {
+        *key = dicKeyOf(line);
+        return encodeFields(line + 2, out, kBlankStops);
+    }
+    splitOrgFields(line);
+    *key = dicKeyOf(line);
+    return encodeDicEntry(line, out);
 }
 
 } // namespace userdic

@@ -23,6 +23,11 @@ inline unsigned maxEntrySize(unsigned lineLength) { return lineLength + 2; }
 // exactly one character gets a blank before it.
 unsigned encodeDicEntry(const char* line, char* out);
 
+// Splits (in place, where the line needs it), keys and encodes an accepted
+// line in one: the entry that splitOrgFields, dicKeyOf and encodeDicEntry
+// make of it.
+unsigned encodeOrgLine(char* line, char* out, unsigned* key);
+
 } // namespace userdic
 
 #endif

@@ -47,6 +47,48 @@ long findBlank(const char* line, long from) {
     return -1;
 }
 
+// Whether normalising may change the line: a tab or a removed control
+// byte, or the bytes of a full-width space anywhere (whether or not they
+// form one character, which normalizeOrgLine then tells). Each byte is
+// looked at on its own with plain arithmetic, nothing carried from one to
+// the next but the answer, so that the compiler can take many at a time.
+bool mayChange(const unsigned char* p, long n) {
+    unsigned found = 0;
+    for (long i = 0; i < n; ++i) {
+        unsigned c = p[i];
+        unsigned control = static_cast<unsigned>(c - 1u < 15u) & static_cast<unsigned>(c != '\n') &
+                           static_cast<unsigned>(c != '\r');
+        unsigned space = static_cast<unsigned>(c == 0x81) & static_cast<unsigned>(p[i + 1] == 0x40);
+        found |= control | space;
+    }
+    return found != 0;
+}
+
+// Whether the blank at k starts a character, rather than being the second
+// byte of one: before a run of lead-range bytes stands a character's end,
+// and in the run every other byte is a lead, so the blank is taken by the
+// run's last byte when the run is odd.
+bool startsCharacter(const unsigned char* p, long k) {
+    long run = 0;
+    while (run < k && isOrgLeadByte(p[k - 1 - run]))
+        ++run;
+    return run % 2 == 0;
+}
+
+// The first blank at or after `from` that starts a character, -1 when none.
+long nextBlank(const unsigned char* p, long n, long from) {
+    while (from < n) {
+        const void* hit = std::memchr(p + from, ' ', static_cast<size_t>(n - from));
+        if (!hit)
+            return -1;
+        long k = static_cast<const unsigned char*>(hit) - p;
+        if (startsCharacter(p, k))
+            return k;
+        from = k + 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool OrgSource::fill() {
@@ -135,8 +177,8 @@ int readOrgLine(std::FILE* messages, char* line, int size, int* lineCounter, Org
             // The last line of a source may lack its line feed: when it fits
             // with one it is a line like the others, not lost.
             if (n < size - 1) {
-                line[n] = '\n';
-                line[n + 1] = 0;
+                line[n++] = '\n';
+                line[n] = 0;
             } else {
                 message(messages, kLineTooLong, *lineCounter);
                 do {
@@ -147,8 +189,17 @@ int readOrgLine(std::FILE* messages, char* line, int size, int* lineCounter, Org
                 continue;
             }
         }
-        normalizeOrgLine(line);
-        long first = findBlank(line, 0);
+        // Most lines need no normalising: they are only looked at.
+        long first, second;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(line);
+        if (mayChange(bytes, n)) {
+            normalizeOrgLine(line);
+            first = findBlank(line, 0);
+            second = first < 0 ? -1 : findBlank(line, first + 1);
+        } else {
+            first = nextBlank(bytes, n, 0);
+            second = first < 0 ? -1 : nextBlank(bytes, n, first + 1);
+        }
         if (first < 0) {
             message(messages, kNoBlankAfterWord, *lineCounter);
             continue;
@@ -157,7 +208,6 @@ int readOrgLine(std::FILE* messages, char* line, int size, int* lineCounter, Org
             message(messages, kWordTooLong, *lineCounter);
             continue;
         }
-        long second = findBlank(line, first + 1);
         if (second < 0) {
             message(messages, kNoBlankAfterReading, *lineCounter);
             continue;

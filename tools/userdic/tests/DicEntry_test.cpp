@@ -90,3 +90,29 @@ TEST(DicEntry, KeysAndEntries) {
         EXPECT_EQ(hexBytes(encode(line)), c.entry) << c.note;
     }
 }
+
+TEST(DicEntry, OnePassGivesTheSameEntries) {
+    // Lines of both kinds, in the shapes the line reader lets through.
+    const char* lines[] = {
+        "8E 52 93 63 20 7E D4 CF C0 DE 20 21 0A",  // the usual line
+        "8E 52 20 7E 20 4B 4B 0A",                 // a longer code
+        "8E 52 20 7E 20 88 9F 20 78 0D 0A",        // a two-byte code, a fourth field, CR
+        "8E 52 20 20 0A",                          // empty fields
+        "8E 52 20 7E 20 21 20 0A",                 // a blank after the code
+        "81 0A",                                   // a lead byte before the line feed
+        "61 62 63 20 64 65 66 0A",                 // one field
+        "61 2C 22 62 2C 63 20 64 22 2C 45 0A",     // quoted commas, code E
+        "22 5C 22 61 22 20 62 2C 63 0A",           // an escaped quote first
+    };
+    for (const char* hex : lines) {
+        std::string line = fromHex(hex);
+        std::string apart = split(line);
+        std::string oneOut(line.size() + 8, '#');
+        std::vector<char> onePass(line.begin(), line.end());
+        onePass.push_back(0);
+        unsigned key = 0;
+        unsigned n = encodeOrgLine(onePass.data(), &oneOut[0], &key);
+        EXPECT_EQ(hexBytes(oneOut.substr(0, n)), hexBytes(encode(apart))) << hex;
+        EXPECT_EQ(key, dicKeyOf(apart.c_str())) << hex;
+    }
+}
