@@ -14,8 +14,9 @@ const char kFieldEnd = 0x01;
 struct FieldStops {
     bool at[256];
     explicit FieldStops(bool blank) : at() {
-        at[0] = at[static_cast<unsigned char>(kFieldEnd)] = at['\n'] = at['\r'] = true;
-        at[' '] = blank;
+        at[0] = at[static_cast<unsigned char>(kFieldEnd)] = at[static_cast<unsigned char>('\n')] =
+            at[static_cast<unsigned char>('\r')] = true;
+        at[static_cast<unsigned char>(' ')] = blank;
     }
     bool operator()(char c) const { return at[static_cast<unsigned char>(c)]; }
 };
