@@ -1,5 +1,6 @@
 #include "tools/userdic/compiler/OrgLineReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace userdic {
@@ -49,19 +50,32 @@ long findBlank(const char* line, long from) {
 
 // Whether normalising may change the line: a tab or a removed control
 // byte, or the bytes of a full-width space anywhere (whether or not they
-// form one character, which normalizeOrgLine then tells). Each byte is
-// looked at on its own with plain arithmetic, nothing carried from one to
-// the next but the answer, so that the compiler can take many at a time.
-bool mayChange(const unsigned char* p, long n) {
-    unsigned found = 0;
+// form one character, which normalizeOrgLine then tells).
+bool mayChangeExactly(const unsigned char* p, long n) {
     for (long i = 0; i < n; ++i) {
         unsigned c = p[i];
-        unsigned control = static_cast<unsigned>(c - 1u < 15u) & static_cast<unsigned>(c != '\n') &
-                           static_cast<unsigned>(c != '\r');
-        unsigned space = static_cast<unsigned>(c == 0x81) & static_cast<unsigned>(p[i + 1] == 0x40);
-        found |= control | space;
+        if ((c - 1u < 15u && c != '\n' && c != '\r') || (c == 0x81 && p[i + 1] == 0x40))
+            return true;
     }
-    return found != 0;
+    return false;
+}
+
+// Eight bytes at a time first: a line with no byte below 0x10 and no 0x81
+// before its line feed cannot change, and most lines are such.
+bool mayChange(const unsigned char* p, long n) {
+    const std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    long body = n - 1; // the line feed stays out
+    std::uint64_t suspect = 0;
+    long i = 0;
+    for (; i < body; i += 8) {
+        std::uint64_t w = 0x2020202020202020ull; // blanks past the body
+        std::memcpy(&w, p + i, static_cast<size_t>(body - i < 8 ? body - i : 8));
+        std::uint64_t low = (w - ones * 0x10) & ~w & highs;  // a byte below 0x10
+        std::uint64_t x = w ^ (ones * 0x81);
+        std::uint64_t lead81 = (x - ones) & ~x & highs;      // a byte 0x81
+        suspect |= low | lead81;
+    }
+    return suspect != 0 && mayChangeExactly(p, n);
 }
 
 // Whether the blank at k starts a character, rather than being the second

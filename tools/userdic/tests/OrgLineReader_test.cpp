@@ -83,6 +83,15 @@ TEST(OrgLineReader, ChecksEachLine) {
         // no full-width space, so the line has one blank only.
         {fromHex("88 81 40 72 20 21 0A"), kNoBlankAfterReading, "", "no space across characters"},
         {kYamada + " " + kYamadaKana + " !\r\n", nullptr, kYamada + " " + kYamadaKana + " !\n", "CR LF reads as LF"},
+        // Changes far into the line, and a full-width space across the
+        // eighth and ninth bytes.
+        {"w " + std::string(18, 'r') + "\tx !\n", nullptr, "w " + std::string(18, 'r') + " x !\n", "a late tab"},
+        {"w " + std::string(16, 'r') + " x\x0e !\n", nullptr, "w " + std::string(16, 'r') + " x !\n", "a late control"},
+        {"abcdefg" + fromHex("81 40") + "r !\n", nullptr, "abcdefg r !\n", "a space across eight bytes"},
+        // ー (81 5B) and 亜 (88 9F, a trail byte of the lead range) change
+        // nothing.
+        {fromHex("83 5C 81 5B 88 9F") + " r !\n", nullptr, fromHex("83 5C 81 5B 88 9F") + " r !\n", "no change"},
+        {"w r\r !\n", nullptr, "w r\r !\n", "a lone CR stays"},
         {"w r !", nullptr, "w r !\n", "a last line without its line feed"},
     };
     for (const LineCase& c : cases) {
