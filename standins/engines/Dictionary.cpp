@@ -20,11 +20,14 @@ unsigned Dictionary::keyOf(const unsigned char* text, unsigned n) {
     return n ? text[0] : 0;
 }
 
-void Dictionary::add(const std::string& written, const std::string& reading, bool proper) {
+void Dictionary::add(const std::string& written, const std::string& reading, bool proper, bool user) {
     auto known = byWritten.find(written);
     if (known != byWritten.end()) {
         Word& w = words[known->second];
-        w.readings.push_back(reading);
+        if (user)
+            w.readings.insert(w.readings.begin() + w.userReadings++, reading);
+        else
+            w.readings.push_back(reading);
         w.properNoun = w.properNoun || proper;
         return;
     }
@@ -33,6 +36,7 @@ void Dictionary::add(const std::string& written, const std::string& reading, boo
     w.written = written;
     w.readings.push_back(reading);
     w.properNoun = proper;
+    w.userReadings = user ? 1 : 0;
     words.push_back(w);
     auto& list = byFirst[keyOf(reinterpret_cast<const unsigned char*>(written.data()),
                                static_cast<unsigned>(written.size()))];
@@ -59,9 +63,14 @@ bool Dictionary::read(std::FILE* f) {
         if (reading.empty())
             continue;
         bool proper = second != std::string::npos && s.find(kProperNoun, second) != std::string::npos;
-        add(written, reading, proper);
+        add(written, reading, proper, false);
     }
     return words.size() > before || !words.empty();
+}
+
+void Dictionary::addUserWord(const std::string& written, const std::string& reading, bool proper) {
+    if (!written.empty() && !reading.empty())
+        add(written, reading, proper, true);
 }
 
 void Dictionary::matches(const unsigned char* text, unsigned n, std::vector<const Word*>& out) const {

@@ -15,6 +15,7 @@ struct Word {
     std::string written;
     std::vector<std::string> readings;
     bool properNoun = false; // candidates of the second kind
+    unsigned userReadings = 0; // the first readings, which the user gave
 };
 
 // Words looked up by their written form, longest match first. Lines are
@@ -24,6 +25,10 @@ class Dictionary {
 public:
     // Adds the words of an open file; answers false when it holds no word.
     bool read(std::FILE* f);
+    // Adds a word of the user's dictionary. The user's readings of a word
+    // come before those of the engine's own dictionary, in the order given:
+    // the first one is the usual reading.
+    void addUserWord(const std::string& written, const std::string& reading, bool proper);
 
     // Words whose written form starts text[0, n), longest first.
     void matches(const unsigned char* text, unsigned n, std::vector<const Word*>& out) const;
@@ -34,7 +39,7 @@ public:
 
 private:
     static unsigned keyOf(const unsigned char* text, unsigned n);
-    void add(const std::string& written, const std::string& reading, bool proper);
+    void add(const std::string& written, const std::string& reading, bool proper, bool user);
 
     std::vector<Word> words;
     std::unordered_map<std::string, unsigned> byWritten;

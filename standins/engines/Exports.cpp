@@ -2,6 +2,7 @@
 // engines. Every call is made by one thread at a time (the callers hold a
 // named mutex); the dictionaries are the only state between calls.
 
+#include "CompiledUserDictionary.h"
 #include "Dictionary.h"
 #include "EngineFiles.h"
 #include "KanaBraille.h"
@@ -18,7 +19,11 @@ using namespace standin;
 namespace {
 
 const char kDictionaryFile[] = "dictionary.org";
-const char kUserDictionaryFile[] = "user.org";
+// The user's dictionary as the user dictionary compiler writes it.
+const char kUserDictionaryFile[] = "user.dic";
+
+// Person's names (given and family) and proper nouns by their class codes.
+bool isProperNounCode(char code) { return code == '!' || code == '#' || code == '$'; }
 
 std::unique_ptr<Dictionary>& dictionary() {
     static std::unique_ptr<Dictionary> d;
@@ -32,7 +37,7 @@ std::u16string wide(const unsigned short* s) {
     return out;
 }
 
-// Reads the main dictionary (required) and the user's (optional).
+// Reads the main dictionary (required) and the user's compiled one (optional).
 bool loadDictionaries(const std::u16string& folder, const std::u16string& userFolder) {
     std::unique_ptr<Dictionary> d(new Dictionary);
     std::FILE* f = openInFolder(folder, kDictionaryFile);
@@ -44,7 +49,8 @@ bool loadDictionaries(const std::u16string& folder, const std::u16string& userFo
         return false;
     if (!userFolder.empty()) {
         if (std::FILE* u = openInFolder(userFolder, kUserDictionaryFile)) {
-            d->read(u);
+            for (const UserWord& w : readCompiledUserDictionary(u))
+                d->addUserWord(w.written, w.reading, isProperNounCode(w.code));
             std::fclose(u);
         }
     }

@@ -2,6 +2,9 @@
 #include "editor/engine/translation/DynamicLibrary.h"
 #include "editor/engine/translation/TranslationEngine.h"
 #include "editor/braille/BrailleCodes.h"
+#include "editor/model/files/FileSystem.h"
+#include "editor/testsupport/HexBytes.h"
+#include "editor/testsupport/TempFolder.h"
 #include "editor/testsupport/TestData.h"
 
 #include "EngineTestSupport.h"
@@ -250,21 +253,91 @@ TEST_F(StandinEngineTest, CutsAtTheLimitAndNeverWritesPastTheArrays) {
     DynamicLibrary::unload(lib);
 }
 
-TEST_F(StandinEngineTest, ReadsTheUserDictionary) {
-    PathString user = testDataFile("userdict");
+namespace {
+
+// A compiled user dictionary: the 69-byte header and one block holding
+// `groups` (each key's entries) and its closing index entry.
+std::string compiledUserDictionary(const std::vector<std::pair<unsigned, std::string>>& groups) {
+    std::string dic(67, ' ');
+    dic += '\0';
+    dic += '\x1A';
+    std::string block(16384, '\0');
+    unsigned count = static_cast<unsigned>(groups.size()) + 1;
+    unsigned at = 6 + 4 * count;
+    auto put = [&block](unsigned where, unsigned v) {
+        block[where] = static_cast<char>(v & 0xFF);
+        block[where + 1] = static_cast<char>(v >> 8);
+    };
+    for (unsigned i = 0; i < groups.size(); ++i) {
+        put(6 + 4 * i, groups[i].first);
+        put(8 + 4 * i, at);
+        block.replace(at, groups[i].second.size(), groups[i].second);
+        at += static_cast<unsigned>(groups[i].second.size());
+    }
+    put(6 + 4 * (count - 1), 0);
+    put(8 + 4 * (count - 1), at);
+    put(0, groups.empty() ? 0 : groups.front().first);
+    put(2, groups.empty() ? 0 : groups.back().first);
+    put(4, at - 1);
+    return dic + block;
+}
+
+void writeFile(const PathString& folder, const char* name, const std::string& bytes) {
+    PathString path(folder);
+    path.append(static_cast<unsigned short>('\\'));
+    for (const char* p = name; *p; ++p)
+        path.append(static_cast<unsigned short>(*p));
+    FileSystem::File f;
+    ASSERT_TRUE(f.createForWriting(path));
+    ASSERT_TRUE(f.write(bytes.data(), static_cast<unsigned>(bytes.size())));
+}
+
+} // namespace
+
+TEST_F(StandinEngineTest, ReadsTheCompiledUserDictionary) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.make(nullptr));
+    // 点字板 ~ﾃﾝ/ｼﾞ/ﾊﾞﾝ % and 山田 ~ﾔﾏﾀ #: the written forms less their
+    // first characters (the keys 点 and 山), the readings, the codes.
+    writeFile(folder.folder, "user.dic",
+              compiledUserDictionary({{0x935F, fromHex("8E 9A 94 C2 00 7E C3 DD 2F BC DE 2F CA DE DD 00 20 25 00")},
+                                      {0x8E52, fromHex("93 63 00 7E D4 CF C0 00 20 23 00")}}));
     TranslationEngine withUser;
     withUser.report = [](const char* m) { ADD_FAILURE() << m; };
-    withUser.setPaths(install, dictionary, &user);
+    withUser.setPaths(install, dictionary, &folder.folder);
     ASSERT_TRUE(withUser.load());
     const char text[] = "\x93\x5f\x8e\x9a\x94\xc2"; // 点字板
     KBL::Buffer out(8);
     unsigned n = withUser.zenToHan(text, 6, out);
     EXPECT_EQ(bytesOf(out.block, n), "\xc3\xdd\xbc\xde\xca\xde\xdd") << "the user's word";
+    // 山田: the user's reading before the two of the engine's dictionary.
+    const char yamada[] = "\x8e\x52\x93\x63";
+    n = withUser.zenToHan(yamada, 4, out);
+    EXPECT_EQ(bytesOf(out.block, n), "\xd4\xcf\xc0") << "the user's reading is the usual one";
     // One library serves the process: loading again without the user's
-    // folder drops the word.
+    // folder drops the words.
     ASSERT_TRUE(engine->reload());
     n = engine->zenToHan(text, 6, out);
     EXPECT_EQ(bytesOf(out.block, n), "\xc3\xdd\xbc\xde") << "without it: 点字 and an unknown kanji";
+    n = engine->zenToHan(yamada, 4, out);
+    EXPECT_EQ(bytesOf(out.block, n), "\xd4\xcf\xc0\xde");
+
+    // A damaged dictionary gives what its sound blocks hold, and a file
+    // that is no dictionary gives nothing; neither stops the engine.
+    std::string good = compiledUserDictionary({{0x935F, fromHex("8E 9A 94 C2 00 7E C3 DD 00 20 25 00")}});
+    std::string bad = good.substr(69);
+    bad[8] = 7; // an index that cannot be
+    const std::string damaged[] = {good.substr(0, 60), good + bad, good + good.substr(69, 100)};
+    for (const std::string& bytes : damaged) {
+        writeFile(folder.folder, "user.dic", bytes);
+        ASSERT_TRUE(withUser.reload());
+        n = withUser.zenToHan(text, 6, out);
+        EXPECT_EQ(bytesOf(out.block, n), bytes.size() < 69 ? "\xc3\xdd\xbc\xde" : "\xc3\xdd")
+            << bytes.size();
+    }
+    // The other tests see the engine without the user's words.
+    ASSERT_TRUE(engine->reload());
+    folder.remove();
 }
 
 // The calls of the batch converter, straight into the library.
