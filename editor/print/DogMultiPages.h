@@ -16,11 +16,11 @@ class InkStripRenderer;
 class DogMultiPages {
 public:
     // Most lines of a page in each table; later lines are dropped.
-    static const std::size_t kMaxLines = 100;
+    static constexpr std::size_t kMaxLines = 100;
     // Most bytes of a braille line record and of an ink line, line end
     // included; a longer line is cut before its line end.
-    static const std::size_t kMaxBrailleLine = 99;
-    static const std::size_t kMaxInkLine = 511;
+    static constexpr std::size_t kMaxBrailleLine = 99;
+    static constexpr std::size_t kMaxInkLine = 511;
 
     // `renderer` draws the ink lines of the models that take them as images
     // (DOG-Multi Super with ink or kana); null draws white images.

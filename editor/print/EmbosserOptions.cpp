@@ -1,7 +1,7 @@
 #include "editor/print/EmbosserOptions.h"
 
-#include "editor/model/Profile.h"
-#include "editor/model/SettingsTables.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
 
 EmbosserOptions readEmbosserOptions(const SuperProfile& appSettings) {
     EmbosserOptions o;

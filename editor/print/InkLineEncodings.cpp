@@ -1,6 +1,6 @@
 #include "editor/print/InkLineEncodings.h"
 
-#include "editor/model/ShiftJisUtil.h"
+#include "editor/model/common/ShiftJisUtil.h"
 #include "kbl/base/Buffer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "editor/print/InkStripRenderer.h"
 
-#include "editor/model/CodePage932.h"
+#include "editor/model/common/CodePage932.h"
 
 #include <windows.h>
 
