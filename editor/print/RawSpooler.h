@@ -13,7 +13,7 @@ class RawSpooler {
 public:
     virtual ~RawSpooler() {}
     virtual bool openPrinter(const std::string& name) = 0;
-    // A document of raw bytes named "My Documents", printed to no file.
+    // A document of raw bytes named "My Documents", to the printer's port.
     virtual bool startDocument() = 0;
     virtual bool startPage() = 0;
     virtual bool writePrinter(const char* bytes, std::size_t count, std::size_t* written) = 0;

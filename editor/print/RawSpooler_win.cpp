@@ -20,9 +20,11 @@ public:
 
     bool startDocument() override {
         char docName[] = "My Documents";
-        char outputFile[] = "";
         char dataType[] = "RAW";
-        DOC_INFO_1A info = {docName, outputFile, dataType};
+        // No output file: the documented way to print to the printer's own
+        // port. An empty name is taken by some spoolers as a port called "",
+        // where the job is lost.
+        DOC_INFO_1A info = {docName, nullptr, dataType};
         return printer != nullptr && StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&info)) != 0;
     }
 
