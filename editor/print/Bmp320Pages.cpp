@@ -1,6 +1,16 @@
 #include "editor/print/Bmp320Pages.h"
 
 #include "editor/print/EmbosserOutput.h"
+#include "editor/print/InkLineEncodings.h"
+
+const char Bmp320Pages::kInkIndent[] = "\x81\x40\x81\x40\x81\x40";
+
+void Bmp320Pages::addInkLine(const std::string& line) {
+    static const std::string indent = kInkIndent;
+    bool kanji = false;
+    appendBmp320Ink(ink, indent, &kanji);
+    appendBmp320Ink(ink, line, &kanji);
+}
 
 void Bmp320Pages::clear() {
     ink.clear();
@@ -10,12 +20,13 @@ void Bmp320Pages::clear() {
 bool Bmp320Pages::flushBmp320Page(EmbosserOutput& out) {
     if (empty())
         return true;
-    std::string page = "\x02\x1BH";
-    page += ink;
-    page += '\x01';
-    page += braille;
+    // Four writes rather than one copy of the whole page.
+    bool ok = out.writeBytes(3, "\x02\x1BH");
+    ok = (ink.empty() || out.writeBytes(ink)) && ok;
+    ok = out.writeBytes(1, "\x01") && ok;
+    ok = (braille.empty() || out.writeBytes(braille)) && ok;
     clear();
-    return out.writeBytes(page);
+    return ok;
 }
 
 bool Bmp320Pages::finishBmp320Page(EmbosserOutput& out) {

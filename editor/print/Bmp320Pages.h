@@ -13,7 +13,10 @@ class Bmp320Pages {
 public:
     void clear();
     bool empty() const { return ink.empty() && braille.empty(); }
-    void addInk(const std::string& line) { ink += line; }
+    // Three full-width spaces that stand before every ink line.
+    static const char kInkIndent[];
+    // The ink line, indented, encoded for the printer (encodeBmp320Ink).
+    void addInkLine(const std::string& line);
     void addBraille(const std::string& line) { braille += line; }
 
     // STX ESC H, the ink lines, SOH, the braille lines; nothing for an

@@ -12,9 +12,6 @@ namespace {
 const char kFs = 0x1C;
 const std::size_t kMaxImageWidth = 1280;
 
-// The text up to its first CR or LF.
-std::string cutAtLineEnd(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
-
 // The end of an encoded ink line that fits in `limit` bytes, at a whole
 // character: FS & and FS . shift, and in the double-byte mode characters
 // are byte pairs. `kanji` receives the mode at that end.
@@ -74,9 +71,21 @@ std::string inkTextToSjis(const std::string& line) {
 
 DogMultiPages::DogMultiPages(int printerType, const EmbosserOptions& options, EmbosserOutput& out,
                              InkStripRenderer* renderer)
-    : printerType(printerType), options(options), out(out), renderer(renderer) {}
+    : printerType(printerType), options(options), out(out), renderer(renderer),
+      inkImages(drawsInkImages(printerType)) {}
 
-bool DogMultiPages::drawsInk() const { return drawsInkImages(printerType); }
+namespace {
+
+// The next free entry of a table, reusing the storage of an earlier page's.
+std::string& nextEntry(std::vector<std::string>& table, std::size_t& count) {
+    if (count == table.size())
+        table.emplace_back();
+    std::string& entry = table[count++];
+    entry.clear();
+    return entry;
+}
+
+} // namespace
 
 bool DogMultiPages::sendDogPacket(const std::string& block, const std::string& tail) {
     std::string packet;
@@ -94,48 +103,63 @@ bool DogMultiPages::sendDogPacket(const std::string& block, const std::string& t
 }
 
 void DogMultiPages::addDogLine(const std::string& text, bool isInk) {
-    std::string line = cutAtLineEnd(text);
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
     if (!isInk) {
-        if (brailleLines.size() >= kMaxLines)
+        if (brailleCount >= kMaxLines)
             return;
-        line.resize(std::min(line.size(), kMaxBrailleLine - 2));
-        brailleLines.push_back(line + "\r\n");
+        std::string& line = nextEntry(brailleLines, brailleCount);
+        line.assign(text, 0, std::min(end, kMaxBrailleLine - 2));
+        line += "\r\n";
         return;
     }
-    const bool kanji = endsInKanji;
+    bool kanji = endsInKanji;
     endsInKanji = false;
-    if (inkLines.size() >= kMaxLines)
+    if (inkCount >= kMaxLines)
         return;
-    bool cutKanji = kanji;
+    std::string& line = nextEntry(inkLines, inkCount);
+    line.assign(text, 0, end);
     const std::size_t room = kMaxInkLine - 4; // the longest line end is FS . CR LF
     if (line.size() > room)
-        line.resize(fittingInkEnd(line, room, &cutKanji));
-    inkLines.push_back(line + (cutKanji ? "\x1C.\r\n" : "\r\n"));
+        line.resize(fittingInkEnd(line, room, &kanji));
+    line += kanji ? "\x1C.\r\n" : "\r\n";
 }
 
 void DogMultiPages::clearTables() {
-    brailleLines.clear();
-    inkLines.clear();
+    brailleCount = 0;
+    inkCount = 0;
+}
+
+void DogMultiPages::appendBrailleRecord(std::string& to, const std::string& line) const {
+    to += static_cast<char>(line.size());
+    to += line;
+}
+
+void DogMultiPages::appendInkRecord(std::string& to, const std::string& line) {
+    if (inkImages) {
+        appendInkStrips(to, line);
+        return;
+    }
+    // The length in two bytes, low first: ink lines reach 511 bytes.
+    to += static_cast<char>(line.size() & 0xFF);
+    to += static_cast<char>((line.size() >> 8) & 0xFF);
+    to += line;
 }
 
 bool DogMultiPages::sendDogBrailleLine(const std::string& line) {
-    std::string record(1, static_cast<char>(line.size()));
-    record += line;
+    std::string record;
+    appendBrailleRecord(record, line);
     return out.writeBytes(record);
 }
 
 bool DogMultiPages::sendDogInkLine(const std::string& line) {
-    if (drawsInk())
-        return sendInkStrips(line);
-    // The length in two bytes, low first: ink lines reach 511 bytes.
     std::string record;
-    record += static_cast<char>(line.size() & 0xFF);
-    record += static_cast<char>((line.size() >> 8) & 0xFF);
-    record += line;
+    appendInkRecord(record, line);
     return out.writeBytes(record);
 }
 
-bool DogMultiPages::sendInkStrips(const std::string& line) {
+void DogMultiPages::appendInkStrips(std::string& to, const std::string& line) {
     const int x = options.dogmultiSumijiYokoBaikaku;
     const int y = options.dogmultiSumijiTateBaikaku;
     std::string text = inkTextToSjis(line);
@@ -148,12 +172,10 @@ bool DogMultiPages::sendInkStrips(const std::string& line) {
         dots = renderer->render(text, static_cast<int>(width), height);
     dots.resize(width * static_cast<std::size_t>(height), 0);
 
-    bool ok = true;
     for (int top = 0; top < height; top += 24) {
         const std::size_t length = 3 * width + 2;
-        std::string strip;
-        strip += static_cast<char>(length & 0xFF);
-        strip += static_cast<char>((length >> 8) & 0xFF);
+        to += static_cast<char>(length & 0xFF);
+        to += static_cast<char>((length >> 8) & 0xFF);
         for (std::size_t column = 0; column < width; ++column)
             for (int part = 0; part < 3; ++part) {
                 unsigned char bits = 0;
@@ -162,53 +184,47 @@ bool DogMultiPages::sendInkStrips(const std::string& line) {
                     if (dots[row * width + column] != 0)
                         bits |= static_cast<unsigned char>(0x80 >> bit);
                 }
-                strip += static_cast<char>(bits);
+                to += static_cast<char>(bits);
             }
-        strip += "\r\n";
-        ok = out.writeBytes(strip) && ok;
+        to += "\r\n";
     }
-    return ok;
 }
 
 bool DogMultiPages::flushDogPage(bool withInk, bool isLast) {
-    bool ok = true;
+    page.clear();
     if (pendingFormFeed) {
-        ok = out.writeBytes(1, "\f") && ok;
+        page += '\f';
         pendingFormFeed = false;
     }
     if (withInk) {
-        const bool image = drawsInk();
-        const bool doubled = image && options.dogmultiSumijiTateBaikaku != 0;
-        if (!inkLines.empty()) {
+        const bool doubled = inkImages && options.dogmultiSumijiTateBaikaku != 0;
+        if (inkCount != 0) {
             // With the ink line above the braille, the images start one line
             // later and an empty line closes the page.
-            const std::size_t start = image ? static_cast<std::size_t>(options.dogmultiSumijiUe != 0) : 0;
-            const std::size_t count = inkLines.size() * (doubled ? 2 : 1);
-            const char header[3] = {'\x02', '\x00', static_cast<char>(count)};
-            ok = out.writeBytes(3, header) && ok;
-            for (std::size_t i = start; i < inkLines.size(); ++i)
-                ok = sendDogInkLine(inkLines[i]) && ok;
+            const std::size_t start = inkImages ? static_cast<std::size_t>(options.dogmultiSumijiUe != 0) : 0;
+            const std::size_t count = inkCount * (doubled ? 2 : 1);
+            page += {'\x02', '\x00', static_cast<char>(count)};
+            for (std::size_t i = start; i < inkCount; ++i)
+                appendInkRecord(page, inkLines[i]);
             if (start != 0)
-                ok = sendDogInkLine("\r\n") && ok;
+                appendInkRecord(page, "\r\n");
         } else {
-            const char header[3] = {'\x02', '\x00', static_cast<char>(doubled ? 2 : 1)};
-            ok = out.writeBytes(3, header) && ok;
-            ok = sendDogInkLine("\r\n") && ok;
+            page += {'\x02', '\x00', static_cast<char>(doubled ? 2 : 1)};
+            appendInkRecord(page, "\r\n");
         }
     }
-    if (!brailleLines.empty()) {
-        const char header[3] = {'\x02', '\x01', static_cast<char>(brailleLines.size())};
-        ok = out.writeBytes(3, header) && ok;
-        for (const std::string& l : brailleLines)
-            ok = sendDogBrailleLine(l) && ok;
+    if (brailleCount != 0) {
+        page += {'\x02', '\x01', static_cast<char>(brailleCount)};
+        for (std::size_t i = 0; i < brailleCount; ++i)
+            appendBrailleRecord(page, brailleLines[i]);
     } else {
-        ok = out.writeBytes(3, "\x02\x01\x01") && ok;
-        ok = sendDogBrailleLine("\r\n") && ok;
+        page += {'\x02', '\x01', '\x01'};
+        appendBrailleRecord(page, "\r\n");
     }
     if (!isLast)
         pendingFormFeed = true;
     clearTables();
-    return ok;
+    return out.writeBytes(page);
 }
 
 bool DogMultiPages::sendDogEnd() { return out.writeBytes(1, "\x03"); }

@@ -45,19 +45,27 @@ public:
     bool sendDogInkLine(const std::string& line);
 
     bool formFeedPending() const { return pendingFormFeed; }
-    std::size_t brailleLineCount() const { return brailleLines.size(); }
-    std::size_t inkLineCount() const { return inkLines.size(); }
+    std::size_t brailleLineCount() const { return brailleCount; }
+    std::size_t inkLineCount() const { return inkCount; }
 
 private:
-    bool drawsInk() const;
-    bool sendInkStrips(const std::string& line);
+    void appendBrailleRecord(std::string& to, const std::string& line) const;
+    void appendInkRecord(std::string& to, const std::string& line);
+    void appendInkStrips(std::string& to, const std::string& line);
 
     int printerType;
     EmbosserOptions options;
     EmbosserOutput& out;
     InkStripRenderer* renderer;
+    bool inkImages; // the ink lines go as images
+    // The page's lines are the first `count` entries; the entries beyond
+    // keep their storage for the next pages.
     std::vector<std::string> brailleLines;
     std::vector<std::string> inkLines;
+    std::size_t brailleCount = 0;
+    std::size_t inkCount = 0;
+    // The page's bytes, sent with one write.
+    std::string page;
     // Set when a page other than the last has been sent: its form feed goes
     // before the next page, so that the job's last page gets none.
     bool pendingFormFeed = false;

@@ -22,8 +22,8 @@ void cutAt(std::string& text, char c) {
 
 EmbosserStream::EmbosserStream(int printerType, EmbosserOutput& out, const EmbosserOptions& options,
                                InkStripRenderer* renderer)
-    : type(printerType), model(printerModelById(printerType)), out(out), opts(options), renderer(renderer),
-      dogPages(printerType, options, out, renderer) {}
+    : type(printerType), model(printerModelById(printerType)), groups(model != nullptr ? model->groups : 0),
+      out(out), opts(options), renderer(renderer), dogPages(printerType, options, out, renderer) {}
 
 const ModelSequences& EmbosserStream::sequences() const {
     return model != nullptr ? *model->sequences : Sequences::kPlain;
@@ -34,7 +34,7 @@ bool EmbosserStream::writeBytes(std::size_t count, const char* bytes) { return o
 bool EmbosserStream::writeText(const std::string& text) {
     if (text.empty())
         return true;
-    if (isDogMulti(type)) {
+    if (inGroup(kGroupDogMulti)) {
         dogPages.addDogLine(text, false);
         return true;
     }
@@ -49,8 +49,7 @@ bool EmbosserStream::sendSetup(int S, int L, int C, int P) {
 bool EmbosserStream::sendPageSetup(int S, int sideFlag, int L, int C, int P) {
     if ((S != 2 && S != 4) || sideFlag != 0 || state.pageCounter % 2 != 0)
         return true;
-    sequences().backPageSetup(*this, SequenceValues{S, L, C, P});
-    return true;
+    return sequences().backPageSetup(*this, SequenceValues{S, L, C, P});
 }
 
 bool EmbosserStream::isPageSelected(int S, int sideFlag) const {
@@ -98,13 +97,14 @@ bool EmbosserStream::sendBt201LineSpacing(int P, int L) {
 }
 
 void EmbosserStream::putLine(const std::string& line, InkLineSource* ink, int L) {
-    std::string text = line;
+    std::string& text = lineText;
+    text = line;
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     text += "\r\n";
     // The last line of a page goes without its line end: the page end
     // follows. The BMP320 ink models keep it, as their page is one block.
-    if ((state.lineCounter == 0 || state.lineCounter == L) && !isBmp320Ink(type))
+    if ((state.lineCounter == 0 || state.lineCounter == L) && !inGroup(kGroupBmp320Ink))
         cutAt(text, '\r');
     bool pageFull = false;
     const std::size_t feed = text.find('\f');
@@ -120,8 +120,8 @@ void EmbosserStream::putLine(const std::string& line, InkLineSource* ink, int L)
         state.lineCounter = L;
 }
 
-bool EmbosserStream::outputLine(std::string line, InkLineSource* ink) {
-    if (!hasInkLine(type)) {
+bool EmbosserStream::outputLine(std::string& line, InkLineSource* ink) {
+    if (!inGroup(kGroupInkLine)) {
         if (type == kBmp320)
             trimLineEnd(line);
         padEmptyLine(line);
@@ -132,7 +132,7 @@ bool EmbosserStream::outputLine(std::string line, InkLineSource* ink) {
         return true;
     }
 
-    std::string inkText;
+    inkText.clear();
     if (ink != nullptr && ink->readLine(inkText, kInkLineBytes)) {
         const std::size_t feed = inkText.find('\f');
         if (feed != std::string::npos) {
@@ -151,23 +151,34 @@ bool EmbosserStream::outputLine(std::string line, InkLineSource* ink) {
     trimLineEnd(inkText);
     if (type == kBt2000Kana)
         sendKanaPrefix();
-    cutAt(inkText, '\f');
-    cutAt(inkText, '\r');
-    cutAt(inkText, '\n');
+    // Cut at its first FF, CR or LF: at whichever comes first.
+    std::size_t end = 0;
+    while (end < inkText.size() && inkText[end] != '\f' && inkText[end] != '\r' && inkText[end] != '\n')
+        ++end;
+    inkText.resize(end);
     inkText += "\r\n";
-    inkText = encodeInkLine(inkText);
-    if (isBmp320Ink(type))
-        bmpPages.addInk(inkText);
-    else if (type == kBt2000Kana)
-        writeText(inkText);
-    else
-        sendInkLine(inkText);
+    // The BMP320 ink models encode straight into the page buffer.
+    if (inGroup(kGroupBmp320Ink)) {
+        bmpPages.addInkLine(inkText);
+    } else if (inGroup(kGroupDogMulti)) {
+        bool kanji = false;
+        encoded.clear();
+        appendDogInk(encoded, inkText, &kanji);
+        dogPages.setEndsInKanji(kanji);
+        dogPages.addDogLine(encoded, true);
+    } else {
+        inkText = encodeInkLine(inkText);
+        if (type == kBt2000Kana)
+            writeText(inkText);
+        else
+            sendInkLine(inkText);
+    }
     if (type == kBt2000Kana)
         sendKanaSuffix();
     padEmptyLine(line);
-    if (isBmp320Ink(type))
+    if (inGroup(kGroupBmp320Ink))
         bmpPages.addBraille(line);
-    else if (isBt201Model(type))
+    else if (inGroup(kGroupBt201))
         sendBt201Line(line, 1);
     else
         writeText(line);
@@ -177,15 +188,15 @@ bool EmbosserStream::outputLine(std::string line, InkLineSource* ink) {
 std::string EmbosserStream::encodeInkLine(const std::string& text) {
     if (type == kBt2000Kana)
         return replaceWideBrackets(text);
-    if (isBmp320Ink(type))
-        return encodeBmp320Ink("\x81\x40\x81\x40\x81\x40" + text);
-    if (isDogMulti(type)) {
+    if (inGroup(kGroupBmp320Ink))
+        return encodeBmp320Ink(Bmp320Pages::kInkIndent + text);
+    if (inGroup(kGroupDogMulti)) {
         bool kanji = false;
         std::string encoded = encodeDogInk(text, &kanji);
         dogPages.setEndsInKanji(kanji);
         return encoded;
     }
-    if (isBt201Model(type))
+    if (inGroup(kGroupBt201))
         return fitBt201Ink(text);
     return text;
 }
@@ -193,11 +204,11 @@ std::string EmbosserStream::encodeInkLine(const std::string& text) {
 bool EmbosserStream::sendInkLine(const std::string& text) {
     if (text.empty())
         return true;
-    if (isDogMulti(type)) {
+    if (inGroup(kGroupDogMulti)) {
         dogPages.addDogLine(text, true);
         return true;
     }
-    if (isBt201Model(type))
+    if (inGroup(kGroupBt201))
         return sendBt201Line(text, 0);
     return true;
 }

@@ -52,7 +52,8 @@ public:
     // The job set-up before the first page.
     bool sendSetup(int S, int L, int C, int P);
     // The set-up before a back page of a manual duplex print: only when S is
-    // 2 or 4, on a back pass (sideFlag 0), on an even page.
+    // 2 or 4, on a back pass (sideFlag 0), on an even page. False when it
+    // could not be sent.
     bool sendPageSetup(int S, int sideFlag, int L, int C, int P);
     // At a selected page: ends the page before, unless the skip flag says it
     // has been ended (the flag is then cleared).
@@ -75,7 +76,7 @@ public:
     // line (read from `ink` for the models that print one), and the page
     // marked full when the line held a form feed.
     void putLine(const std::string& line, InkLineSource* ink, int L);
-    bool outputLine(std::string line, InkLineSource* ink);
+    bool outputLine(std::string& line, InkLineSource* ink);
 
     std::string encodeInkLine(const std::string& text);
     bool sendInkLine(const std::string& text);
@@ -87,9 +88,11 @@ public:
 
 private:
     const ModelSequences& sequences() const;
+    bool inGroup(unsigned group) const { return (groups & group) != 0; }
 
     int type;
     const BraillePrinterModel* model;
+    unsigned groups; // the model's PrinterGroup bits, asked for every line
     EmbosserOutput& out;
     EmbosserOptions opts;
     InkStripRenderer* renderer;
@@ -97,6 +100,10 @@ private:
     Bmp320Pages bmpPages;
     DogMultiPages dogPages;
     bool dogBackPage = false;
+    // Kept between lines so that their storage is reused.
+    std::string lineText;
+    std::string inkText;
+    std::string encoded;
 };
 
 #endif

@@ -36,6 +36,16 @@ bool isSpaceAt(const std::string& text, std::size_t i, std::size_t length) {
     return static_cast<unsigned char>(text[i]) == 0x81 && static_cast<unsigned char>(text[i + 1]) == 0x40;
 }
 
+// Whether the byte at `i` is the trail byte of a double-byte character,
+// found from the end: the bytes that may be lead bytes right before it
+// pair up from the last byte that cannot be one, which ends a character.
+bool isTrailAt(const unsigned char* t, std::size_t i) {
+    std::size_t leads = 0;
+    while (i > leads && isSjisLeadByte(t[i - leads - 1]))
+        ++leads;
+    return leads % 2 == 1;
+}
+
 // The JIS encodings share their walk: a lead byte whose trail is missing
 // (the text's end) ends the text, and the mode changes only on a printing
 // character.
@@ -53,16 +63,19 @@ std::size_t countChars(const std::string& text) {
 }
 
 void trimLineEnd(std::string& text) {
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t end = text.size();
-    while (end > 0 && isLineEnd(text[end - 1]))
+    while (end > 0 && isLineEnd(static_cast<char>(t[end - 1])))
         --end;
-    // Walk forward: only then is it known which bytes are trail bytes.
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < end;) {
-        const std::size_t length = std::min(charLength(text, i), end - i);
-        if (!isSpaceAt(text, i, length))
-            keep = i + length;
-        i += length;
+    std::size_t keep = end;
+    for (;;) {
+        if (keep > 0 && t[keep - 1] == ' ' && !isTrailAt(t, keep - 1)) {
+            --keep;
+        } else if (keep > 1 && t[keep - 2] == 0x81 && t[keep - 1] == 0x40 && !isTrailAt(t, keep - 2)) {
+            keep -= 2;
+        } else {
+            break;
+        }
     }
     text.erase(keep, end - keep);
 }
@@ -153,62 +166,94 @@ std::string replaceWideBrackets(const std::string& text) {
     return out;
 }
 
-std::string encodeBmp320Ink(const std::string& text) {
-    std::string out;
-    Mode mode = Mode::none;
-    for (std::size_t i = 0; i < text.size();) {
+void appendBmp320Ink(std::string& out, const std::string& text, bool* kanjiMode) {
+    // At most 8 bytes for each two of the text: ESC K and the framed code.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 4 + 8);
+    char* o = &out[start];
+    Mode mode = *kanjiMode ? Mode::kanji : Mode::none;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (isSjisLeadByte(c)) {
-            if (i + 1 >= text.size() || text[i + 1] == 0)
+            if (i + 1 >= size || text[i + 1] == 0)
                 break;
             const unsigned jis = sjisToJisCode(c, static_cast<unsigned char>(text[i + 1]));
             if (mode != Mode::kanji) {
-                out += {kEsc, 'K'};
+                *o++ = kEsc;
+                *o++ = 'K';
                 mode = Mode::kanji;
             }
-            out += {kEsc, kEnq, static_cast<char>(jis >> 8), static_cast<char>(jis & 0xFF), kEsc, kEnq};
+            *o++ = kEsc;
+            *o++ = kEnq;
+            *o++ = static_cast<char>(jis >> 8);
+            *o++ = static_cast<char>(jis & 0xFF);
+            *o++ = kEsc;
+            *o++ = kEnq;
             i += 2;
             continue;
         }
         if (!isLineEnd(static_cast<char>(c)) && mode != Mode::half) {
-            out += {kEsc, 'H'};
+            *o++ = kEsc;
+            *o++ = 'H';
             mode = Mode::half;
         }
-        out += static_cast<char>(c);
+        *o++ = static_cast<char>(c);
         ++i;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    *kanjiMode = mode == Mode::kanji;
+}
+
+std::string encodeBmp320Ink(const std::string& text) {
+    std::string out;
+    bool kanji = false;
+    appendBmp320Ink(out, text, &kanji);
     return out;
+}
+
+void appendDogInk(std::string& out, const std::string& text, bool* endsInKanji) {
+    // At most 2 bytes of shift for each byte of the text.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3 + 2);
+    char* o = &out[start];
+    Mode mode = Mode::none;
+    bool kanji = false;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (isSjisLeadByte(c)) {
+            if (i + 1 >= size || text[i + 1] == 0)
+                break;
+            const unsigned jis = sjisToJis(c, static_cast<unsigned char>(text[i + 1]));
+            if (mode != Mode::kanji) {
+                *o++ = kFs;
+                *o++ = '&';
+                mode = Mode::kanji;
+                kanji = true;
+            }
+            *o++ = static_cast<char>(jis >> 8);
+            *o++ = static_cast<char>(jis & 0xFF);
+            i += 2;
+            continue;
+        }
+        if (!isLineEnd(static_cast<char>(c)) && mode != Mode::half) {
+            *o++ = kFs;
+            *o++ = '.';
+            mode = Mode::half;
+            kanji = false;
+        }
+        *o++ = static_cast<char>(c);
+        ++i;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    if (endsInKanji != nullptr)
+        *endsInKanji = kanji;
 }
 
 std::string encodeDogInk(const std::string& text, bool* endsInKanji) {
     std::string out;
-    Mode mode = Mode::none;
-    bool kanji = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isSjisLeadByte(c)) {
-            if (i + 1 >= text.size() || text[i + 1] == 0)
-                break;
-            const unsigned jis = sjisToJis(c, static_cast<unsigned char>(text[i + 1]));
-            if (mode != Mode::kanji) {
-                out += {kFs, '&'};
-                mode = Mode::kanji;
-                kanji = true;
-            }
-            out += {static_cast<char>(jis >> 8), static_cast<char>(jis & 0xFF)};
-            i += 2;
-            continue;
-        }
-        if (!isLineEnd(static_cast<char>(c)) && mode != Mode::half) {
-            out += {kFs, '.'};
-            mode = Mode::half;
-            kanji = false;
-        }
-        out += static_cast<char>(c);
-        ++i;
-    }
-    if (endsInKanji != nullptr)
-        *endsInKanji = kanji;
+    appendDogInk(out, text, endsInKanji);
     return out;
 }
 

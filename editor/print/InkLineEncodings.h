@@ -48,11 +48,15 @@ std::string replaceWideBrackets(const std::string& text);
 // ESC ENQ, ESC K before the first of a run; ESC H before a run of single
 // bytes; CR, LF and FF unchanged. A lead byte without trail ends the text.
 std::string encodeBmp320Ink(const std::string& text);
+// The same appended to `out`, going on from the mode that `kanjiMode`
+// says (true: the double-byte mode) and leaving the mode at the end there.
+void appendBmp320Ink(std::string& out, const std::string& text, bool* kanjiMode);
 
 // DOG-Multi ink line: JIS with FS & before a run of double-byte characters
 // and FS . before a run of single bytes. `endsInKanji` tells whether the
 // text ended in the double-byte mode.
 std::string encodeDogInk(const std::string& text, bool* endsInKanji);
+void appendDogInk(std::string& out, const std::string& text, bool* endsInKanji);
 
 // Shortens the longest run of spaces (ASCII or full-width; the first of
 // equally long runs) by its last space. False when no run of two exists.

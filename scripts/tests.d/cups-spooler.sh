@@ -79,8 +79,12 @@ if ! lpstat -r >/dev/null 2>&1; then
   echo "cups-spooler: cupsd did not start"; cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -n 20
   result 0 1; exit 1
 fi
-if ! lpadmin -p "$queue" -E -v "file://$root/out/embosser.bin" -P scripts/tests.d/cups/passthrough.ppd; then
-  echo "cups-spooler: the queue could not be added"; tail -n 20 "$root/log/error_log" 2>/dev/null
+# lpadmin warns that printer drivers (the PPD) are deprecated; its words go
+# to a log shown only when it fails.
+if ! lpadmin -p "$queue" -E -v "file://$root/out/embosser.bin" -P scripts/tests.d/cups/passthrough.ppd \
+     >"$root/log/lpadmin.out" 2>&1; then
+  echo "cups-spooler: the queue could not be added"; cat "$root/log/lpadmin.out"
+  tail -n 20 "$root/log/error_log" 2>/dev/null
   result 0 1; exit 1
 fi
 

@@ -168,11 +168,20 @@ TEST(ModelSequences, Bt201SetupItemsAreWritesOfTheirOwn) {
 
 // A refused write makes the step fail, so that the run can end.
 TEST(ModelSequences, FailedWriteFailsTheStep) {
-    for (int id : {1, 7, 15, 18, 19, 21, 34}) {
+    for (int id : {1, 7, 15, 16, 18, 19, 21, 34}) {
         CaptureOutput out;
         out.refuseFrom = 0;
         EmbosserStream stream(id, out, EmbosserOptions());
-        EXPECT_FALSE(stream.sendSetup(5, 18, 32, 10) && stream.sendJobEnd()) << "id " << id;
+        EXPECT_FALSE(stream.sendSetup(1, 18, 32, 10)) << "id " << id;
+        EXPECT_FALSE(stream.sendJobEnd() && stream.endPage(false)) << "id " << id;
+    }
+    for (int id : {6, 9, 18, 21}) {
+        CaptureOutput out;
+        out.refuseFrom = 0;
+        EmbosserStream stream(id, out, EmbosserOptions());
+        stream.run().pageCount = 4;
+        stream.run().pageCounter = 2;
+        EXPECT_FALSE(stream.sendPageSetup(2, 0, 18, 32, 10)) << "id " << id;
     }
 }
 
