@@ -125,11 +125,7 @@ bool EmbosserStream::outputLine(std::string& line, InkLineSource* ink) {
         if (type == kBmp320)
             trimLineEnd(line);
         padEmptyLine(line);
-        if (type == kBt201)
-            sendBt201Line(line, 2);
-        else
-            writeText(line);
-        return true;
+        return type == kBt201 ? sendBt201Line(line, 2) : writeText(line);
     }
 
     inkText.clear();
@@ -149,8 +145,7 @@ bool EmbosserStream::outputLine(std::string& line, InkLineSource* ink) {
         inkText = toHalfWidthKana(inkText);
     trimLineEnd(line);
     trimLineEnd(inkText);
-    if (type == kBt2000Kana)
-        sendKanaPrefix();
+    bool ok = type != kBt2000Kana || sendKanaPrefix();
     // Cut at its first FF, CR or LF: at whichever comes first.
     std::size_t end = 0;
     while (end < inkText.size() && inkText[end] != '\f' && inkText[end] != '\r' && inkText[end] != '\n')
@@ -168,21 +163,18 @@ bool EmbosserStream::outputLine(std::string& line, InkLineSource* ink) {
         dogPages.addDogLine(encoded, true);
     } else {
         inkText = encodeInkLine(inkText);
-        if (type == kBt2000Kana)
-            writeText(inkText);
-        else
-            sendInkLine(inkText);
+        ok = (type == kBt2000Kana ? writeText(inkText) : sendInkLine(inkText)) && ok;
     }
     if (type == kBt2000Kana)
-        sendKanaSuffix();
+        ok = sendKanaSuffix() && ok;
     padEmptyLine(line);
     if (inGroup(kGroupBmp320Ink))
         bmpPages.addBraille(line);
     else if (inGroup(kGroupBt201))
-        sendBt201Line(line, 1);
+        ok = sendBt201Line(line, 1) && ok;
     else
-        writeText(line);
-    return true;
+        ok = writeText(line) && ok;
+    return ok;
 }
 
 std::string EmbosserStream::encodeInkLine(const std::string& text) {

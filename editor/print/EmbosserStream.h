@@ -76,6 +76,8 @@ public:
     // line (read from `ink` for the models that print one), and the page
     // marked full when the line held a form feed.
     void putLine(const std::string& line, InkLineSource* ink, int L);
+    // Sends the cleaned line (changed on the way) and its companion line;
+    // false when a write failed.
     bool outputLine(std::string& line, InkLineSource* ink);
 
     std::string encodeInkLine(const std::string& text);
