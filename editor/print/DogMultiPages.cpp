@@ -103,30 +103,36 @@ bool DogMultiPages::sendDogPacket(const std::string& block, const std::string& t
 }
 
 void DogMultiPages::addDogLine(const std::string& text, bool isInk) {
-    std::size_t end = 0;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
+    const std::size_t end = findFirstOf(text, "\r\n");
     if (!isInk) {
         if (brailleCount >= kMaxLines)
             return;
-        std::string& line = nextEntry(brailleLines, brailleCount);
-        line.assign(text, 0, std::min(end, kMaxBrailleLine - 2));
-        line += "\r\n";
+        const std::size_t length = std::min(end, kMaxBrailleLine - 2);
+        brailleRecords += static_cast<char>(length + 2);
+        brailleRecords.append(text, 0, length);
+        brailleRecords += "\r\n";
+        ++brailleCount;
         return;
     }
     bool kanji = endsInKanji;
     endsInKanji = false;
     if (inkCount >= kMaxLines)
         return;
-    std::string& line = nextEntry(inkLines, inkCount);
+    std::string& line = inkImages ? nextEntry(inkLines, inkCount) : inkLine;
     line.assign(text, 0, end);
     const std::size_t room = kMaxInkLine - 4; // the longest line end is FS . CR LF
     if (line.size() > room)
         line.resize(fittingInkEnd(line, room, &kanji));
     line += kanji ? "\x1C.\r\n" : "\r\n";
+    if (!inkImages) {
+        appendInkRecord(inkRecords, line);
+        ++inkCount;
+    }
 }
 
 void DogMultiPages::clearTables() {
+    brailleRecords.clear();
+    inkRecords.clear();
     brailleCount = 0;
     inkCount = 0;
 }
@@ -191,40 +197,45 @@ void DogMultiPages::appendInkStrips(std::string& to, const std::string& line) {
 }
 
 bool DogMultiPages::flushDogPage(bool withInk, bool isLast) {
-    page.clear();
+    bool ok = true;
     if (pendingFormFeed) {
-        page += '\f';
+        ok = out.writeBytes(1, "\f");
         pendingFormFeed = false;
     }
     if (withInk) {
         const bool doubled = inkImages && options.dogmultiSumijiTateBaikaku != 0;
+        page.clear();
         if (inkCount != 0) {
-            // With the ink line above the braille, the images start one line
-            // later and an empty line closes the page.
-            const std::size_t start = inkImages ? static_cast<std::size_t>(options.dogmultiSumijiUe != 0) : 0;
             const std::size_t count = inkCount * (doubled ? 2 : 1);
             page += {'\x02', '\x00', static_cast<char>(count)};
-            for (std::size_t i = start; i < inkCount; ++i)
-                appendInkRecord(page, inkLines[i]);
-            if (start != 0)
-                appendInkRecord(page, "\r\n");
+            if (inkImages) {
+                // With the ink line above the braille, the images start one
+                // line later and an empty line closes the page.
+                const std::size_t start = options.dogmultiSumijiUe != 0 ? 1 : 0;
+                for (std::size_t i = start; i < inkCount; ++i)
+                    appendInkRecord(page, inkLines[i]);
+                if (start != 0)
+                    appendInkRecord(page, "\r\n");
+            }
         } else {
             page += {'\x02', '\x00', static_cast<char>(doubled ? 2 : 1)};
             appendInkRecord(page, "\r\n");
         }
+        ok = out.writeBytes(page) && ok;
+        if (inkCount != 0 && !inkImages)
+            ok = out.writeBytes(inkRecords) && ok;
     }
     if (brailleCount != 0) {
-        page += {'\x02', '\x01', static_cast<char>(brailleCount)};
-        for (std::size_t i = 0; i < brailleCount; ++i)
-            appendBrailleRecord(page, brailleLines[i]);
+        const char header[3] = {'\x02', '\x01', static_cast<char>(brailleCount)};
+        ok = out.writeBytes(3, header) && ok;
+        ok = out.writeBytes(brailleRecords) && ok;
     } else {
-        page += {'\x02', '\x01', '\x01'};
-        appendBrailleRecord(page, "\r\n");
+        ok = out.writeBytes(6, "\x02\x01\x01\x02\r\n") && ok;
     }
     if (!isLast)
         pendingFormFeed = true;
     clearTables();
-    return out.writeBytes(page);
+    return ok;
 }
 
 bool DogMultiPages::sendDogEnd() { return out.writeBytes(1, "\x03"); }

@@ -58,14 +58,17 @@ private:
     EmbosserOutput& out;
     InkStripRenderer* renderer;
     bool inkImages; // the ink lines go as images
-    // The page's lines are the first `count` entries; the entries beyond
-    // keep their storage for the next pages.
-    std::vector<std::string> brailleLines;
+    // The page's braille lines and text ink lines as the records they are
+    // sent as, one after the other; the lines drawn as images are the
+    // first `inkCount` entries of `inkLines` (the entries beyond keep their
+    // storage for the next pages).
+    std::string brailleRecords;
+    std::string inkRecords;
     std::vector<std::string> inkLines;
     std::size_t brailleCount = 0;
     std::size_t inkCount = 0;
-    // The page's bytes, sent with one write.
-    std::string page;
+    std::string inkLine; // the text ink line being added
+    std::string page;    // the ink block header and the images
     // Set when a page other than the last has been sent: its form feed goes
     // before the next page, so that the job's last page gets none.
     bool pendingFormFeed = false;

@@ -147,10 +147,7 @@ bool EmbosserStream::outputLine(std::string& line, InkLineSource* ink) {
     trimLineEnd(inkText);
     bool ok = type != kBt2000Kana || sendKanaPrefix();
     // Cut at its first FF, CR or LF: at whichever comes first.
-    std::size_t end = 0;
-    while (end < inkText.size() && inkText[end] != '\f' && inkText[end] != '\r' && inkText[end] != '\n')
-        ++end;
-    inkText.resize(end);
+    inkText.resize(findFirstOf(inkText, "\f\r\n"));
     inkText += "\r\n";
     // The BMP320 ink models encode straight into the page buffer.
     if (inGroup(kGroupBmp320Ink)) {

@@ -4,6 +4,7 @@
 #include "kbl/base/Buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -54,6 +55,14 @@ enum class Mode { none, kanji, half };
 } // namespace
 
 bool isSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::size_t findFirstOf(const std::string& text, const char* chars) {
+    std::size_t end = text.size();
+    for (const char* c = chars; *c != 0; ++c)
+        if (const void* at = std::memchr(text.data(), *c, end))
+            end = static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+    return end;
+}
 
 std::size_t countChars(const std::string& text) {
     std::size_t n = 0;

@@ -11,6 +11,10 @@
 
 bool isSjisLeadByte(unsigned char c);
 
+// The position of the first of the (few) `chars` in the text; its size
+// when there is none. Each line is searched this way for its line end.
+std::size_t findFirstOf(const std::string& text, const char* chars);
+
 // Number of characters, a double-byte character counting as one.
 std::size_t countChars(const std::string& text);
 
