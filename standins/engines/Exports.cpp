@@ -122,6 +122,25 @@ unsigned kanaToBraille(const char* kana, char* out, const Codes& codes, int limi
     return written;
 }
 
+// What the callers passed, for tests that check the language and code
+// values a caller chose: one line per call while the journal is on.
+struct Journal {
+    bool on = false;
+    std::string lines;
+};
+
+Journal& journal() {
+    static Journal j;
+    return j;
+}
+
+void note(const char* call, int a, int b, int c, int d) {
+    if (!journal().on)
+        return;
+    journal().lines += std::string(call) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                       std::to_string(c) + " " + std::to_string(d) + "\n";
+}
+
 struct Candidate {
     Candidate* next;
     std::int32_t count;
@@ -157,23 +176,28 @@ ENGINE_API int ZenToHanTabRHinCandidate(const char* text, char* out, int limit, 
 
 ENGINE_API int HanToBr(const char* kana, char* out, int mainLanguage, int subLanguage, int mainVariant,
                        int subVariant, int limit, short* brailleIndex) {
+    note("HanToBr", mainLanguage, subLanguage, mainVariant, subVariant);
     return static_cast<int>(kanaToBraille(kana, out, codesOf(mainLanguage, subLanguage, mainVariant, subVariant),
                                           limit, brailleIndex));
 }
 
 ENGINE_API int ZenToBr(const char* text, char* out, int mainLanguage, int subLanguage, int mainVariant,
                        int subVariant, int limit, int) {
+    note("ZenToBr", mainLanguage, subLanguage, mainVariant, subVariant);
     return static_cast<int>(textToBraille(text, out, codesOf(mainLanguage, subLanguage, mainVariant, subVariant),
                                           limit, nullptr));
 }
 
 ENGINE_API int RawHanToBr(const char* kana, char* out, int mainLanguage, int subLanguage, int mainVariant,
                           int subVariant, int capacity, short* map) {
-    return HanToBr(kana, out, mainLanguage, subLanguage, mainVariant, subVariant, capacity, map);
+    note("RawHanToBr", mainLanguage, subLanguage, mainVariant, subVariant);
+    return static_cast<int>(kanaToBraille(kana, out, codesOf(mainLanguage, subLanguage, mainVariant, subVariant),
+                                          capacity, map));
 }
 
 ENGINE_API int RawZenToBr(const char* text, char* out, int mainLanguage, int subLanguage, int mainVariant,
                           int subVariant, int capacity, short* map) {
+    note("RawZenToBr", mainLanguage, subLanguage, mainVariant, subVariant);
     return static_cast<int>(textToBraille(text, out, codesOf(mainLanguage, subLanguage, mainVariant, subVariant),
                                           capacity, map));
 }
@@ -252,6 +276,7 @@ ENGINE_API int kydll(unsigned char* block) {
     unsigned char selector = block[0];
     unsigned char command = block[1];
     unsigned char result = 0;
+    note("kydll", selector, command, 0, 0);
     if (command == 1 && (selector == 1 || selector == 33)) {
         if (!dictionary())
             loadDictionaries(libraryFolder(), std::u16string());
@@ -268,6 +293,21 @@ ENGINE_API int kydll(unsigned char* block) {
     block[0] = result;
     block[1] = result ? 0 : 1;
     return result;
+}
+
+// The journal of calls: started empty, and taken (and emptied) as text.
+// Answers the length of the whole journal; at most capacity - 1 bytes and
+// a terminator are written.
+ENGINE_API void StandinJournalStart() {
+    journal().on = true;
+    journal().lines.clear();
+}
+
+ENGINE_API int StandinJournalTake(char* out, int capacity) {
+    int length = static_cast<int>(journal().lines.size());
+    copyOut(journal().lines, out, capacity);
+    journal().lines.clear();
+    return length;
 }
 
 } // extern "C"
