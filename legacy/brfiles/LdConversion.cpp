@@ -141,7 +141,9 @@ bool convertLd3ToLd2(std::FILE* in, std::FILE* out) {
             --length;
         if (counter >= linesPerPage)
             counter = 0;
-        if ((body[0] >> 4) == 2)
+        // A line that ends its page early: by its flag, or by its form
+        // feed where it is also the first of its page.
+        if ((body[0] & kPageEndFlag) != 0 || std::memchr(body.data() + 2, '\f', length) != nullptr)
             counter = -1;
         line.assign(body[1] >> 2, ' ');
         line.append(reinterpret_cast<const char*>(body.data() + 2), length);
