@@ -168,7 +168,7 @@ const Model kModels[kModelCount] = {
     {"\x82" "d\x82s(IL)", setupEtInterline, "", "\x1bi@"},                                // ET(IL)
     {"\x83G\x83x\x83\x8c\x83X\x83g(IP)", setupEverestInterpoint, "", nullptr},            // Everest(IP)
     {"\x83G\x83x\x83\x8c\x83X\x83g(IL)", setupEverestInterline, "", nullptr},             // Everest(IL)
-    {"\x83o\x81[\x83T\x83|\x83" "C\x83\x93\x83g\x81i\x95\xc4\x8e" "d\x97l\x81j", setupNone, "", ""},
+    {"\x83o\x81[\x83T\x83|\x83" "C\x83\x93\x83g\x81i\x95\xc4\x8e" "d\x97l\x81j", formLengthVersa, "", ""},
     {"\x83o\x81[\x83T\x83|\x83" "C\x83\x93\x83g\x81i\x93\xfa\x8e" "d\x97l\x81j", setupVersaJapan, "\x1b" "3\x1b" "2",
      "\x1b]"},
     {"\x82" "d\x82r\x82`\x82V\x82Q\x82P", setupEsa, "\x1b\x1b" "F07\n\x1b\x1b" "F14", "\x1b\x1b" "F11"},

@@ -200,13 +200,9 @@ bool OutputWriter::writePageCount(int pages) {
         if (besRecord >= 0 &&
             !sink->writeAt(besRecord, word(static_cast<unsigned>(end - besRecord - 1)).data(), 2))
             return false;
-        if (stored > 9999) {
-            field = format("%-5d", stored);
-            at = kPageCountOffset - 1;
-        } else {
-            field = format("%-4d", stored);
-            at = kPageCountOffset;
-        }
+        // Five digits from offset 30; fewer from 31 with 30 left blank.
+        field = stored > 9999 ? format("%-5d", stored) : " " + format("%-4d", stored);
+        at = kPageCountOffset - 1;
         break;
     }
     default:
