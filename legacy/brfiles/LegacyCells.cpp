@@ -32,6 +32,8 @@ unsigned char ld2Ascii(unsigned char c) {
 
 // A cell code of LD2 (0x80-0x9F, 0xE0-0xFF) or the blank cell 0xA0.
 char ldCellToNabcc(unsigned char c) {
+    if (c == 0xA0)
+        return ' ';
     unsigned pattern;
     if (c >= 0x80 && c <= 0x9F)
         pattern = c - 0x80u;
