@@ -618,7 +618,7 @@ bool PageLayout::copyBrailleLine(const std::string& input, const std::string& ne
             return false;
         }
         if (holds(text, '\f') && line < lpp) {
-            if (!keepsFormFeed(type) && !first && !fillPage())
+            if (!keepsFormFeed(type) && !fillPage())
                 return false;
             line = lpp;
         }
