@@ -101,11 +101,12 @@ std::string placeTitlePageNumber(const std::string& title, int width, int number
         size_t end = sign + 1;
         while (end < line.size() && isNumberLetter(line[end]))
             ++end;
-        if (end > sign + 1 && line.find_first_not_of(' ', end) == std::string::npos)
+        if (end > sign + 1 && line.find_first_not_of(' ', end) == std::string::npos) {
             line.erase(sign);
+            size_t last = line.find_last_not_of(' ');
+            line.erase(last == std::string::npos ? 0 : last + 1);
+        }
     }
-    size_t last = line.find_last_not_of(' ');
-    line.erase(last == std::string::npos ? 0 : last + 1);
     if (!numbersOn || number < 1)
         return line;
     std::string field = brailleNumber(number);
