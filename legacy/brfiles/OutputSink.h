@@ -41,6 +41,7 @@ public:
     static std::unique_ptr<FileSink> create(const std::string& path, bool textMode);
     ~FileSink() override;
 
+    using OutputSink::write;
     bool write(const char* data, size_t length) override;
     long position() const override { return written; }
     bool writeAt(long offset, const char* data, size_t length) override;
@@ -57,6 +58,7 @@ private:
 // The bytes kept in memory.
 class StringSink : public OutputSink {
 public:
+    using OutputSink::write;
     bool write(const char* data, size_t length) override {
         bytes.append(data, length);
         return true;
