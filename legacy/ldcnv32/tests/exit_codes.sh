@@ -52,5 +52,9 @@ mkdir "$work/held" "$work/held/book.ld"
 cp "$data/book.ble" "$work/held/book.ble"
 expect 3 "$(path "$work/held")/book.ble"
 
+mkdir "$work/lost"
+ln -s "$work/lost/nothing" "$work/lost/gone.ble"
+expect 2 "$(path "$work/lost")/gone.ble"
+
 [ "$failed" = 0 ] && echo "ldcnv32 exit codes: passed"
 exit $failed
