@@ -1,6 +1,7 @@
 #include "legacy/brfiles/DevicePorts.h"
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <vector>
 

@@ -145,6 +145,19 @@ TEST(OutputWriter, BaseLinesAndCount) {
     EXPECT_EQ(sink.bytes.substr(504, 8), "999932 4");
 }
 
+TEST(OutputWriter, NabccLinesAsLaidOut) {
+    JobSettings s = settingsFor(NabccFile, 32, 3);
+    StringSink sink;
+    OutputWriter w(s, &sink);
+    ASSERT_TRUE(w.writeHeader({2026, 1, 2}));
+    for (const char* line : {"AB\r\n", "C\f\r\n", "D\n"})
+        w.writeFileLine(line, 1, false, 0);
+    EXPECT_TRUE(w.finishOutput(1, false));
+    EXPECT_TRUE(w.writePageCount(2));
+    EXPECT_EQ(sink.bytes.substr(514), "AB\r\nC\r\nD\n  \r\n  \r\n\x1a");
+    EXPECT_EQ(sink.bytes.substr(504, 8), "000232 3");
+}
+
 TEST(OutputWriter, LowerCaseTextThroughATextFile) {
     testfiles::Folder folder;
     std::string path = folder.file("out.brl");

@@ -28,7 +28,7 @@ expect() {
     fi
     got=$?
     if [ "$got" != "$want" ]; then
-        echo "FAILED: ldcnv32 $* gave $got, expected $want"
+        printf 'FAILED: ldcnv32 %s gave %s, expected %s\n' "$*" "$got" "$want"
         failed=1
     fi
 }
@@ -52,9 +52,13 @@ mkdir "$work/held" "$work/held/book.ld"
 cp "$data/book.ble" "$work/held/book.ble"
 expect 3 "$(path "$work/held")/book.ble"
 
-mkdir "$work/lost"
-ln -s "$work/lost/nothing" "$work/lost/gone.ble"
-expect 2 "$(path "$work/lost")/gone.ble"
+# A link to nothing matches but cannot be opened; the Windows side does
+# not list it, and its unit tests hold a file open instead.
+if [ -z "$runner" ]; then
+    mkdir "$work/lost"
+    ln -s "$work/lost/nothing" "$work/lost/gone.ble"
+    expect 2 "$work/lost/gone.ble"
+fi
 
 [ "$failed" = 0 ] && echo "ldcnv32 exit codes: passed"
 exit $failed
