@@ -3,11 +3,27 @@
 #include "legacy/brfiles/JobSettings.h"
 #include "legacy/brfiles/KanaTables.h"
 
-#include "editor/formats/BrailleCodes.h"
+#include <cstring>
 
 namespace legacy {
 
 namespace {
+
+// North American braille ASCII by dot pattern (bit 0 dot 1 ... bit 5 dot
+// 6), the one cell table of every format here.
+const char kCellOfPattern[] = " A1B'K2L@CIF/MSP\"E3H9O6R^DJG>NTQ,*5<-U8V.%[$+X!&;:4\\0Z7(_?W]#Y)=";
+
+// The pattern of "!" to "~"; lower-case letters and the signs written
+// with them read as their upper-case cells.
+unsigned nabccToDots(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= '`' && u <= '~')
+        u = static_cast<unsigned char>(u - 32);
+    const char* at = u > ' ' && u < '`' ? std::strchr(kCellOfPattern + 1, u) : nullptr;
+    return at ? static_cast<unsigned>(at - kCellOfPattern) : 0;
+}
+
+char dotsToNabcc(unsigned pattern) { return pattern < 64 ? kCellOfPattern[pattern] : ' '; }
 
 // Codes 24-31 of LD2 text: voiced and semi-voiced kana of one byte each.
 const char* const kVoicedCodes[8] = {"\xb3\xde", "\xb7\xde", "\xbc\xde", "\xc1\xde",
