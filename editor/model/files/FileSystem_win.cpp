@@ -82,8 +82,19 @@ bool moveFile(const PathString& from, const PathString& to) {
 }
 
 bool replaceFile(const PathString& from, const PathString& to) {
+    // The write-through flag covers the rename; the data is flushed first
+    // through a handle of its own.
+    HANDLE h = CreateFileW(wide(from).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool flushed = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+    if (!flushed)
+        return false;
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+PathString linkTarget(const PathString& path) { return path; }
 
 bool listFolder(const PathString& folder, std::vector<Entry>* entries) {
     entries->clear();
