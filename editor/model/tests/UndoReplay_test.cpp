@@ -168,6 +168,25 @@ TEST(UndoReplay, ReplayedBodyAttributesReachTheLayout) {
     EXPECT_EQ(m->docDefaults().tab, tab + 3) << "redo";
 }
 
+// A line feed put into a text by pasting stays there; undo and redo give
+// back exactly the edited tree, the line feed with it.
+TEST(UndoReplay, ALoneLineFeedComesBackWithRedo) {
+    const char* const texts[] = {"K\nL", "\n", "K\r\nL"};
+    for (const char* text : texts) {
+        auto m = bookModel(3);
+        UndoReplay replay(m.get());
+        std::string original = docDump(*m);
+        typeInto(*m, 1, text);
+        std::string changed = docDump(*m);
+        ASSERT_EQ(layerText(*m, para(*m, 1), 0), text);
+        ASSERT_EQ(replay.undo(), UndoReplay::Applied);
+        EXPECT_EQ(docDump(*m), original) << text;
+        ASSERT_EQ(replay.redo(), UndoReplay::Applied);
+        EXPECT_EQ(docDump(*m), changed) << text;
+        EXPECT_EQ(layerText(*m, para(*m, 1), 0), text);
+    }
+}
+
 TEST(UndoReplay, ThreeTypedCharactersUndoToTheSecondState) {
     auto m = bookModel(3);
     UndoHistory& h = *m->undoHistory();

@@ -301,10 +301,15 @@ void UndoReplay::applyParaEdit(const UndoRecord& r, bool undo) {
                 container->insertBefore(copy, ref);
             else
                 container->appendChild(copy);
-            // Properties carry no paragraph extension; style definitions
-            // carry one without the layer clean-up.
-            if (pt != PT_PROP)
-                model->buildParaExt(copy, pt != PT_STYLE);
+            // Properties carry no paragraph extension. The saved copy is
+            // the paragraph exactly as it was edited: the clean-up a file's
+            // paragraphs get on loading (line ends dropped) would change
+            // what the edit put there, so only its candidate record is read.
+            if (pt != PT_PROP) {
+                model->buildParaExt(copy, false);
+                if (pt != PT_STYLE)
+                    model->loadCandidateInfo(copy);
+            }
             if (!firstNew)
                 firstNew = copy;
         }
