@@ -82,6 +82,13 @@ bool moveFile(const PathString& from, const PathString& to) {
 }
 
 bool replaceFile(const PathString& from, const PathString& to) {
+    // A read-only target is refused with access denied, as MoveFileExW
+    // refuses it; said here so that every Windows answers alike.
+    DWORD attributes = GetFileAttributesW(wide(to).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // The write-through flag covers the rename; the data is flushed first
     // through a handle of its own.
     HANDLE h = CreateFileW(wide(from).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
