@@ -14,8 +14,11 @@ const unsigned char kDataEnd = 0xFF;
 bool isSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // BRL, BSE and NAB: lines up to a line feed; a form feed closes its line as
-// a paragraph end; Ctrl-Z ends the data as a text-mode read would.
-BrailleReadResult readTextLines(const std::string& file, size_t from, std::vector<BrailleInputLine>* lines) {
+// a paragraph end; Ctrl-Z ends the data as a text-mode read would. A BRL
+// file holds each paragraph as one line, so its lines are bounded only by
+// the file (longest is 0 then); the paged types keep the braille line bound.
+BrailleReadResult readTextLines(const std::string& file, size_t from, size_t longest,
+                                std::vector<BrailleInputLine>* lines) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(file.data());
     size_t n = file.size();
     size_t pos = from;
@@ -39,10 +42,10 @@ BrailleReadResult readTextLines(const std::string& file, size_t from, std::vecto
             } else if (c == '\n') {
                 break;
             }
-            if (line.size() > kMaxBrailleLineLength)
+            if (longest && line.size() > longest)
                 return BrailleReadResult::LineTooLong;
         }
-        if (line.size() > kMaxBrailleLineLength)
+        if (longest && line.size() > longest)
             return BrailleReadResult::LineTooLong;
         if (line.empty())
             break;
@@ -90,8 +93,13 @@ BrailleReadResult readLd3Lines(const std::string& file, std::vector<BrailleInput
             return BrailleReadResult::BadRecord;
         size_t size = 2 * words - 2;
         pos += 4;
-        if (size > n - pos)
+        if (size > n - pos) {
+            // The end record is known by its length and zeros alone; the
+            // reader stops there, so padding cut short does not matter.
+            if (words == 24 && file.find_first_not_of('\0', pos) == std::string::npos)
+                break;
             return BrailleReadResult::BadRecord;
+        }
         if (size > kMaxBrailleLineLength)
             return BrailleReadResult::LineTooLong;
         std::string line;
@@ -268,9 +276,10 @@ BrailleReadResult readBrailleLines(int type, const std::string& file, int linesP
         return BrailleReadResult::BadHeader;
     switch (type) {
     case BrlBrailleText:
+        return readTextLines(file, header, 0, lines);
     case BseBrailleFile:
     case NabBrailleFile:
-        return readTextLines(file, header, lines);
+        return readTextLines(file, header, kMaxBrailleLineLength, lines);
     case Ld2BrailleFile:
         return readLd2Lines(file, lines);
     case Ld3BrailleFile:

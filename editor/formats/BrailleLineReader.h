@@ -19,11 +19,11 @@ enum class BrailleReadResult {
     Done,
     BadHeader,  // shorter than its header, or not of the type
     BadRecord,  // an LD3 record of no words or running past the end
-    LineTooLong // a line longer than kMaxBrailleLineLength
+    LineTooLong // a line of a paged type longer than kMaxBrailleLineLength
 };
 
-// No line of a braille page comes near this; a file that has one is not a
-// braille file of its type and is refused rather than read on.
+// No line of a braille page comes near this; a paged file that has one is
+// not a braille file of its type and is refused rather than read on.
 const size_t kMaxBrailleLineLength = 16384;
 
 // Reads every line after the header. linesPerPage bounds the lines taken

@@ -205,6 +205,10 @@ int LegacyConverter::readDyx(const PathString& path, ConvertedDocument* record, 
     if (readFileBytes(path, &bytes) != FileBytesResult::Done)
         return DyxCannotOpen;
     readDyxBytes(bytes, record, keepBrailleLines, keepLines);
+    // Opened with a page no braille file can hold, the document could be
+    // saved in none of them.
+    if (!dyxGeometryFits(record->cellsPerLine, record->linesPerPage))
+        return DyxBadGeometry;
     return DyxRead;
 }
 
@@ -353,9 +357,7 @@ int LegacyConverter::dyxToBrailleBytes(const std::string& dyx, std::string* bes)
             firstPage = numberAfter(line, "#firstpageno:");
     }
     ++next;
-    // Pages need a line to carry and a head line beside it.
-    // The header records cells + 1 in two digits.
-    if (cells < 1 || cells >= kMaxGeometry || linesPerPage < 2 || linesPerPage > kMaxGeometry)
+    if (!dyxGeometryFits(cells, linesPerPage))
         return 0;
 
     char number[16];

@@ -73,9 +73,16 @@ public:
     // lines; clock dates the BET header.
     explicit LegacyConverter(BrailleTranslator* translator = nullptr, DateClock clock = systemDate);
 
-    enum { DyxRead = 0, DyxCannotOpen = 2 };
+    // DyxBadGeometry: the file's cells per line or lines per page lie
+    // outside what the braille files can hold (dyxGeometryFits).
+    enum { DyxRead = 0, DyxCannotOpen = 2, DyxBadGeometry = 3 };
     // The largest geometry a .dyx file may give for a BES conversion.
     static const int kMaxGeometry = 99;
+    // A page needs a line beside its head line and a cell; the BES header
+    // records cells + 1 in two digits.
+    static bool dyxGeometryFits(int cellsPerLine, int linesPerPage) {
+        return cellsPerLine >= 1 && cellsPerLine < kMaxGeometry && linesPerPage >= 2 && linesPerPage <= kMaxGeometry;
+    }
     // Page records of the BES form are counted in five digits.
     static const int kMaxBesPages = 32000;
 

@@ -124,8 +124,53 @@ unsigned char largeKana(unsigned char b) {
     return 0;
 }
 
-// Blanks owed after a punctuation mark before the next word.
-int blanksAfter(unsigned char b) { return b == kMaru || b == '.' ? 2 : 1; }
+// Blanks owed after a punctuation mark before the next word: two after a
+// sentence's end.
+int blanksAfter(unsigned char b) { return b == kMaru || b == '.' || b == '?' || b == '!' ? 2 : 1; }
+
+// Two-byte symbols with cells of their own, kept as they are in the
+// reading: no half-width form tells them apart from other marks.
+struct WideSymbol {
+    unsigned short code;
+    const char* cells;
+    char side; // 'o' opens, 'c' closes, 0 neither
+};
+const WideSymbol kWideSymbols[] = {
+    {0x815C, "33", 0},   {0x8160, "--", 0},   {0x8163, "111", 0},  {0x816B, "\"--", 'o'}, {0x816C, "--\"", 'c'},
+    {0x8171, ";'", 'o'}, {0x8172, "';", 'c'}, {0x8173, ";--", 'o'}, {0x8174, "--2", 'c'}, {0x8177, ";-", 'o'},
+    {0x8178, "-;", 'c'}, {0x8179, "\"-", 'o'}, {0x817A, "-\"", 'c'}, {0x8199, "99", 0},   {0x819A, "55", 0},
+    {0x81A8, "33O", 0},  {0x81A9, "[33", 0},
+};
+
+const WideSymbol* wideSymbol(unsigned code) {
+    for (const WideSymbol& w : kWideSymbols)
+        if (w.code == code)
+            return &w;
+    return nullptr;
+}
+
+// The one-byte symbols of the typing table that have no use of their own
+// in the reading, with their cells for Japanese and for English text.
+struct AsciiSymbol {
+    char symbol;
+    const char* japanese;
+    const char* english;
+};
+const AsciiSymbol kAsciiSymbols[] = {
+    {'"', "7", "8"},    {'#', "%", ";%"},    {'$', "?", "@4"},  {'%', "]", ";P"},   {'&', "&", ";&"},
+    {'\'', "'", ";'"}, {'*', "*", "99"},    {'+', "+", "\"5"}, {'-', "-", "-"},    {'/', "/", ";/"},
+    {':', "\"1", "\"1"}, {';', "2", "2"},   {'<', "99", "99"},  {'=', "33", "33"},  {'>', "55", "55"},
+    {'@', "[", "@["},   {'[', "(", ";7"},    {'\\', "$", "$"},  {']', ")", "72"},   {'^', "^", "@"},
+    {'_', "\"-", "."},  {'`', "\"E", "-"},   {'{', "<", "\"7"}, {'|', "\\", ";"},  {'}', ">", "71"},
+    {'~', "\"C", "@^"},
+};
+
+const AsciiSymbol* asciiSymbol(unsigned char b) {
+    for (const AsciiSymbol& a : kAsciiSymbols)
+        if (static_cast<unsigned char>(a.symbol) == b)
+            return &a;
+    return nullptr;
+}
 bool isPunctuation(unsigned char b) {
     return b == kMaru || b == kTen || b == kNaka || b == '?' || b == '!';
 }
@@ -151,7 +196,7 @@ public:
     }
 
 private:
-    enum Last { Nothing, Blank, Kana, Latin, Digit, Open, Mark };
+    enum Last { Nothing, Blank, Kana, Latin, Digit, Open, Mark, Symbol };
 
     unsigned charLength(unsigned i) const { return isLead(t[i]) && i + 1 < n ? 2 : 1; }
 
@@ -169,7 +214,7 @@ private:
     // A new braille word starts here.
     void divide() {
         payBlanks();
-        if (!r.kana.empty() && r.kana.back() != ' ' && last != Open && last != Digit)
+        if (!r.kana.empty() && r.kana.back() != ' ' && last != Open && last != Digit && last != Symbol)
             r.kana += ' ';
     }
 
@@ -219,8 +264,15 @@ private:
             half = std::string(1, static_cast<char>(b));
         }
         unsigned char h = half.empty() ? 0 : static_cast<unsigned char>(half[0]);
+        const WideSymbol* wide = half.size() == 2 ? wideSymbol((static_cast<unsigned>(h) << 8) | t[i + 1]) : nullptr;
         if (half.empty()) {
             mark(i, i + len); // no reading: unknown kanji and symbols
+        } else if (wide) {
+            if (wide->side != 'c')
+                payBlanks(); // the blanks owed go after a closing mark
+            mark(i, i + len);
+            r.kana += half;
+            last = wide->side == 'o' ? Open : wide->side == 'c' ? Mark : Symbol;
         } else if (h == ' ') {
             if (!r.kana.empty() && r.kana.back() != ' ') {
                 r.kana.append(std::max(pending, 1), ' ');
@@ -269,6 +321,11 @@ private:
             mark(i, i + len);
             r.kana += half;
             last = Kana;
+        } else if (asciiSymbol(h)) {
+            payBlanks();
+            mark(i, i + len);
+            r.kana += half;
+            last = Symbol;
         } else {
             mark(i, i + len);
         }
@@ -299,17 +356,31 @@ private:
             return std::string(1, static_cast<char>('a' + code - 0x8281));
         switch (code) {
         case 0x8140: return " ";
-        case 0x8141: case 0x8143: return "\xa4"; // 、，
-        case 0x8142: case 0x8144: return "\xa1"; // 。．
-        case 0x8145: return "\xa5";              // ・
+        case 0x8141: return "\xa4"; // 、
+        case 0x8142: return "\xa1"; // 。
+        case 0x8143: return ",";    // ， a comma or, inside a number, its digit comma
+        case 0x8144: return ".";    // ． a full stop or, inside a number, its decimal point
+        case 0x8145: return "\xa5"; // ・
         case 0x8148: return "?";
         case 0x8149: return "!";
-        case 0x815B: case 0x8160: return "\xb0"; // ー ～
+        case 0x815B: return "\xb0"; // ー
         case 0x8169: return "(";
         case 0x816A: return ")";
-        case 0x8175: case 0x8177: return "\xa2"; // 「『
-        case 0x8176: case 0x8178: return "\xa3"; // 」』
+        case 0x8175: return "\xa2"; // 「
+        case 0x8176: return "\xa3"; // 」
         }
+        if (wideSymbol(code))
+            return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        // The full-width forms of the typing table's one-byte symbols.
+        static const unsigned short kFullSymbols[][2] = {
+            {0x8146, ':'}, {0x8147, ';'}, {0x814F, '^'}, {0x8151, '_'}, {0x815E, '/'},  {0x8162, '|'},
+            {0x8166, '\''}, {0x8168, '"'}, {0x816D, '['}, {0x816E, ']'}, {0x816F, '{'},  {0x8170, '}'},
+            {0x817B, '+'}, {0x817C, '-'}, {0x8181, '='}, {0x8183, '<'}, {0x8184, '>'},  {0x818F, '\\'},
+            {0x8190, '$'}, {0x8193, '%'}, {0x8194, '#'}, {0x8195, '&'}, {0x8196, '*'},  {0x8197, '@'},
+        };
+        for (const auto& f : kFullSymbols)
+            if (f[0] == code)
+                return std::string(1, static_cast<char>(f[1]));
         return std::string();
     }
 
@@ -339,6 +410,12 @@ public:
             unsigned char b = k[i];
             if (b == ' ') {
                 i = blanks(i);
+                continue;
+            }
+            // A two-byte character is one unit: its second byte is never
+            // read as a character of its own.
+            if (isLead(b) && i + 1 < n) {
+                i = wideUnit(i);
                 continue;
             }
             bool kana = b >= 0xA1;
@@ -441,6 +518,35 @@ private:
         return i + 1;
     }
 
+    // A two-byte character: its cells from the table of two-byte symbols,
+    // nothing for any other (a kanji, a symbol without cells).
+    unsigned wideUnit(unsigned i) {
+        const WideSymbol* w = wideSymbol((static_cast<unsigned>(k[i]) << 8) | k[i + 1]);
+        if (!w || w->side != 'c') {
+            if (pending)
+                out.append(static_cast<size_t>(pending), ' ');
+            pending = 0;
+        }
+        size_t at = out.size();
+        if (w) {
+            symbolCells(w->cells);
+            out += w->cells;
+        } else {
+            run_ = None; // what follows starts afresh, a number with its sign
+        }
+        mark(i, i + 2, at);
+        return i + 2;
+    }
+
+    // Before a symbol's cells: a passage of letters ends with the connector
+    // as before any other cell; a number ends without one, except where the
+    // cell would read as part of it.
+    void symbolCells(const char* cells) {
+        if (cells[0] == '-' && run_ == Number)
+            run_ = None;
+        connect(cells);
+    }
+
     unsigned japaneseUnit(unsigned i) {
         unsigned char b = k[i];
         payBlanks(b);
@@ -471,21 +577,26 @@ private:
             switch (b) {
             case kTen: case ',': one[0] = ';'; owe = 1; break;
             case kMaru: case '.': one[0] = '4'; owe = 2; break;
-            case '?': one[0] = '5'; owe = 1; break;
-            case '!': one[0] = '6'; owe = 1; break;
+            case '?': one[0] = '5'; owe = 2; break;
+            case '!': one[0] = '6'; owe = 2; break;
             case kNaka: one[0] = '"'; owe = 1; break;
             case kOpenKagi: case kCloseKagi: one[0] = '-'; break;
             case '(': case ')': one[0] = '7'; break;
             }
             if (one[0])
                 cells = one;
+            else if (const AsciiSymbol* a = asciiSymbol(b))
+                cells = a->japanese;
         }
         if (!cells) { // nothing to write for this byte
             mark(i, i + 1, out.size());
             return i + 1;
         }
         size_t at = out.size(); // a connector belongs to what it connects
-        connect(cells);
+        if (asciiSymbol(b))
+            symbolCells(cells);
+        else
+            connect(cells);
         mark(i, i + len, at);
         out += cells;
         if (owe)
@@ -507,8 +618,10 @@ private:
         static const char from[] = ".,?!';:-()";
         static const char to[] = "4186'23-77";
         const char* p = std::strchr(from, b);
-        char cells[2] = {p && b ? to[p - from] : '\0', '\0'};
-        if (cells[0]) {
+        char one[2] = {p && b ? to[p - from] : '\0', '\0'};
+        const AsciiSymbol* a = one[0] ? nullptr : asciiSymbol(b);
+        const char* cells = one[0] ? one : a ? a->english : nullptr;
+        if (cells) {
             mark(i, i + 1, out.size());
             connect(cells);
             out += cells;

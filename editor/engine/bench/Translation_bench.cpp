@@ -8,6 +8,8 @@
 #include "editor/model/common/ShiftJisUtil.h"
 #include "editor/engine/bench/StandinBench.h"
 
+#include "editor/testsupport/BenchMedians.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,25 +89,24 @@ BENCHMARK(BM_ConvertBook)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     struct Rates : benchmark::ConsoleReporter {
-        double translate = 0, convert = 0;
+        BenchMedians rates;
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs) {
                 // Other benchmarks share this program and report no rate.
                 auto it = r.counters.find("bytes_per_second");
-                if (it == r.counters.end())
+                if (it == r.counters.end() || r.error_occurred)
                     continue;
-                const double rate = static_cast<double>(it->second);
-                if (r.benchmark_name().find("TranslateBook") != std::string::npos)
-                    translate = rate;
-                else if (r.benchmark_name().find("ConvertBook") != std::string::npos)
-                    convert = rate;
+                rates.add(r.run_name.function_name, r.run_type == Run::RT_Aggregate ? r.aggregate_name : "",
+                          static_cast<double>(it->second));
             }
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double translate = reporter.rates.median("BM_TranslateBook");
+    const double convert = reporter.rates.median("BM_ConvertBook");
     std::printf("book: %zu paragraphs, %.1f MB\n", book().size(), bookBytes() / 1e6);
-    std::printf("translation %.1f MB/s (goal 10), code conversion %.1f MB/s, ratio %.3f\n", reporter.translate / 1e6,
-                reporter.convert / 1e6, reporter.convert > 0 ? reporter.translate / reporter.convert : 0.0);
+    std::printf("translation %.1f MB/s (goal 10), code conversion %.1f MB/s, ratio %.3f\n", translate / 1e6,
+                convert / 1e6, convert > 0 ? translate / convert : 0.0);
     return 0;
 }

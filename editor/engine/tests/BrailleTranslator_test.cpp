@@ -85,6 +85,25 @@ TEST_F(BrailleTranslatorTest, KanaAndBrailleBothWays) {
     EXPECT_EQ(str(second), kKana);
 }
 
+// The kana layer may hold full-width digits, letters and marks and any
+// two-byte character; they reach the engine as the text path gives them.
+TEST_F(BrailleTranslatorTest, KanaWithFullWidthCharactersGoesToBraille) {
+    struct Case { const char* kana; const char* braille; const char* note; };
+    const Case cases[] = {
+        {"\x82\x50\x82\x51\x82\x52\x82\xa6\x82\xf1", "#ABC-F0", "１２３えん: full-width digits"},
+        {"\x82\xa2\x82\xdc\x8d\xa1", "BZ", "いま今: a kanji has no cells and no part of it is read"},
+        {"\x82\xa0\x81\x48\x81\x40\x82\xa2", "A5  B", "あ？　い: a question mark and an ideographic space"},
+        {"\x81\x69\x82\xa0\x81\x6a", "7A7", "（あ）: full-width parentheses"},
+        {"\x82\xa0\x81\x60\x82\xa2", "A--B", "あ～い: the wave dash keeps its own cells"},
+    };
+    for (const Case& c : cases) {
+        KBL::TString<char> kana(c.kana), same, braille;
+        translator.kanaToBraille(kana, 1, &same, &braille);
+        EXPECT_EQ(str(same), c.kana) << c.note;
+        EXPECT_EQ(str(braille), c.braille) << c.note;
+    }
+}
+
 TEST_F(BrailleTranslatorTest, AnAbandonedMutexIsOwned) {
     std::thread([] {
         NamedMutex m;

@@ -95,7 +95,7 @@ TEST_F(StandinEngineTest, KanaGoesToBrailleAndBackUnchanged) {
         {"A4", ";,A#D"}, // A4 letter then number
         {"\xca\xb2\xa4 \xbf\xb3\xc3\xde\xbd\xa1", "UB; WC\"Q?4"}, // ﾊｲ､ ｿｳﾃﾞｽ｡ punctuation at the end
         {"\xca\xb2\xa1  \xbf\xb3", "UB4  WC"}, // ﾊｲ｡  ｿｳ two blanks after the full stop
-        {"\xc5\xc6? \xc5\xdd\xc3\xde!", "KL5 K0\"Q6"}, // ﾅﾆ? ﾅﾝﾃﾞ! question and exclamation
+        {"\xc5\xc6?  \xc5\xdd\xc3\xde!", "KL5  K0\"Q6"}, // ﾅﾆ?  ﾅﾝﾃﾞ! two blanks after a question mark
         {"\xa2\xb1\xa3\xc4 (\xb2)", "-A-T 7B7"}, // ｢ｱ｣ﾄ (ｲ) brackets
         {"\xb6\xde\xaf\xba\xb3 \xc9 \xc3\xdd\xbc\xde", "\"*1[C S Q0\"\\"}, // ｶﾞｯｺｳ ﾉ ﾃﾝｼﾞ words
     };

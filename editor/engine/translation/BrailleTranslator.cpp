@@ -57,6 +57,37 @@ ReadingCandidate* copyNode(std::int32_t count, const std::string& reading) {
     return c;
 }
 
+// The kana layer's text in the form the engine reads: kana and everything
+// with a half-width form made half-width, as the engine's own reading of a
+// text leaves them. The wave dash stays whole: its half-width form is the
+// tilde, which has cells of its own, and the engine knows the wave dash.
+unsigned kanaForEngine(const char* s, KBL::Buffer* out) {
+    const unsigned char kWave[] = {0x81, 0x60};
+    std::string whole;
+    KBL::Buffer part(64);
+    const char* from = s;
+    for (const char* p = s; *p;) {
+        const unsigned char b = static_cast<unsigned char>(*p);
+        const bool wave = b == kWave[0] && static_cast<unsigned char>(p[1]) == kWave[1];
+        if (!wave) {
+            p += isLead(b) && p[1] ? 2 : 1;
+            continue;
+        }
+        std::string run(from, p);
+        unsigned n = fullToHalfWidthKana(run.c_str(), &part);
+        whole.append(reinterpret_cast<const char*>(part.block), n);
+        whole.append(p, 2);
+        p += 2;
+        from = p;
+    }
+    unsigned n = fullToHalfWidthKana(from, &part);
+    whole.append(reinterpret_cast<const char*>(part.block), n);
+    out->reserve(static_cast<unsigned>(whole.size()) + 1);
+    std::memcpy(out->block, whole.data(), whole.size());
+    out->block[whole.size()] = 0;
+    return static_cast<unsigned>(whole.size());
+}
+
 } // namespace
 
 // Held for one translation call; released on every path.
@@ -362,7 +393,7 @@ void BrailleTranslator::kanaToBraille(const KBL::TSubString<char>& kana, int rul
         int mainKind, subKind;
         translationRuleKinds(rule, mainKind, subKind);
         KBL::Buffer half(n + 1);
-        unsigned h = fullKanaToHalfWidth(reinterpret_cast<const char*>(work1.block), &half);
+        unsigned h = kanaForEngine(reinterpret_cast<const char*>(work1.block), &half);
         work3Length = engine_.hanToBr(reinterpret_cast<const char*>(half.block), h, work3, mainKind, subKind,
                                       nullptr);
         put(braille, work3.block, work3Length);

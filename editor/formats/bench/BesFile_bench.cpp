@@ -10,6 +10,7 @@
 #include "editor/model/tree/DocumentModel.h"
 #include "editor/model/files/FileSystem.h"
 #include "editor/model/files/FileUtil.h"
+#include "editor/testsupport/BenchMedians.h"
 #include "editor/testsupport/ModelFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -142,31 +143,15 @@ BENCHMARK(BM_ReadAndConvert)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     struct Times : benchmark::ConsoleReporter {
-        std::map<std::string, std::vector<double>> ns;
-        std::map<std::string, double> medians;
+        BenchMedians ns;
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs) {
-                if (r.error_occurred)
-                    continue;
-                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-                const double t = r.GetAdjustedRealTime() * 1e6;
-                if (r.run_type == Run::RT_Iteration)
-                    ns[name].push_back(t);
-                else if (r.aggregate_name == "median")
-                    medians[name] = t;
-            }
+            for (const Run& r : runs)
+                if (!r.error_occurred)
+                    ns.add(r.run_name.function_name + "/" + r.run_name.args,
+                           r.run_type == Run::RT_Aggregate ? r.aggregate_name : "", r.GetAdjustedRealTime() * 1e6);
         }
-        double median(const std::string& name) {
-            auto found = medians.find(name);
-            if (found != medians.end())
-                return found->second;
-            std::vector<double>& v = ns[name];
-            if (v.empty())
-                return 0;
-            std::sort(v.begin(), v.end());
-            return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        }
+        double median(const std::string& name) const { return ns.median(name); }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.median("BM_PlainRead/2000");
@@ -176,6 +161,13 @@ int main(int argc, char** argv) {
         std::printf("read and convert / plain read at 2000 pages %.1f (goal <= 20), of which reading %.1f; "
                     "2000 / 200 pages %.1f (goal: about 10, linear)\n",
                     large / plain, read / plain, large / small);
+    // Opening BSE and saving BET lives in its own file; its summary is here,
+    // where the program's reporter sees every run.
+    const double bse100 = reporter.median("BM_OpenBseSaveBet/100") / 100;
+    const double bse1000 = reporter.median("BM_OpenBseSaveBet/1000") / 1000;
+    if (bse100 > 0 && bse1000 > 0)
+        std::printf("BSE to BET per page: 100 pages %.0f ns, 1000 pages %.0f ns, ratio %.2f (goal about 1)\n", bse100,
+                    bse1000, bse1000 / bse100);
     for (unsigned pages : {200u, 2000u})
         FileSystem::deleteFile(bookFile(pages));
     return 0;

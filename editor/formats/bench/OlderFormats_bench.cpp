@@ -1,8 +1,8 @@
 // Opening a generated BSE file of 100 and of 1,000 pages and saving it as
 // BET, all in memory, beside a plain copy of the same bytes. Each run shows
-// its time per page and its ratio to the copy; at the end the per-page time
-// of 1,000 pages against that of 100 shows whether the conversion is linear
-// (about 1.0).
+// its time per page and its ratio to the copy; at the end the program's
+// summary sets the median per-page time of 1,000 pages against that of 100,
+// which shows whether the conversion is linear (about 1.0).
 
 #include "editor/formats/BrailleFileTypes.h"
 #include "editor/formats/LegacyConverter.h"
@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -53,15 +52,6 @@ size_t plainCopy(const std::string& bytes) {
     return sum;
 }
 
-struct PerPage {
-    std::map<int, double> nanoseconds;
-    ~PerPage() {
-        if (nanoseconds.count(100) && nanoseconds.count(1000) && nanoseconds[100] > 0)
-            std::printf("BSE to BET per page: 100 pages %.0f ns, 1000 pages %.0f ns, ratio %.2f (goal about 1)\n",
-                        nanoseconds[100], nanoseconds[1000], nanoseconds[1000] / nanoseconds[100]);
-    }
-} perPage;
-
 void BM_OpenBseSaveBet(benchmark::State& state) {
     int pages = static_cast<int>(state.range(0));
     std::string bse = generatedBse(static_cast<unsigned>(pages));
@@ -75,7 +65,6 @@ void BM_OpenBseSaveBet(benchmark::State& state) {
         benchmark::DoNotOptimize(plainCopy(bse));
     double copying = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     double each = converting / static_cast<double>(state.iterations());
-    perPage.nanoseconds[pages] = each / pages;
     state.counters["ns_per_page"] = each / pages;
     state.counters["vs_copy"] = copying > 0 ? converting / copying : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bse.size()));

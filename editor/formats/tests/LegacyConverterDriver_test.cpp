@@ -225,6 +225,35 @@ TEST(LegacyConverterDriver, OpensFilesAsDocuments) {
         FileSystem::deleteFile(*p);
 }
 
+// A .dyx whose page no braille file can hold opens no document: it could
+// be saved in no braille format.
+TEST(LegacyConverterDriver, ADyxOfUnusableGeometryIsRefused) {
+    struct Case { const char* cells; const char* lines; int result; const char* note; };
+    const Case cases[] = {
+        {"12", "4", LegacyConverter::DocumentDone, "the usual file"},
+        {"98", "99", LegacyConverter::DocumentDone, "the largest a header records"},
+        {"0", "4", LegacyConverter::DocumentFailed, "no cells"},
+        {"-3", "4", LegacyConverter::DocumentFailed, "negative cells"},
+        {"12", "0", LegacyConverter::DocumentFailed, "no lines"},
+        {"12", "1", LegacyConverter::DocumentFailed, "the head line alone"},
+        {"12", "-1", LegacyConverter::DocumentFailed, "negative lines"},
+        {"99", "4", LegacyConverter::DocumentFailed, "cells + 1 needs three digits"},
+        {"12", "2147483647", LegacyConverter::DocumentFailed, "the largest int"},
+    };
+    PathString dyx = tempName("dyx");
+    PathString doc = tempName("vrf3");
+    for (const Case& c : cases) {
+        std::string bytes = kDyx;
+        bytes.replace(bytes.find("#char/line:12"), 13, std::string("#char/line:") + c.cells);
+        bytes.replace(bytes.find("#line/page:4"), 12, std::string("#line/page:") + c.lines);
+        ASSERT_EQ(writeFileBytes(dyx, bytes), FileBytesResult::Done) << c.note;
+        EXPECT_EQ(LegacyConverter(nullptr, fixedDate).convertToDocument(dyx, doc, ConverterLayout(), 0, 0), c.result)
+            << c.note;
+    }
+    FileSystem::deleteFile(dyx);
+    FileSystem::deleteFile(doc);
+}
+
 TEST(LegacyConverterDriver, CopiesAndMovesFiles) {
     PathString bes = tempName("BES");
     PathString out = tempName("BET");

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,11 +127,18 @@ int DocumentModel::load(const PathString& path, const DocFileSpec* /*spec*/) {
         if (!isNotOldBeta())
             return LoadOldBeta;
         int version = detectVersion();
+        // A type declaration of the old name with an identifier of no known
+        // version loads as it is; under the old name a version 2.0 save
+        // would be refused as a beta when opened again.
+        if (version == 0)
+            renameOldDoctype(dom_);
         if (version == 1 && !upgradeFrom1())
             return LoadMalformed;
         if (version == 2 && !upgradeFrom2())
             return LoadMalformed;
         if (!headerElement() || !footerElement() || !undoInfoElement() || !undoBodyElement())
+            return LoadMalformed;
+        if (!layerGeometryFits())
             return LoadMalformed;
         loadLayerGeometry();
         readBodyAttributes();
@@ -276,6 +284,46 @@ bool DocumentModel::upgradeFrom1() {
     return true;
 }
 
+namespace {
+
+// A decimal number of at most nine digits with an optional sign; anything
+// else (empty, a letter, a number too long for an int) is no number.
+bool readGeometry(const KBL::TString<char>& text, long* value) {
+    const char* p = text.data();
+    const char* end = p + text.length();
+    bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    if (p == end || end - p > 9)
+        return false;
+    long v = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+// Every page the layout makes has room for a line and a cell; the settings
+// give no layer more than kMaxPageSize of either, and a file that asks for
+// more would have the layout allocate its lines for nothing.
+bool DocumentModel::layerGeometryFits() const {
+    for (int layer = 0; layer < 3; ++layer) {
+        KBL::Element* info = layerInfoElement(layer);
+        for (int n : {ModelName::plines, ModelName::pcols}) {
+            KBL::Attr* a = attrNode(info, n);
+            long v = 0;
+            if (a && (!readGeometry(a->getNodeValue(), &v) || v < 1 || v > kMaxPageSize))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool DocumentModel::isCurrentComplete() const {
     const KBL::TString<char>* ver = attrValue(rootElement(), ModelName::ver);
     return isNotOldBeta() && versionOfId(systemIdOf(dom_)) == 3 && ver->equals("3.0") && headerElement() &&
@@ -370,11 +418,14 @@ void DocumentModel::buildLoadedParaExts(LoadWalk* walk) {
 void DocumentModel::takeWalkedIds(unsigned largestId) {
     // An upgrade that numbered a paragraph has counted them already, over
     // the same paragraphs.
-    if (ids_counted)
-        return;
-    if (largestId > last_para_id)
-        last_para_id = largestId;
-    ids_counted = true;
+    if (!ids_counted) {
+        if (largestId > last_para_id)
+            last_para_id = largestId;
+        ids_counted = true;
+    }
+    // The next number would wrap to 0 and then meet those in use.
+    if (last_para_id == std::numeric_limits<unsigned>::max())
+        renumberParaIds();
 }
 
 void DocumentModel::buildAllParaExts() {

@@ -42,8 +42,14 @@ bool deleteFile(const PathString& path);
 bool moveFile(const PathString& from, const PathString& to);
 // Puts `from` in the place of `to` in one step, replacing an existing `to`
 // and writing through to the disk before answering: a reader of `to` sees
-// the old file or the new one, never a part. Both lie in one folder.
+// the old file or the new one, never a part. Both lie in one folder. A
+// read-only `to` is refused, as Windows refuses it; the new file takes the
+// old one's permissions where the system has them.
 bool replaceFile(const PathString& from, const PathString& to);
+// The file a path finally names once every symbolic link on it is followed;
+// the path itself where it names no link (or the system has none), so that a
+// file saved through a link replaces the file the link names, not the link.
+PathString linkTarget(const PathString& path);
 
 struct Entry {
     PathString name;

@@ -132,8 +132,54 @@ bool moveFile(const PathString& from, const PathString& to) {
     return std::rename(native(from).c_str(), target.c_str()) == 0;
 }
 
+namespace {
+
+bool syncPath(const std::string& name, int flags) {
+    int f = open(name.c_str(), flags);
+    if (f < 0)
+        return false;
+    bool ok = fsync(f) == 0;
+    return ::close(f) == 0 && ok;
+}
+
+} // namespace
+
 bool replaceFile(const PathString& from, const PathString& to) {
-    return std::rename(native(from).c_str(), native(to).c_str()) == 0;
+    std::string source = native(from);
+    std::string target = native(to);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        // MoveFileExW refuses a read-only target with access denied; the
+        // user gets the same failure here instead of a silent replacement.
+        if ((st.st_mode & S_IWUSR) == 0) {
+            errno = EACCES;
+            return false;
+        }
+        if (chmod(source.c_str(), st.st_mode & 07777) != 0)
+            return false;
+    }
+    // The data reaches the disk before the name points at it, and the new
+    // name before we answer: a crash leaves the old file or the new one.
+    if (!syncPath(source, O_RDONLY))
+        return false;
+    if (std::rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    std::string::size_type slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+PathString linkTarget(const PathString& path) {
+    std::string name = native(path);
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = realpath(name.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    PathString out = windowsShaped(resolved);
+    std::free(resolved);
+    return out;
 }
 
 bool listFolder(const PathString& folder, std::vector<Entry>* entries) {

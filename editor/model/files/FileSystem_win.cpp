@@ -82,8 +82,26 @@ bool moveFile(const PathString& from, const PathString& to) {
 }
 
 bool replaceFile(const PathString& from, const PathString& to) {
+    // A read-only target is refused with access denied, as MoveFileExW
+    // refuses it; said here so that every Windows answers alike.
+    DWORD attributes = GetFileAttributesW(wide(to).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    // The write-through flag covers the rename; the data is flushed first
+    // through a handle of its own.
+    HANDLE h = CreateFileW(wide(from).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool flushed = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+    if (!flushed)
+        return false;
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+PathString linkTarget(const PathString& path) { return path; }
 
 bool listFolder(const PathString& folder, std::vector<Entry>* entries) {
     entries->clear();

@@ -1,5 +1,6 @@
 #include "editor/model/files/SeamFileFlow.h"
 
+#include "editor/model/files/FileSystem.h"
 #include "editor/model/files/FileUtil.h"
 
 #include "kbl/base/DOMException.h"
@@ -143,7 +144,8 @@ bool readWholeFile(const PathString& path, std::unique_ptr<char[]>* out, size_t*
     }
 }
 
-bool replaceFileWith(const PathString& path, const std::function<bool(SeamFileOFlow&)>& write) {
+bool replaceFileWith(const PathString& named, const std::function<bool(SeamFileOFlow&)>& write) {
+    PathString path = FileSystem::linkTarget(named);
     PathString folder = directoryOf(path);
     if (folder.length() == 0)
         folder.assign(kCurrentFolder);

@@ -82,10 +82,27 @@ void Version1Converter::run() {
         return;
     info = firstNamed(root, "info");
     body = firstNamed(root, "body");
-    for (int layer = 0; layer < 3; ++layer)
+    // The version 1.0 loader finds its running lines on all three layer
+    // information elements; a later document may lack one.
+    for (int layer = 2; layer >= 0; --layer) {
         layerInfos[layer] = firstNamed(info, kLayerInfoNames[layer]);
+        if (!layerInfos[layer] && info) {
+            layerInfos[layer] = dom->createElement(kLayerInfoNames[layer]);
+            KBL::Node* next = layer < 2 ? layerInfos[layer + 1] : nullptr;
+            if (next)
+                info->insertBefore(layerInfos[layer], next);
+            else
+                info->appendChild(layerInfos[layer]);
+        }
+    }
 
+    // Version 1.0 is told by its identifier, so a document without a type
+    // declaration gets the old one.
     if (KBL::DocumentType* type = dom->getDoctype()) {
+        if (!type->getParentNode()) {
+            type->setNodeName(KBL::TString<char>("vorel"));
+            dom->insertBefore(type, root);
+        }
         KBL::TString<char> id("vorel.dtd");
         type->setSystemId(&id);
     }
@@ -123,7 +140,8 @@ void Version1Converter::run() {
 }
 
 // Only the global running line survives, as a child of each layer's
-// information element.
+// information element. The version 1.0 loader requires the element, so a
+// document without a global line gets an empty one.
 void Version1Converter::moveRunningLines(const char* container) {
     KBL::Element* lines = firstNamed(root, container);
     KBL::Element* global = nullptr;
@@ -132,12 +150,14 @@ void Version1Converter::moveRunningLines(const char* container) {
             global = p;
             break;
         }
-    for (int layer = 0; layer < 3 && global; ++layer) {
+    for (int layer = 0; layer < 3; ++layer) {
         if (!layerInfos[layer])
             continue;
-        KBL::Element* source = firstNamed(global, kLayerNames[layer]);
         KBL::Element* line = dom->createElement(container);
         layerInfos[layer]->appendChild(line);
+        if (!global)
+            continue;
+        KBL::Element* source = firstNamed(global, kLayerNames[layer]);
         set(line, "pagenum", oldPageNum(value(source, "pagenum")));
         std::string show = value(source, "show");
         if (!show.empty())

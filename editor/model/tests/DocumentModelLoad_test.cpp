@@ -4,6 +4,7 @@
 #include "editor/model/tree/ParaStyle.h"
 #include "editor/model/files/SeamFileFlow.h"
 
+#include "editor/model/tests/FileTestSupport.h"
 #include "editor/model/tests/NativeFileTestSupport.h"
 #include "editor/model/layout/LayerFormatter.h"
 #include "editor/testsupport/HexBytes.h"
@@ -16,6 +17,8 @@
 #include "kbl/base/XMLReader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -380,3 +383,61 @@ TEST(DocumentModelLoad, NumbersAfterEveryParagraphAndDropsLineEnds) {
 }
 
 } // namespace
+
+// An id at the largest value leaves no number after it: the paragraphs
+// are numbered afresh, references following them, and every id stays
+// distinct, the next one made too.
+TEST(DocumentModelLoad, IdsAtTheLargestValueAreNumberedAfresh) {
+    auto m = newModel();
+    ASSERT_EQ(0, m->load(testDataFile("ids_largest30.vrf3"), nullptr));
+    std::vector<unsigned> ids;
+    for (ParaNodeExt* e = m->paraExts().first(); e; e = e->nextLink()) {
+        EXPECT_NE(e->paraId, 0u);
+        EXPECT_EQ(std::to_string(e->paraId), attr(e->para(), "id"));
+        ids.push_back(e->paraId);
+    }
+    KBL::Element* second = m->nextPara(m->firstPara());
+    KBL::Element* third = m->nextPara(second);
+    EXPECT_EQ(m->refIdOf(third), m->paraId(second)) << "the reference follows its paragraph";
+    KBL::Element* added = m->insertNewPara(third, true);
+    ids.push_back(m->ensureParaId(added));
+    EXPECT_NE(ids.back(), 0u);
+    std::vector<unsigned> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no two paragraphs share an id";
+    EXPECT_LT(m->lastParaId(), 0xFFFFFFFFu);
+}
+
+class DocumentModelLoadGeometry : public TempFolderTest {};
+
+// The page geometry a file gives must lie within what the layout and the
+// settings allow; outside it the file is refused as malformed, before any
+// layout is made for it.
+TEST_F(DocumentModelLoadGeometry, PageSizesOutsideTheSettingsAreRefused) {
+    struct Case { const char* binfo; int result; const char* note; };
+    const Case cases[] = {
+        {"<binfo pcols=\"32\" plines=\"22\"/>", 0, "the usual page"},
+        {"<binfo pcols=\"1\" plines=\"1\"/>", 0, "the smallest"},
+        {"<binfo pcols=\"200\" plines=\"200\"/>", 0, "the largest the settings give"},
+        {"<binfo/>", 0, "none given: the built-in values"},
+        {"<binfo pcols=\"32\" plines=\"2147483647\"/>", 2, "the largest int as lines"},
+        {"<binfo pcols=\"100000000\" plines=\"22\"/>", 2, "a hundred million columns"},
+        {"<binfo pcols=\"32\" plines=\"201\"/>", 2, "one line past the settings"},
+        {"<binfo pcols=\"0\" plines=\"22\"/>", 2, "no columns"},
+        {"<binfo pcols=\"32\" plines=\"-5\"/>", 2, "negative lines"},
+        {"<binfo pcols=\"32\" plines=\"\"/>", 2, "empty"},
+        {"<binfo pcols=\"3x\" plines=\"22\"/>", 2, "not a number"},
+        {"<binfo pcols=\"32\" plines=\"99999999999\"/>", 2, "past what an int holds"},
+    };
+    std::string minimal;
+    ASSERT_TRUE(readWholeFile(testDataFile("minimal30.vrf3"), &minimal));
+    const std::string usual = "<binfo pcols=\"32\" plines=\"22\"/>";
+    ASSERT_NE(minimal.find(usual), std::string::npos);
+    for (const Case& c : cases) {
+        std::string bytes = minimal;
+        bytes.replace(bytes.find(usual), usual.size(), c.binfo);
+        ASSERT_TRUE(writeFile(at(u"geometry.vrf3"), bytes)) << c.note;
+        auto m = newModel();
+        EXPECT_EQ(m->load(at(u"geometry.vrf3"), nullptr), c.result) << c.note;
+    }
+}

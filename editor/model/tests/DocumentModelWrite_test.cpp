@@ -141,6 +141,37 @@ TEST_F(DocumentModelWrite, VersionThreeSavedLoadedAndSavedAgainIsByteIdentical) 
     }
 }
 
+// Whatever loads saves in every version and loads again: each version's
+// writer puts in what that version's loader requires, also where the
+// document has nothing of it.
+TEST_F(DocumentModelWrite, EveryLoadableDocumentSavedInEachVersionLoadsAgain) {
+    const char* const fixtures[] = {
+        "full30.vrf3", "full20.vrf2", "full10.vrf", "minimal30.vrf3", "ids_breaks30.vrf3", "utf8.vrf3",
+        "dtd10_ver20.vrf2", "ver_mismatch.vrf3",
+        "no_global_foot30.vrf3", // no global running foot
+        "no_hinfo30.vrf3",       // no reading layer's information
+        "no_doctype30.vrf3",     // no document type declaration
+        "unknown_id30.vrf3",     // the old type name with an identifier of no known version
+    };
+    struct Writer { bool (DocumentModel::*write)(const PathString&) const; const char16_t* file; const char* note; };
+    const Writer writers[] = {
+        {&DocumentModel::writeVrf3, u"saved.vrf3", "3.0"},
+        {&DocumentModel::writeVrf2, u"saved.vrf2", "2.0"},
+        {&DocumentModel::writeVrf, u"saved.vrf", "1.0"},
+    };
+    for (const char* fixture : fixtures) {
+        auto m = newModel();
+        if (m->load(testDataFile(fixture), nullptr) != 0)
+            continue; // only what loads is held to this
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::string(fixture) + " as " + w.note);
+            ASSERT_TRUE(((*m).*w.write)(at(w.file)));
+            auto again = newModel();
+            EXPECT_EQ(again->load(at(w.file), nullptr), 0);
+        }
+    }
+}
+
 TEST_F(DocumentModelWrite, TheDeclarationNamesTheEncodingOfTheWrittenText) {
     auto m = load("utf8.vrf3");
     ASSERT_TRUE(m->writeVrf3(at(u"u.vrf3")));

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,31 @@ TEST_F(SeamFileFlowTest, ReadWholeFileOfAMissingFileFails) {
     std::string text = "stale";
     EXPECT_FALSE(readWholeFile(at(u"missing.bin"), &text));
     EXPECT_EQ(text, "");
+}
+
+// A read-only document is left as it is and the save fails, on every
+// platform alike; a writable one takes the new bytes.
+TEST_F(SeamFileFlowTest, ReplacingKeepsAReadOnlyFileAndFails) {
+    struct Case { bool readOnly; const char* after; bool ok; const char* note; };
+    const Case cases[] = {
+        {false, "new", true, "a writable file is replaced"},
+        {true, "old", false, "a read-only file is refused"},
+    };
+    for (const Case& c : cases) {
+        PathString p = at(u"doc.bes");
+        ASSERT_TRUE(writeFile(p, "old")) << c.note;
+        ASSERT_TRUE(FileSystem::setReadOnly(p, c.readOnly)) << c.note;
+        bool ok = replaceFileWith(p, [](SeamFileOFlow& out) {
+            out.write(3, "new", nullptr);
+            return true;
+        });
+        EXPECT_EQ(ok, c.ok) << c.note;
+        EXPECT_EQ(readFile(p), c.after) << c.note;
+        ASSERT_TRUE(FileSystem::setReadOnly(p, false)) << c.note;
+        std::vector<FileSystem::Entry> entries;
+        ASSERT_TRUE(FileSystem::listFolder(folder, &entries)) << c.note;
+        EXPECT_EQ(entries.size(), 1u) << c.note << ": the temporary file is gone";
+    }
 }
 
 } // namespace

@@ -149,6 +149,44 @@ TEST(UndoReplay, EachKindIsUndoneAndRedone) {
     }
 }
 
+// The body's settings the layout works from follow the body through undo
+// and redo, as they follow it when the document is opened.
+TEST(UndoReplay, ReplayedBodyAttributesReachTheLayout) {
+    auto m = bookModel(3);
+    UndoHistory& h = *m->undoHistory();
+    UndoReplay replay(m.get());
+    const int tab = m->docDefaults().tab;
+    h.beginBodyAttrChange();
+    m->setDocTab(tab + 3);
+    m->readBodyAttributes();
+    h.endBodyAttrChange();
+    ASSERT_EQ(m->docDefaults().tab, tab + 3);
+
+    ASSERT_EQ(replay.undo(), UndoReplay::Applied);
+    EXPECT_EQ(m->docDefaults().tab, tab) << "undo";
+    ASSERT_EQ(replay.redo(), UndoReplay::Applied);
+    EXPECT_EQ(m->docDefaults().tab, tab + 3) << "redo";
+}
+
+// A line feed put into a text by pasting stays there; undo and redo give
+// back exactly the edited tree, the line feed with it.
+TEST(UndoReplay, ALoneLineFeedComesBackWithRedo) {
+    const char* const texts[] = {"K\nL", "\n", "K\r\nL"};
+    for (const char* text : texts) {
+        auto m = bookModel(3);
+        UndoReplay replay(m.get());
+        std::string original = docDump(*m);
+        typeInto(*m, 1, text);
+        std::string changed = docDump(*m);
+        ASSERT_EQ(layerText(*m, para(*m, 1), 0), text);
+        ASSERT_EQ(replay.undo(), UndoReplay::Applied);
+        EXPECT_EQ(docDump(*m), original) << text;
+        ASSERT_EQ(replay.redo(), UndoReplay::Applied);
+        EXPECT_EQ(docDump(*m), changed) << text;
+        EXPECT_EQ(layerText(*m, para(*m, 1), 0), text);
+    }
+}
+
 TEST(UndoReplay, ThreeTypedCharactersUndoToTheSecondState) {
     auto m = bookModel(3);
     UndoHistory& h = *m->undoHistory();
@@ -253,7 +291,8 @@ TEST(UndoReplay, AMarkGroupIsOneStep) {
     EXPECT_FALSE(h.isReplaying());
 
     // A group whose opening mark is gone (trimmed away): undo stops at
-    // the start of the history and closes the group with a mark at the end.
+    // the start of the history and closes the group with a mark at the end;
+    // then undo has run out instead of starting over from the end.
     auto open = bookModel(3);
     UndoHistory& oh = *open->undoHistory();
     std::string before = docDump(*open);
@@ -264,7 +303,12 @@ TEST(UndoReplay, AMarkGroupIsOneStep) {
     ASSERT_EQ(r2.undo(), UndoReplay::Applied);
     EXPECT_EQ(docDump(*open), before);
     EXPECT_EQ(historyTypes(*open), "ppm" "mpp" "m");
-    EXPECT_EQ(oh.currentIndex(), 7) << "the closing mark is written outside replay";
+    EXPECT_EQ(oh.currentIndex(), 0) << "the group ends at the start of the history";
+    EXPECT_FALSE(r2.canUndo());
+    EXPECT_EQ(r2.undo(), UndoReplay::Nothing);
+    EXPECT_EQ(historyTypes(*open), "ppm" "mpp" "m") << "nothing more is appended";
+    ASSERT_EQ(r2.redo(), UndoReplay::Applied);
+    EXPECT_NE(docDump(*open), before) << "redo brings the group back";
 }
 
 TEST(UndoReplay, ReadOnlyAndEmptyRecordsDoNothing) {

@@ -16,6 +16,7 @@
 #include "kbl/base/NodeIterator.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -460,6 +461,38 @@ void DocumentModel::recountParaIds() {
         if (v > last_para_id)
             last_para_id = v;
     }
+}
+
+void DocumentModel::renumberParaIds() {
+    KBL::Element* root = rootElement();
+    if (!root)
+        return;
+    std::map<unsigned, unsigned> fresh;
+    KBL::NodeIterator it(root);
+    while (KBL::Node* n = it.next()) {
+        if (!isElementNamed(n, ModelName::para) || isNamed(n->getParentNode(), ModelName::property))
+            continue;
+        const unsigned old = paraId(n);
+        if (old == 0)
+            continue;
+        const unsigned id = fresh.emplace(old, static_cast<unsigned>(fresh.size()) + 1).first->second;
+        setIdAttr(static_cast<KBL::Element*>(n), id);
+        if (ParaNodeExt* ext = ParaNodeExt::of(n))
+            ext->paraId = id;
+    }
+    // A reference to a number no paragraph has keeps pointing at none.
+    KBL::NodeIterator refs(root);
+    while (KBL::Node* n = refs.next()) {
+        if (!isElementNamed(n, ModelName::para) || !hasAttr(n, ModelName::refid))
+            continue;
+        auto found = fresh.find(refIdOf(n));
+        if (found != fresh.end())
+            setRefIdAttr(static_cast<KBL::Element*>(n), found->second);
+        else
+            removeAttr(static_cast<KBL::Element*>(n), ModelName::refid);
+    }
+    last_para_id = static_cast<unsigned>(fresh.size());
+    ids_counted = true;
 }
 
 void DocumentModel::numberParas() {

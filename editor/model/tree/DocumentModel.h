@@ -246,6 +246,9 @@ public:
     // ---- loading and version upgrade
     // Results of load.
     enum LoadResult { LoadOk = 0, LoadUnreadable = 1, LoadMalformed = 2, LoadOldBeta = 4, LoadDomError = 5 };
+    // The most lines per page and columns per line the settings give a
+    // layer; a file asking for more (or for none) is refused.
+    static const int kMaxPageSize = 200;
     // Reads a native file of any version into this new model and brings it
     // to version 3.0 in memory; the file description is not used.
     int load(const PathString& path, const DocFileSpec* spec);
@@ -399,6 +402,13 @@ private:
     // The walked paragraphs' largest number as the one counted, unless the
     // ids have been counted already.
     void takeWalkedIds(unsigned largestId);
+    // Whether every layer's lines per page and columns per line that the
+    // file gives lie within 1 to kMaxPageSize.
+    bool layerGeometryFits() const;
+    // Numbers every paragraph that has an id afresh from 1 in the tree's
+    // order, paragraphs of one id (an undo copy and its original) to one
+    // new number, and turns the references to them along.
+    void renumberParaIds();
     // Line breaks out of the paragraph's layers, an empty text in a layer
     // without one, texts around ruby; and its candidate record, when the
     // attributes hold one that fits the layers as they were (the caller's).

@@ -69,9 +69,13 @@ UndoReplay::Result UndoReplay::applyGroup(bool undo) {
     for (;;) {
         UndoRecord r(model, target(undo));
         if (!r.transaction()) {
-            // The history ended before the closing mark: close the group
-            // at the end.
+            // The history ended before the closing mark: the group ends
+            // there. The mark that closes the replayed group is recorded as
+            // part of the replay, so that ptr stays at the start and undo
+            // runs out instead of starting again from the end.
+            h->beginReplay();
             h->addMark();
+            h->endReplay(undo);
             return Applied;
         }
         int kind = r.kind();
@@ -215,6 +219,10 @@ UndoReplay::Result UndoReplay::applyOne(const UndoRecord& r, bool undo) {
         KBL::Element* body = model->bodyElement();
         removeAllAttributes(body);
         copyAttributes(body, r.savedBody(undo));
+        // The layout keeps its own reading of the body's settings; it reads
+        // them again as when the document was opened.
+        model->loadLayerGeometry();
+        model->readBodyAttributes();
         model->formatAllLayers();
         h->endBodyAttrChange();
         break;
@@ -293,10 +301,15 @@ void UndoReplay::applyParaEdit(const UndoRecord& r, bool undo) {
                 container->insertBefore(copy, ref);
             else
                 container->appendChild(copy);
-            // Properties carry no paragraph extension; style definitions
-            // carry one without the layer clean-up.
-            if (pt != PT_PROP)
-                model->buildParaExt(copy, pt != PT_STYLE);
+            // Properties carry no paragraph extension. The saved copy is
+            // the paragraph exactly as it was edited: the clean-up a file's
+            // paragraphs get on loading (line ends dropped) would change
+            // what the edit put there, so only its candidate record is read.
+            if (pt != PT_PROP) {
+                model->buildParaExt(copy, false);
+                if (pt != PT_STYLE)
+                    model->loadCandidateInfo(copy);
+            }
             if (!firstNew)
                 firstNew = copy;
         }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace standin;
 
@@ -85,6 +86,56 @@ TEST(KanaBrailleTest, ReplacesWhatTheOutputHeld) {
         EXPECT_EQ(readBack("^*", s, false, h), "\xb7\xde\xac") << h.size();
         ReadState empty;
         EXPECT_EQ(readBack("", empty, false, h), "") << h.size();
+    }
+}
+
+struct WriteCase { const char* kana; const char* cells; const char* note; };
+
+// The typing table's symbols get their cells; a two-byte character is one
+// unit, with cells from the two-byte table or none.
+TEST(KanaBrailleTest, WritesTheSymbolsOfTheTypingTables) {
+    const WriteCase cases[] = {
+        {"03-1234-5678", "#JC-#ABCD-#EFGH", "hyphens between numbers"},
+        {"10:30", "#AJ\"1#CJ", "a colon between numbers"},
+        {"50%", "#EJ]", "a percent sign after a number"},
+        {"3.14", "#C1AD", "a decimal point"},
+        {"\x81\x60", "--", "a wave dash"},
+        {"\x81\x77\xb1\x81\x78", ";-A-;", "double quotation brackets"},
+        {"\xb2\xcf\x8d\xa1\xb1", "BZA", "a kanji without cells: its second byte is no full stop"},
+        {"1\x8d\xa1" "2", "#A#B", "a number after a kanji has its own sign"},
+        {"\xc5\xc6?\xb1", "KL5  A", "two blanks after a question mark"},
+        {"\xc5\xc6!\xb1", "KL6  A", "two blanks after an exclamation mark"},
+    };
+    for (const WriteCase& c : cases) {
+        std::string cells;
+        std::vector<int> starts;
+        writeBraille(reinterpret_cast<const unsigned char*>(c.kana), static_cast<unsigned>(std::strlen(c.kana)),
+                     Codes(), cells, &starts);
+        EXPECT_EQ(cells, c.cells) << c.note;
+        for (int at : starts)
+            EXPECT_LE(static_cast<size_t>(at), cells.size()) << c.note;
+    }
+}
+
+struct ReadTextCase { const char* text; const char* kana; const char* note; };
+
+TEST(KanaBrailleTest, ReadsTheSymbolsOfATextIntoTheReading) {
+    const ReadTextCase cases[] = {
+        {"\x82\x52\x81\x44\x82\x50\x82\x53", "3.14", "a full-width point inside a number"},
+        {"\x82\x52\x81\x43\x82\x4f\x82\x4f\x82\x4f", "3,000", "a full-width comma inside a number"},
+        {"\x82\xa0\x81\x44", "\xb1\xa1", "a full-width point after kana ends the sentence"},
+        {"03-1234-5678", "03-1234-5678", "hyphens"},
+        {"\x82\x50\x82\x4f\x81\x46\x82\x52\x82\x4f", "10:30", "a full-width colon"},
+        {"50%", "50%", "a percent sign"},
+        {"\x82\xa0\x81\x60\x82\xa2", "\xb1\x81\x60\xb2", "a wave dash stays whole"},
+        {"\x81\x77\x82\xa0\x81\x78", "\x81\x77\xb1\x81\x78", "double quotation brackets stay whole"},
+        {"\x82\xa0\x81\x48\x82\xa2", "\xb1?  \xb2", "two blanks after a question mark"},
+    };
+    for (const ReadTextCase& c : cases) {
+        TextReading r;
+        readText(reinterpret_cast<const unsigned char*>(c.text), static_cast<unsigned>(std::strlen(c.text)), nullptr,
+                 r);
+        EXPECT_EQ(r.kana, c.kana) << c.note;
     }
 }
 
