@@ -14,7 +14,7 @@ struct BusyGuard {
 
 } // namespace
 
-RemoteJobRunner::RemoteJobRunner(RemoteJobQueue* queue, RemoteJobHandlers& handlers, int idleLimit)
+RemoteJobRunner::RemoteJobRunner(PipeCommand* queue, RemoteJobHandlers& handlers, int idleLimit)
     : queue(queue), handlers(handlers), idleLimit(idleLimit) {}
 
 RemoteJobRunner::PassResult RemoteJobRunner::runPass() {

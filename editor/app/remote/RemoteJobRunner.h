@@ -2,7 +2,7 @@
 #define EDITOR_APP_REMOTE_REMOTEJOBRUNNER_H
 
 #include "editor/app/remote/RemoteCommandJob.h"
-#include "editor/app/remote/RemoteJobQueue.h"
+#include "editor/app/remote/PipeCommand.h"
 
 #include <memory>
 #include <string>
@@ -43,7 +43,7 @@ public:
     static constexpr int kIdleLimit = 300;
 
     // `queue` may be null (no server bound); neither is owned.
-    RemoteJobRunner(RemoteJobQueue* queue, RemoteJobHandlers& handlers, int idleLimit = kIdleLimit);
+    RemoteJobRunner(PipeCommand* queue, RemoteJobHandlers& handlers, int idleLimit = kIdleLimit);
 
     enum PassResult {
         Busy,     // a pass is already running further up this thread's stack
@@ -64,7 +64,7 @@ public:
 private:
     void runJob(RemoteCommandJob& job);
 
-    RemoteJobQueue* queue;
+    PipeCommand* queue;
     RemoteJobHandlers& handlers;
     int idleLimit;
     int idle = 0;

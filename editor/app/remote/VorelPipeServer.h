@@ -3,7 +3,7 @@
 
 #include "editor/app/remote/PipeLine.h"
 #include "editor/app/remote/RemoteJobNotifier.h"
-#include "editor/app/remote/RemoteJobQueue.h"
+#include "editor/app/remote/PipeCommand.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,7 +19,7 @@
 // The server ends only through stop() (or its destructor): a "stop" record
 // from a client is dropped like any other record that asks for no work,
 // since any program on the machine may write to the pipe.
-class VorelPipeServer : public RemoteJobQueue {
+class VorelPipeServer : public PipeCommand {
 public:
     // `notifier` (not owned) must outlive the server.
     explicit VorelPipeServer(RemoteJobNotifier* notifier, std::u16string pipeName = kVorelPipeName);

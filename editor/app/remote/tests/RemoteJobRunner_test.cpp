@@ -43,7 +43,7 @@ TEST(RemoteJobRunner, TheLastJobThatTouchesTheQuitDecisionWins) {
         {{kRemotePrintSumiText, kRemotePrintSumiKana, kRemotePrintSumiBraille}, true, false, "ink prints ignored"},
     };
     for (const QuitCase& c : cases) {
-        RemoteJobQueue queue;
+        PipeCommand queue;
         RecordingHandlers handlers;
         handlers.closesSomething = c.closesSomething;
         for (int code : c.codes) queue.pushJob(makeJob(code));
@@ -57,7 +57,7 @@ TEST(RemoteJobRunner, TheLastJobThatTouchesTheQuitDecisionWins) {
 }
 
 TEST(RemoteJobRunner, HandlersGetTheirFilesAndTemplate) {
-    RemoteJobQueue queue;
+    PipeCommand queue;
     RecordingHandlers handlers;
     queue.pushJob(makeJob(kRemoteOpen, {u"a.txt", u"b.txt"}));
     queue.pushJob(makeJob(kRemoteAppend, {u"c.txt"}, u"my.vrf3"));
@@ -71,7 +71,7 @@ TEST(RemoteJobRunner, HandlersGetTheirFilesAndTemplate) {
 }
 
 TEST(RemoteJobRunner, NestedPassWaitsAndTheOuterPassTakesTheNewJob) {
-    RemoteJobQueue queue;
+    PipeCommand queue;
     RecordingHandlers handlers;
     RemoteJobRunner runner(&queue, handlers);
     int nested = 0;
@@ -90,7 +90,7 @@ TEST(RemoteJobRunner, NestedPassWaitsAndTheOuterPassTakesTheNewJob) {
 }
 
 TEST(RemoteJobRunner, AnExceptionFromAHandlerLeavesTheRunnerFree) {
-    RemoteJobQueue queue;
+    PipeCommand queue;
     RecordingHandlers handlers;
     RemoteJobRunner runner(&queue, handlers);
     handlers.duringHandler = [] { throw std::runtime_error("handler failed"); };
@@ -103,7 +103,7 @@ TEST(RemoteJobRunner, AnExceptionFromAHandlerLeavesTheRunnerFree) {
 }
 
 TEST(RemoteJobRunner, TemplateErrorDropsTheJobOnly) {
-    RemoteJobQueue queue;
+    PipeCommand queue;
     RecordingHandlers handlers;
     handlers.templateOk = false;
     queue.pushJob(makeJob(kRemotePrint));
@@ -125,7 +125,7 @@ struct IdleCase {
 TEST(RemoteJobRunner, IdleQuitAfterTheLimitOnlyWithoutDocuments) {
     const IdleCase cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
     for (const IdleCase& c : cases) {
-        RemoteJobQueue queue;
+        PipeCommand queue;
         RecordingHandlers handlers;
         handlers.application = c.application;
         handlers.documents = c.documents;
@@ -145,7 +145,7 @@ TEST(RemoteJobRunner, IdleQuitAfterTheLimitOnlyWithoutDocuments) {
 }
 
 TEST(RemoteJobRunner, AJobResetsTheIdleCount) {
-    RemoteJobQueue queue;
+    PipeCommand queue;
     RecordingHandlers handlers;
     RemoteJobRunner runner(&queue, handlers, 2);
     runner.runPass();

@@ -1,4 +1,4 @@
-#include "editor/app/remote/PipeClient.h"
+#include "editor/app/remote/Pipe.h"
 #include "editor/app/remote/RemoteCommandWords.h"
 #include "editor/app/remote/RemoteRecord.h"
 #include "editor/app/remote/VorelPipeServer.h"
@@ -46,13 +46,13 @@ protected:
 
     // Opens the pipe as the Explorer extension does: again until an
     // instance waits.
-    bool openClient(PipeClient& client) {
+    bool openClient(Pipe& client) {
         return waitUntil([&] { return client.open(); });
     }
     // Sends the record and waits for the server to queue or refuse it.
     bool sendFields(const std::vector<std::string>& fields) {
         unsigned before = notifier.count + server.refusedRecords();
-        PipeClient client(name);
+        Pipe client(name);
         if (!openClient(client)) return false;
         for (const std::string& field : fields) client.sendRaw(field);
         client.close();
@@ -81,7 +81,7 @@ TEST_F(PipeServerTest, CommandsReachTheRecordingExecutor) {
         {kRemotePrintSumiText, {u"f.txt"}, u"", 0},
     };
     for (const Sent& s : sent) {
-        PipeClient client(name);
+        Pipe client(name);
         ASSERT_TRUE(openClient(client));
         ASSERT_TRUE(client.sendCmd(s.code, s.text, s.number));
         std::deque<std::u16string> paths(s.paths.begin(), s.paths.end());
@@ -139,17 +139,17 @@ TEST_F(PipeServerTest, MalformedRecordsGiveNoJobAndTheServerGoesOn) {
 
 TEST_F(PipeServerTest, StopEndsAWaitingServerAndRefusesLaterClients) {
     // Let the thread reach its wait for a client.
-    PipeClient probe(name);
+    Pipe probe(name);
     ASSERT_TRUE(openClient(probe));
     probe.close();
     server.stop();
-    PipeClient late(name);
+    Pipe late(name);
     EXPECT_FALSE(late.open());
     server.stop(); // twice is harmless
 }
 
 TEST_F(PipeServerTest, StopEndsAServerWaitingForAField) {
-    PipeClient client(name);
+    Pipe client(name);
     ASSERT_TRUE(openClient(client));
     ASSERT_TRUE(client.sendRaw(encodeRemoteText(u"open")));
     // The client neither writes on nor closes; stop must not hang on it.
@@ -163,7 +163,7 @@ TEST(PipeServer, DestroyingAServerWithQueuedJobsFreesThem) {
     {
         VorelPipeServer server(&notifier, name);
         server.start();
-        PipeClient client(name);
+        Pipe client(name);
         ASSERT_TRUE(waitUntil([&] { return client.open(); }));
         ASSERT_TRUE(client.sendCmd(kRemoteOpen, u"", 0));
         client.close();
@@ -173,8 +173,8 @@ TEST(PipeServer, DestroyingAServerWithQueuedJobsFreesThem) {
     // The leak checker fails the run when the queued job was not freed.
 }
 
-TEST(PipeClient, NoServerNoPipe) {
-    PipeClient client(testPipeName());
+TEST(Pipe, NoServerNoPipe) {
+    Pipe client(testPipeName());
     EXPECT_FALSE(client.open());
     EXPECT_FALSE(client.sendCmd(kRemoteOpen, u"", 0));
     EXPECT_TRUE(client.close());

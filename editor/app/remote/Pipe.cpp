@@ -1,13 +1,13 @@
-#include "editor/app/remote/PipeClient.h"
+#include "editor/app/remote/Pipe.h"
 
 #include "editor/app/remote/RemoteCommandWords.h"
 #include "editor/app/remote/RemoteRecord.h"
 
-PipeClient::PipeClient(std::u16string pipeName) : name(std::move(pipeName)) {}
+Pipe::Pipe(std::u16string pipeName) : name(std::move(pipeName)) {}
 
-PipeClient::~PipeClient() { close(); }
+Pipe::~Pipe() { close(); }
 
-bool PipeClient::open() {
+bool Pipe::open() {
     close();
     line = newSystemPipe(name);
     if (line->open()) return true;
@@ -15,16 +15,16 @@ bool PipeClient::open() {
     return false;
 }
 
-bool PipeClient::sendRaw(const std::string& bytes) { return line && line->write(bytes.data(), bytes.size()); }
+bool Pipe::sendRaw(const std::string& bytes) { return line && line->write(bytes.data(), bytes.size()); }
 
-bool PipeClient::sendCmd(int code, const std::u16string& text, int number) {
+bool Pipe::sendCmd(int code, const std::u16string& text, int number) {
     if (!remoteCommandWord(code)) return false;
     for (const std::string& field : encodeRemoteRecord(code, text, number, {}))
         if (!sendRaw(field)) return false;
     return true;
 }
 
-bool PipeClient::sendFileList(std::deque<std::u16string>* paths) {
+bool Pipe::sendFileList(std::deque<std::u16string>* paths) {
     while (!paths->empty()) {
         std::string field = encodeRemoteText(paths->front());
         paths->pop_front();
@@ -33,7 +33,7 @@ bool PipeClient::sendFileList(std::deque<std::u16string>* paths) {
     return true;
 }
 
-bool PipeClient::close() {
+bool Pipe::close() {
     if (!line) return true;
     bool ok = line->close();
     line.reset();

@@ -1,11 +1,11 @@
-#include "editor/app/remote/RemoteJobQueue.h"
+#include "editor/app/remote/PipeCommand.h"
 
-void RemoteJobQueue::pushJob(std::unique_ptr<RemoteCommandJob> job) {
+void PipeCommand::pushJob(std::unique_ptr<RemoteCommandJob> job) {
     std::lock_guard<std::mutex> lock(mutex);
     jobs.push_back(std::move(job));
 }
 
-std::unique_ptr<RemoteCommandJob> RemoteJobQueue::popJob() {
+std::unique_ptr<RemoteCommandJob> PipeCommand::popJob() {
     std::lock_guard<std::mutex> lock(mutex);
     if (jobs.empty()) return nullptr;
     std::unique_ptr<RemoteCommandJob> job = std::move(jobs.front());
@@ -13,12 +13,12 @@ std::unique_ptr<RemoteCommandJob> RemoteJobQueue::popJob() {
     return job;
 }
 
-void RemoteJobQueue::deleteAllJobs() {
+void PipeCommand::deleteAllJobs() {
     std::lock_guard<std::mutex> lock(mutex);
     jobs.clear();
 }
 
-std::size_t RemoteJobQueue::size() const {
+std::size_t PipeCommand::size() const {
     std::lock_guard<std::mutex> lock(mutex);
     return jobs.size();
 }

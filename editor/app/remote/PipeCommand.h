@@ -1,5 +1,5 @@
-#ifndef EDITOR_APP_REMOTE_REMOTEJOBQUEUE_H
-#define EDITOR_APP_REMOTE_REMOTEJOBQUEUE_H
+#ifndef EDITOR_APP_REMOTE_PIPECOMMAND_H
+#define EDITOR_APP_REMOTE_PIPECOMMAND_H
 
 #include "editor/app/remote/RemoteCommandJob.h"
 
@@ -9,7 +9,7 @@
 
 // The jobs between the server thread and the UI thread, first in first
 // out, under one mutex. The queue owns the jobs until they are popped.
-class RemoteJobQueue {
+class PipeCommand {
 public:
     void pushJob(std::unique_ptr<RemoteCommandJob> job);
     // The first job, or null when the queue is empty.

@@ -1,5 +1,5 @@
-#ifndef EDITOR_APP_REMOTE_PIPECLIENT_H
-#define EDITOR_APP_REMOTE_PIPECLIENT_H
+#ifndef EDITOR_APP_REMOTE_PIPE_H
+#define EDITOR_APP_REMOTE_PIPE_H
 
 #include "editor/app/remote/PipeLine.h"
 
@@ -9,10 +9,10 @@
 
 // The client end of the remote pipe, as the editor's second start and the
 // Explorer extension use it: open, send the command, send the files, close.
-class PipeClient {
+class Pipe {
 public:
-    explicit PipeClient(std::u16string pipeName = kVorelPipeName);
-    ~PipeClient();
+    explicit Pipe(std::u16string pipeName = kVorelPipeName);
+    ~Pipe();
 
     // False when no server instance waits (the caller may try again).
     bool open();
