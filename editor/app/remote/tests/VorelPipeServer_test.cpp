@@ -4,6 +4,7 @@
 #include "editor/app/remote/VorelPipeServer.h"
 
 #include "RecordingHandlers.h"
+#include "TestPipeName.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A pipe of its own per test run, so that runs side by side (and a real
-// editor) never meet.
-std::u16string testPipeName() {
-    std::string tail = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::u16string name = u"\\\\.\\pipe\\vorel6 pipe test ";
-    for (char c : tail) name.push_back(static_cast<char16_t>(c));
-    return name;
-}
 
 class CountingNotifier : public RemoteJobNotifier {
 public:
@@ -171,13 +163,6 @@ TEST(PipeServer, DestroyingAServerWithQueuedJobsFreesThem) {
         EXPECT_EQ(1u, server.size());
     }
     // The leak checker fails the run when the queued job was not freed.
-}
-
-TEST(Pipe, NoServerNoPipe) {
-    Pipe client(testPipeName());
-    EXPECT_FALSE(client.open());
-    EXPECT_FALSE(client.sendCmd(kRemoteOpen, u"", 0));
-    EXPECT_TRUE(client.close());
 }
 
 } // namespace
