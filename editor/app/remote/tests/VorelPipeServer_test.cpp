@@ -149,6 +149,26 @@ TEST_F(PipeServerTest, StopEndsAServerWaitingForAField) {
     EXPECT_EQ(0u, server.size());
 }
 
+TEST_F(PipeServerTest, ASecondServerOnTheNameWaitsInsteadOfSpinning) {
+    // The first server holds the one instance while it waits for a client.
+    Pipe probe(name);
+    ASSERT_TRUE(openClient(probe));
+    probe.close();
+    CountingNotifier other;
+    VorelPipeServer second(&other, name);
+    second.start();
+    ASSERT_TRUE(waitUntil([&] { return second.failedCreates() >= 1u; }));
+    std::this_thread::sleep_for(500ms);
+    // Pauses of 30 ms doubling up to a second allow a handful of tries in
+    // half a second; a loop without pause makes thousands.
+    unsigned tries = second.failedCreates();
+    EXPECT_LE(tries, 10u);
+    // A stop during the pause ends it at once.
+    auto before = std::chrono::steady_clock::now();
+    second.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 900ms);
+}
+
 TEST(PipeServer, DestroyingAServerWithQueuedJobsFreesThem) {
     CountingNotifier notifier;
     std::u16string name = testPipeName();
