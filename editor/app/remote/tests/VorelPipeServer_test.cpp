@@ -157,15 +157,18 @@ TEST_F(PipeServerTest, ASecondServerOnTheNameWaitsInsteadOfSpinning) {
     CountingNotifier other;
     VorelPipeServer second(&other, name);
     second.start();
-    ASSERT_TRUE(waitUntil([&] { return second.failedCreates() >= 1u; }));
+    // Either may be the one left out: between two connections the first
+    // server gives the name up for a moment.
+    auto failures = [&] { return server.failedCreates() + second.failedCreates(); };
+    ASSERT_TRUE(waitUntil([&] { return failures() >= 1u; }));
     std::this_thread::sleep_for(500ms);
     // Pauses of 30 ms doubling up to a second allow a handful of tries in
     // half a second; a loop without pause makes thousands.
-    unsigned tries = second.failedCreates();
-    EXPECT_LE(tries, 10u);
-    // A stop during the pause ends it at once.
+    EXPECT_LE(failures(), 10u);
+    // A stop during the pause (or the wait for a client) ends it at once.
     auto before = std::chrono::steady_clock::now();
     second.stop();
+    server.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 900ms);
 }
 
