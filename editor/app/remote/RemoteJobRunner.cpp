@@ -1,6 +1,8 @@
 #include "editor/app/remote/RemoteJobRunner.h"
 
 #include "editor/app/remote/RemoteCommandWords.h"
+#include "editor/model/common/ErrorMsg.h"
+#include "editor/prompt/Prompt.h"
 
 namespace {
 
@@ -29,15 +31,21 @@ RemoteJobRunner::PassResult RemoteJobRunner::runPass() {
     if (!queue) return Ran;
     while (std::unique_ptr<RemoteCommandJob> job = queue->popJob()) {
         idle = 0;
-        runJob(*job);
+        try {
+            runJob(*job);
+        } catch (ErrorMsg* error) {
+            std::unique_ptr<ErrorMsg> owned(error);
+            promptMessageW(std::u16string(reinterpret_cast<const char16_t*>(error->message.data()), error->message.length()),
+                           std::u16string(reinterpret_cast<const char16_t*>(error->title.data()), error->title.length()),
+                           kPromptTopmost | kPromptIconError, messageOwner);
+        }
     }
     if (quit) handlers.quitIfOnlyDisposable();
     return Ran;
 }
 
 void RemoteJobRunner::runJob(RemoteCommandJob& job) {
-    std::u16string path;
-    if (!handlers.resolveTemplate(job.templateArgument, job.intArgument, &path)) return;
+    std::u16string path = handlers.resolveTemplate(job.templateArgument, job.intArgument);
     switch (job.code) {
     case kRemotePrint:
         handlers.printFiles(job, path, job.intArgument);

@@ -4,6 +4,7 @@
 #include "editor/app/remote/RemoteCommandJob.h"
 #include "editor/app/remote/PipeCommand.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,12 @@
 class RemoteJobHandlers {
 public:
     virtual ~RemoteJobHandlers() {}
-    // The template path of a job; false after reporting the error, and the
-    // job is then dropped.
-    virtual bool resolveTemplate(const std::u16string& text, int number, std::u16string* path) = 0;
+    // The template path of a job from its string and integer arguments.
+    // Like the handlers it may throw an ErrorMsg pointer: the runner shows
+    // it, drops the rest of that job and goes on with the next.
+    virtual std::u16string resolveTemplate(const std::u16string& text, int number) = 0;
     // Each handler takes the job's paths from the front and reports its own
-    // per-file errors.
+    // per-file errors, going on with the next file.
     virtual void printFiles(RemoteCommandJob& job, const std::u16string& templatePath, int number) = 0;
     virtual void openFiles(RemoteCommandJob& job, const std::u16string& templatePath, int number) = 0;
     virtual void convertFiles(RemoteCommandJob& job, const std::u16string& templatePath, int number) = 0;
@@ -56,6 +58,9 @@ public:
     // the jobs that came meanwhile.
     PassResult runPass();
 
+    // The window that owns the error boxes (the platform's handle value).
+    void setMessageOwner(std::uintptr_t owner) { messageOwner = owner; }
+
     bool busy() const { return running; }
     int idleCount() const { return idle; }
     // The quit decision of the last pass's jobs.
@@ -67,6 +72,7 @@ private:
     PipeCommand* queue;
     RemoteJobHandlers& handlers;
     int idleLimit;
+    std::uintptr_t messageOwner = 0;
     int idle = 0;
     bool running = false;
     bool quit = false;

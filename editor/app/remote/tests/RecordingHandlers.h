@@ -2,6 +2,7 @@
 #define EDITOR_APP_REMOTE_TESTS_RECORDINGHANDLERS_H
 
 #include "editor/app/remote/RemoteJobRunner.h"
+#include "editor/model/common/ErrorMsg.h"
 
 #include <functional>
 #include <string>
@@ -19,10 +20,14 @@ public:
     // Runs inside a handler, as a message pump would.
     std::function<void()> duringHandler;
 
-    bool resolveTemplate(const std::u16string& text, int number, std::u16string* path) override {
-        *path = text.empty() ? (number ? u"t9" : u"tset") : text;
-        if (!templateOk) calls.push_back("template error");
-        return templateOk;
+    std::u16string resolveTemplate(const std::u16string& text, int number) override {
+        if (!templateOk) {
+            calls.push_back("template error");
+            // "ひな型番号の指定が異常です。" in Shift_JIS.
+            throw new ErrorMsg(241, "\x82\xd0\x82\xc8\x8c\x5e\x94\xd4\x8d\x86\x82\xcc\x8e\x77\x92\xe8"
+                                    "\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42");
+        }
+        return text.empty() ? (number ? u"t9" : u"tset") : text;
     }
     void printFiles(RemoteCommandJob& job, const std::u16string& t, int) override { record("print", job, t); }
     void openFiles(RemoteCommandJob& job, const std::u16string& t, int) override { record("open", job, t); }

@@ -2,6 +2,7 @@
 #include "editor/app/remote/RemoteJobRunner.h"
 
 #include "RecordingHandlers.h"
+#include "editor/testsupport/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -102,18 +103,26 @@ TEST(RemoteJobRunner, AnExceptionFromAHandlerLeavesTheRunnerFree) {
     EXPECT_EQ(RemoteJobRunner::Ran, runner.runPass());
 }
 
-TEST(RemoteJobRunner, TemplateErrorDropsTheJobOnly) {
+TEST(RemoteJobRunner, TemplateErrorIsShownAndDropsTheJobOnly) {
+    ScriptedPrompt prompt;
     PipeCommand queue;
     RecordingHandlers handlers;
     handlers.templateOk = false;
     queue.pushJob(makeJob(kRemotePrint));
     queue.pushJob(makeJob(kRemoteOpen));
     RemoteJobRunner runner(&queue, handlers);
+    runner.setMessageOwner(0x1234);
     EXPECT_EQ(RemoteJobRunner::Ran, runner.runPass());
     std::vector<std::string> expected = {"template error", "template error"};
     EXPECT_EQ(expected, handlers.calls);
     EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(runner.quitDecision());
     EXPECT_EQ(0u, queue.size());
+    ASSERT_EQ(2u, prompt.shown.size());
+    EXPECT_EQ(u"ひな型番号の指定が異常です。", prompt.shown[1].text);
+    EXPECT_EQ(u"エラー 241", prompt.shown[1].caption);
+    EXPECT_EQ(unsigned(kPromptTopmost | kPromptIconError), prompt.shown[1].style);
+    EXPECT_EQ(0x1234u, prompt.shown[1].owner);
 }
 
 struct IdleCase {
