@@ -1,4 +1,7 @@
+#include "editor/app/userdic/UserDicFolders.h"
 #include "editor/app/userdicdialogs/UserDicDialogIds.h"
+#include "editor/app/userdicdialogs/UserDicDlg.h"
+#include "editor/testsupport/ScriptedPrompt.h"
 #include "editor/testsupport/wine/DrivenProcess.h"
 #include "editor/testsupport/wine/WindowDriver.h"
 
@@ -10,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 
 // The program vrnuser driven as a user would: its dictionary folder is
@@ -236,6 +240,99 @@ TEST_F(Vrnuser, ClosingWithChangesAsksAndNoKeepsTheSource) {
     EXPECT_EQ(kSeed, readBytes(dictionary + L"\\user.org"));
     EXPECT_FALSE(exists(dictionary + L"\\user.dic"));
     EXPECT_FALSE(exists(dictionary + L"\\user.$$$"));
+}
+
+// The editor's manager in this process, on the editor's templates: the
+// change sub-dialog opened by a double click, and the buttons that need a
+// record.
+class EditorManager : public Vrnuser {
+protected:
+    void SetUp() override {
+        Vrnuser::SetUp();
+        saved = userdic::userDicFolders().dictionaryFolder;
+        userdic::userDicFolders().dictionaryFolder = PathString(dictionary.c_str());
+    }
+    void TearDown() override {
+        userdic::userDicFolders().dictionaryFolder = saved;
+        Vrnuser::TearDown();
+    }
+    PathString saved;
+};
+
+template <class Action>
+std::thread whenDialog(const wchar_t* title, Action action) {
+    DWORD self = GetCurrentProcessId();
+    return std::thread([=] {
+        HWND dialog = waitForWindow(self, title);
+        if (dialog)
+            action(dialog);
+    });
+}
+
+TEST_F(EditorManager, DoubleClickChangesTheEntryAndCloseAsks) {
+    writeBytes(dictionary + L"\\user.org", kSeed);
+    ScriptedPrompt prompt({7 /* No: keep the source */});
+    std::wstring closeText, word, reading, action;
+    LRESULT part = -1;
+    int countAfter = 0, selectedAfter = -1;
+    std::wstring firstLine;
+    std::thread user = whenDialog(L"ユーザ点訳辞書管理", [&](HWND main) {
+        closeText = WindowDriver::itemText(main, IDC_VRNU_CLOSE);
+        HWND list = GetDlgItem(main, IDC_VRNU_LIST);
+        // 川 (line 0) and 山田 (line 1): the user picks 山田 and double-clicks it.
+        WindowDriver::sendMessage(list, LB_SETCURSEL, 1);
+        WindowDriver::sendMessage(main, WM_COMMAND, MAKEWPARAM(IDC_VRNU_LIST, LBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(list));
+        WindowDriver::postMessage(main, WM_COMMAND, MAKEWPARAM(IDC_VRNU_LIST, LBN_DBLCLK),
+                                  reinterpret_cast<LPARAM>(list));
+        HWND change = waitForWindow(GetCurrentProcessId(), L"ユーザ辞書登録変更");
+        if (!change)
+            return;
+        word = WindowDriver::itemText(change, IDC_VRNU_WORD);
+        reading = WindowDriver::itemText(change, IDC_VRNU_READING);
+        action = WindowDriver::itemText(change, IDC_VRNU_ACTION);
+        part = WindowDriver::sendMessage(GetDlgItem(change, IDC_VRNU_PART), CB_GETCURSEL);
+        // 山田 read さんだ as 人名.
+        setItem(change, IDC_VRNU_READING, L"さんだ");
+        WindowDriver::sendMessage(GetDlgItem(change, IDC_VRNU_PART), CB_SETCURSEL, 0);
+        WindowDriver::pressButton(change, IDC_VRNU_ACTION);
+        WindowDriver::waitGone(change, 10000);
+        countAfter = listCount(main);
+        selectedAfter = listSelection(main);
+        WindowDriver::closeWindow(main);
+    });
+    runUserDicManager(nullptr);
+    user.join();
+
+    EXPECT_EQ(L"閉じる", closeText);
+    EXPECT_EQ(L"山田", word);
+    EXPECT_EQ(L"やまだ", reading); // the display form, in full width as the list shows it
+    EXPECT_EQ(L"変更", action);
+    EXPECT_EQ(1, part);           // 人姓
+    EXPECT_EQ(2, countAfter);
+    EXPECT_EQ(1, selectedAfter);  // 川 still sorts above 山田 by its word
+    ASSERT_EQ(1u, prompt.shown.size());
+    EXPECT_EQ(u"変更がありますが、辞書の変更をしますか？", prompt.shown[0].text);
+    EXPECT_EQ(u"VRNUSER 終了処理", prompt.shown[0].caption);
+    EXPECT_EQ(kSeed, readBytes(dictionary + L"\\user.org"));
+}
+
+TEST_F(EditorManager, WithoutEntriesOnlyAddSaveAndCloseAreOn) {
+    ScriptedPrompt prompt;
+    bool change = true, search = true, remove = true, add = false, update = false;
+    std::thread user = whenDialog(L"ユーザ点訳辞書管理", [&](HWND main) {
+        change = IsWindowEnabled(GetDlgItem(main, IDC_VRNU_CHANGE)) != 0;
+        search = IsWindowEnabled(GetDlgItem(main, IDC_VRNU_SEARCH)) != 0;
+        remove = IsWindowEnabled(GetDlgItem(main, IDC_VRNU_DELETE)) != 0;
+        add = IsWindowEnabled(GetDlgItem(main, IDC_VRNU_ADD)) != 0;
+        update = IsWindowEnabled(GetDlgItem(main, IDC_VRNU_UPDATE)) != 0;
+        WindowDriver::pressButton(main, IDC_VRNU_CLOSE);
+    });
+    runUserDicManager(nullptr);
+    user.join();
+    EXPECT_FALSE(change || search || remove);
+    EXPECT_TRUE(add && update);
+    EXPECT_TRUE(prompt.shown.empty()); // nothing changed, nothing asked
 }
 
 } // namespace
