@@ -1,14 +1,27 @@
 #include "editor/app/updatedialogs/UpdateProxyDlg.h"
 
 #include "editor/app/updatedialogs/UpdateDialogIds.h"
+#include "editor/model/common/CodePage932.h"
 
+#include <string>
 #include <vector>
 
 namespace {
 
 // The address is taken up to 2,048 bytes.
 const int kAddressBytes = 2048;
-const int kPortBytes = 64;
+const int kPortCharacters = 63;
+
+// An item's text in Shift-JIS, whatever the system's code page.
+std::string sjisItemText(HWND dialog, int id, int characters) {
+    std::vector<wchar_t> typed(static_cast<size_t>(characters) + 1, L'\0');
+    GetDlgItemTextW(dialog, id, typed.data(), characters + 1);
+    std::vector<unsigned short> units(typed.begin(), typed.end());
+    KBL::TString<char> sjis;
+    if (!utf16ToSjis(units.data(), &sjis))
+        return std::string();
+    return std::string(sjis.data(), sjis.length());
+}
 
 } // namespace
 
@@ -33,11 +46,10 @@ void UpdateProxyDlg::showKind() {
 }
 
 bool UpdateProxyDlg::validate() {
-    std::vector<char> address(kAddressBytes + 1, '\0');
-    getDlgItemText(IDC_PROXY_ADDRESS, address.data(), kAddressBytes + 1);
-    char port[kPortBytes] = {};
-    getDlgItemText(IDC_PROXY_PORT, port, kPortBytes);
-    return form.accept(address.data(), port, reinterpret_cast<std::uintptr_t>(hwnd));
+    // Each character takes one or two bytes; the form keeps the first 2,048.
+    std::string address = sjisItemText(hwnd, IDC_PROXY_ADDRESS, kAddressBytes);
+    std::string port = sjisItemText(hwnd, IDC_PROXY_PORT, kPortCharacters);
+    return form.accept(address, port, reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
 INT_PTR UpdateProxyDlg::onCommand(WPARAM wParam) {

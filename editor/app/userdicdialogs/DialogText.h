@@ -10,6 +10,9 @@ namespace userdicdialogs {
 
 std::wstring wideFromSjis(const std::string& sjis);
 void setWindowTextSjis(HWND window, const std::string& sjis);
+// What the user typed into a dialog item, in Shift-JIS whatever the
+// system's code page; at most `characters` characters are read.
+std::string sjisItemText(HWND dialog, int id, int characters);
 
 } // namespace userdicdialogs
 

@@ -9,7 +9,7 @@ namespace {
 
 // Enough for what the edits hold; the manager takes the typed bytes it
 // allows from the front.
-const int kFieldBytes = 256;
+const int kFieldCharacters = 128;
 
 } // namespace
 
@@ -43,11 +43,8 @@ INT_PTR UserDicEntryDlg::onInitDialog() {
 
 userdic::UserDicFields UserDicEntryDlg::typedFields() {
     userdic::UserDicFields f;
-    char text[kFieldBytes] = {};
-    getDlgItemText(IDC_VRNU_WORD, text, kFieldBytes);
-    f.word = text;
-    getDlgItemText(IDC_VRNU_READING, text, kFieldBytes);
-    f.reading = text;
+    f.word = userdicdialogs::sjisItemText(hwnd, IDC_VRNU_WORD, kFieldCharacters);
+    f.reading = userdicdialogs::sjisItemText(hwnd, IDC_VRNU_READING, kFieldCharacters);
     LRESULT part = sendDlgItemMessageW(IDC_VRNU_PART, CB_GETCURSEL, 0, 0);
     f.partOfSpeech = part == CB_ERR ? (mode == Search ? userdic::kAnyPartOfSpeech : 0) : static_cast<int>(part);
     return f;
