@@ -177,9 +177,12 @@ TEST_F(Vrnuser, AddSearchDeleteAndSaveRewriteAndCompileTheDictionary) {
 
     // Save: the source in list order, the old one kept as user.$$$, and the
     // compiler run on it (the dialog waits for it).
-    ASSERT_TRUE(WindowDriver::pressButton(main, IDC_VRNU_UPDATE));
+    // Sent, not posted: a message sent after a posted click would be
+    // handled before it, and the file read before it is written.
     LRESULT answered = 0;
-    ASSERT_TRUE(WindowDriver::sendMessageTimeout(main, WM_NULL, 0, 0, 30000, &answered));
+    ASSERT_TRUE(WindowDriver::sendMessageTimeout(main, WM_COMMAND, MAKEWPARAM(IDC_VRNU_UPDATE, BN_CLICKED),
+                                                 reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_VRNU_UPDATE)),
+                                                 30000, &answered));
     EXPECT_EQ("\x96\x7b\x93\x63 ~\xce\xdd\xc0\xde $\r\n"
               "\x8e\x52\x93\x63 ~\xd4\xcf\xc0\xde #\r\n",
               readBytes(dictionary + L"\\user.org"));
