@@ -180,7 +180,13 @@ TEST_F(Vrn32Test, WithoutAWorkingEngineTheStartEndsWithMinusOne) {
     CreateDirectoryW(empty.c_str(), nullptr);
     ASSERT_TRUE(RegistrySeed::setString(HKEY_LOCAL_MACHINE, kBaseKey, L"Instdir", empty.c_str()));
     ASSERT_TRUE(first.start(inQuotes(program())));
-    ASSERT_TRUE(first.wait(60000));
+    // The translator's failure is told in a box; dismissing it ends the start.
+    DWORD start = GetTickCount();
+    while (first.running() && GetTickCount() - start < 60000) {
+        if (HWND box = WindowDriver::findWindow(L"#32770", nullptr, 200, first.id()))
+            WindowDriver::pressButton(box, IDOK);
+    }
+    ASSERT_TRUE(first.wait(10000));
     EXPECT_EQ(first.exitCode(), -1);
     // Its message window went with it: a later start runs on its own.
     std::wstring install = widen(VOREL_STANDIN_ROOT) + L"\\standin";
