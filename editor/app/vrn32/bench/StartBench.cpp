@@ -60,7 +60,7 @@ int wmain(int argc, wchar_t** argv) {
         double m = timeToLoop(argv[2], L"VorelMinimal");
         double e = timeToLoop(argv[1], L"WndV20");
         if (m < 0 || e < 0) {
-            std::fprintf(stderr, "run %d: a program did not reach its loop\n", i);
+            std::fprintf(stderr, "run %d: a program did not reach its loop (minimal %.0f, editor %.0f)\n", i, m, e);
             return 1;
         }
         minimal.push_back(m);
