@@ -1,6 +1,6 @@
 #include "MessageReaderWin.h"
 
-#include "RemoteJobRunner.h"
+#include "RemoteJobSlot.h"
 #include "editor/app/core/Application.h"
 #include "editor/app/core/InstanceHandover.h"
 #include "editor/app/core/ProgramStart.h"

@@ -4,7 +4,7 @@
 #include "editor/ui/Wnd.h"
 
 class Application;
-class RemoteJobRunner;
+class RemoteJobSlot;
 
 // The editor's hidden message window "WndV20": a later start hands its
 // command line to it, and it drives the remote-job runner with a one-second
@@ -21,7 +21,7 @@ public:
 
     // Bound once the application exists; a hand-over before that is refused.
     void setApplication(Application* application) { app = application; }
-    void setRunner(RemoteJobRunner* jobs) { runner = jobs; }
+    void setRunner(RemoteJobSlot* jobs) { runner = jobs; }
     void runRemoteJobs();
 
     // The pipe server's notification that a job was queued.
@@ -36,7 +36,7 @@ private:
 
     HANDLE lock = nullptr;
     Application* app = nullptr;
-    RemoteJobRunner* runner = nullptr;
+    RemoteJobSlot* runner = nullptr;
     int idleTicks = 0;
     UINT_PTR timerId = 0;
 };

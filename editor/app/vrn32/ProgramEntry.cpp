@@ -2,7 +2,7 @@
 
 #include "MessageReaderWin.h"
 #include "ProgramWindows.h"
-#include "RemoteJobRunner.h"
+#include "RemoteJobSlot.h"
 #include "SingleInstance.h"
 #include "StandardError.h"
 #include "editor/app/core/Application.h"
@@ -127,7 +127,7 @@ int runApplication() {
                 reader->create();
                 // The remote pipe server's slot: its job runner is bound to
                 // the message window here once it exists.
-                RemoteJobRunner* remote = nullptr;
+                RemoteJobSlot* remote = nullptr;
                 instance.publishInstanceWindow(reader->hwnd);
                 ProgramWindows windows;
                 std::unique_ptr<Application> app = createApplication(windows, job.window);
