@@ -1,7 +1,7 @@
 #ifndef EDITOR_UI_DOCUMENTWIN_H
 #define EDITOR_UI_DOCUMENTWIN_H
 
-#include "editor/ui/Panel.h"
+#include "editor/ui/Splitter.h"
 
 #include <shellapi.h>
 
@@ -30,13 +30,13 @@ public:
     virtual void menuSelected(int id) { (void)id; }
 };
 
-// The top-level frame of one open document. From top to bottom it will
+// The top-level frame of one open document, a splitter column. From top to bottom it will
 // hold the tool bar, the pane of the three layers (each a ruler above its
 // layer window, with splitter bars between) and the status bar; those panes
 // are built by their own classes and plugged into the slots below. The
 // frame owns the menu bar, the title, the autosave timer, dropped files,
 // the window menu and the close order.
-class DocumentWin : public Panel {
+class DocumentWin : public Splitter {
 public:
     DocumentWin(DocumentWinHost& host, bool interactive, bool multiDictionaryMenu);
     ~DocumentWin() override;

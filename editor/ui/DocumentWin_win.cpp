@@ -2,6 +2,7 @@
 
 #include "editor/prompt/Prompt.h"
 #include "editor/ui/DocumentWinRules.h"
+#include "editor/ui/OffscreenBuffer.h"
 #include "editor/ui/Program.h"
 
 #include <shellapi.h>
@@ -39,7 +40,7 @@ void DocumentWin::showInitially() {
     // until it is maximised or brought forward; one opened by a job keeps
     // the visibility it was created with.
     if (interactive) {
-        Panel::showInitially();
+        Splitter::showInitially();
         return;
     }
     initialShowDone = true;
@@ -54,7 +55,8 @@ void DocumentWin::paint(HDC dc) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
 }
 
-void DocumentWin::createFrame() { createPane(); }
+// A column: tool bar, layer pane, status bar.
+void DocumentWin::createFrame() { create(nullptr, true); }
 
 void DocumentWin::onCreated() {
     // The slots of the tool bar, the layer pane and the status bar are
@@ -177,6 +179,10 @@ LRESULT DocumentWin::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The window is destroyed only through the document's close.
         host.closeRequested();
         return 0;
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+        OffscreenBuffer::recreateBackBuffer();
+        return 0;
     case WM_TIMER:
         if (wParam == autoSaveTimerId && autoSaveTimerOn)
             host.autoSaveTick();
@@ -196,5 +202,5 @@ LRESULT DocumentWin::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         autoSaveTimerOn = false;
         return defaultProc(message, wParam, lParam);
     }
-    return Panel::windowProc(message, wParam, lParam);
+    return Splitter::windowProc(message, wParam, lParam);
 }
