@@ -20,6 +20,10 @@ public:
     virtual void showInitially();
     virtual void update();
     virtual void onDestroy() {}
+    // The last call for a window: after WM_NCDESTROY, once the object is
+    // unbound from it. The framework touches the object no more, so the
+    // object's owner may delete it here.
+    virtual void onWindowGone() {}
     virtual LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual HCURSOR cursor();

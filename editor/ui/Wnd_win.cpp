@@ -130,6 +130,7 @@ LRESULT CALLBACK Wnd::staticWindowProc(HWND window, UINT message, WPARAM wParam,
             // The handle is dead from here on: an object that kept it would
             // message whatever window later gets the same value.
             object->hwnd = nullptr;
+            object->onWindowGone();
             return result;
         }
         return object->windowProc(message, wParam, lParam);

@@ -83,6 +83,10 @@ void openHandedOverLine(Application& app, const std::u16string& line) {
     app.activateLastDocument();
 }
 
+void openDroppedFile(Application& app, const PathString& path) {
+    app.openDocument(path, openRequestFor(path, 122), true);
+}
+
 std::u16string standardErrorLine(const ErrorMsg& error) {
     return textOf(error.title) + u" : " + textOf(error.message) + u"\n";
 }

@@ -28,6 +28,11 @@ void openStartupFile(Application& app, const PathString& path, bool useDefaultTe
 // brings the last document forward.
 void openHandedOverLine(Application& app, const std::u16string& line);
 
+// Opens a file dropped on a document window and shows it. Throws an
+// ErrorMsg (a pointer): 122 for a type the editor cannot open, or the
+// opening's own.
+void openDroppedFile(Application& app, const PathString& path);
+
 // "<title> : <message>\n", the line an invalid command line writes to the
 // standard error.
 std::u16string standardErrorLine(const ErrorMsg& error);

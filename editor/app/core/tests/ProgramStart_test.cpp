@@ -98,6 +98,31 @@ TEST_F(ProgramStartTest, AHandedOverLineWithoutAFileMakesABlankDocument) {
     EXPECT_EQ(app->documentCount(), 1u);
 }
 
+TEST_F(ProgramStartTest, ADroppedFileOpensOrRaisesItsOwnError) {
+    PathString file = copy(u"dropped.vrf3");
+    openDroppedFile(*app, file);
+    ASSERT_EQ(app->documentCount(), 1u);
+    EXPECT_EQ(u16(app->document(0)->model().filePath()), u16(file));
+
+    struct Case {
+        PathString path;
+        unsigned code;
+    };
+    PathString odd = work.folder;
+    odd.append(w(u"\\x.unknown"));
+    const Case cases[] = {{odd, 122u}, {file, 120u}};
+    for (const Case& c : cases) {
+        try {
+            openDroppedFile(*app, c.path);
+            ADD_FAILURE() << "opened " << c.code;
+        } catch (ErrorMsg* e) {
+            std::unique_ptr<ErrorMsg> owned(e);
+            EXPECT_EQ(e->code, c.code);
+        }
+    }
+    EXPECT_EQ(app->documentCount(), 1u);
+}
+
 TEST_F(ProgramStartTest, TheStandardErrorLine) {
     CommandJob job;
     try {

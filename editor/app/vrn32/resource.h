@@ -1,0 +1,28 @@
+#ifndef EDITOR_APP_VRN32_RESOURCE_H
+#define EDITOR_APP_VRN32_RESOURCE_H
+
+// Command ids of the menu bar and the tool bar.
+#define IDM_FILE_NEW 1101
+#define IDM_FILE_OPEN 1102
+#define IDM_FILE_SAVE 1104
+#define IDM_FILE_SAVE_AS 1105
+#define IDM_PRINT_BRAILLE 1111
+#define IDM_EDIT_UNDO 1201
+#define IDM_EDIT_CUT 1203
+#define IDM_EDIT_COPY 1204
+#define IDM_EDIT_PASTE 1205
+#define IDM_EDIT_REMOVE 1206
+
+// Tool tips of the tool bar buttons.
+#define IDS_TIP_FILE_NEW 3101
+#define IDS_TIP_FILE_OPEN 3102
+#define IDS_TIP_FILE_SAVE 3104
+#define IDS_TIP_FILE_SAVE_AS 3105
+#define IDS_TIP_PRINT_BRAILLE 3111
+#define IDS_TIP_EDIT_UNDO 3201
+#define IDS_TIP_EDIT_CUT 3202
+#define IDS_TIP_EDIT_COPY 3203
+#define IDS_TIP_EDIT_PASTE 3204
+#define IDS_TIP_EDIT_REMOVE 3205
+
+#endif
