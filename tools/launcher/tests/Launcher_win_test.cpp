@@ -95,9 +95,12 @@ TEST_F(LauncherTest, StartsTheChosenBuildWithTheWholeCommandLine) {
     for (const ChoiceCase& c : cases) {
         std::wstring stored = c.trailingSeparator ? folder : folder.substr(0, folder.size() - 1);
         ASSERT_TRUE(RegistrySeed::setString(HKEY_LOCAL_MACHINE, kBaseKey, L"Instdir", stored.c_str()));
-        if (c.user) ASSERT_TRUE(RegistrySeed::setString(HKEY_CURRENT_USER, kUserKey, L"UseMSAA", c.user));
-        if (c.machine)
+        if (c.user) {
+            ASSERT_TRUE(RegistrySeed::setString(HKEY_CURRENT_USER, kUserKey, L"UseMSAA", c.user));
+        }
+        if (c.machine) {
             ASSERT_TRUE(RegistrySeed::setString(HKEY_LOCAL_MACHINE, kBaseKey, L"UseMSAA", c.machine));
+        }
         std::wstring line;
         EXPECT_EQ(0, run(L" /p \"" + folder + L"a b.txt\" /n", &line));
         std::wstring chosen = c.accessible ? msaa() : plain();

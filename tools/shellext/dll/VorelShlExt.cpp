@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <olectl.h>
 #include <shlobj.h>
 #include <shellapi.h>
 

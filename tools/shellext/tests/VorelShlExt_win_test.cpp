@@ -11,6 +11,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -288,8 +289,11 @@ TEST_F(ShellExtTest, WithoutAnEditorOneIsStartedAndThenGetsTheCommand) {
     EXPECT_EQ(6, job->code);
     ASSERT_EQ(1u, job->paths.size());
     EXPECT_EQ(u"C:\\docs\\a.docx", job->paths[0]);
-    // Started exactly once, with an empty command line.
-    EXPECT_EQ("\n", readFile(journal));
+    // Started exactly once, with no arguments (Wine puts the program's
+    // path in place of an empty command line).
+    std::string lines = readFile(journal);
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), '\n'));
+    EXPECT_EQ(std::string::npos, lines.find("docx"));
 
     RegistrySeed::removeTree(HKEY_LOCAL_MACHINE, kBaseKey);
     DeleteFileW(journal.c_str());
