@@ -3,6 +3,7 @@
 // menu read and its commands invoked, the records taken by a pipe server of
 // the test's own.
 #include "editor/app/remote/VorelPipeServer.h"
+#include "editor/testsupport/wine/DrivenProcess.h"
 #include "editor/testsupport/wine/RegistrySeed.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,27 @@ TEST_F(ShellExtTest, RegistrationWritesAndRemovesItsKeys) {
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, L"AppID\\vorelext32.DLL"));
     EXPECT_EQ(L"<missing>", value(HKEY_LOCAL_MACHINE, approved, kClsidText));
     EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, approved)); // its parents stay
+}
+
+// The system's registration program, named by its full path.
+int runRegsvr32(const std::wstring& options) {
+    wchar_t system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    DrivenProcess regsvr;
+    if (!regsvr.start(L"\"" + std::wstring(system, length) + L"\\regsvr32.exe\" " + options + L" \"" +
+                      VOREL_SHLEXT_DLL + L"\""))
+        return -100;
+    if (!regsvr.wait(30000)) return -101;
+    return regsvr.exitCode();
+}
+
+TEST(ShellExtRegsvr32, RegistersAndUnregistersThroughTheSystemProgram) {
+    const std::wstring handler = L"*\\ShellEx\\ContextMenuHandlers\\VorelShlExt6";
+    EXPECT_EQ(0, runRegsvr32(L"/s"));
+    EXPECT_EQ(kClsidText, value(HKEY_CLASSES_ROOT, handler, nullptr));
+    EXPECT_EQ(0, runRegsvr32(L"/s /u"));
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, handler));
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, std::wstring(L"CLSID\\") + kClsidText));
 }
 
 } // namespace
