@@ -2,8 +2,8 @@
 
 namespace {
 
-// Natively there is no registry of the installation and nothing to start:
-// every launch reports the registry message on the error stream.
+// Natively there is no installation to read and no editor to start: every
+// launch finds no setting and answers -1.
 class PosixLaunch : public LaunchSystem {
 public:
     bool readUserUseMsaaBytes(std::string*) override { return false; }

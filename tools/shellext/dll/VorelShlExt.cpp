@@ -126,15 +126,19 @@ public:
         if (!job) return S_OK;
         // The thread's own reference of the module, dropped as it ends.
         HMODULE reference = nullptr;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&sendThread),
-                           &reference);
-        InterlockedIncrement(&moduleLocks);
-        HANDLE thread = CreateThread(nullptr, 0, &sendThread, job, 0, nullptr);
+        HANDLE thread = nullptr;
+        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&sendThread),
+                               &reference)) {
+            InterlockedIncrement(&moduleLocks);
+            thread = CreateThread(nullptr, 0, &sendThread, job, 0, nullptr);
+            if (!thread) {
+                InterlockedDecrement(&moduleLocks);
+                FreeLibrary(reference);
+            }
+        }
         if (thread) {
             CloseHandle(thread);
         } else {
-            InterlockedDecrement(&moduleLocks);
-            if (reference) FreeLibrary(reference);
             delete job;
             MessageBoxA(info->hwnd, "Pipe.open error", kPipeErrorCaption, MB_OK);
         }
