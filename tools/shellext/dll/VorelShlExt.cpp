@@ -62,7 +62,7 @@ DWORD WINAPI sendThread(void* parameter) {
     return 0;
 }
 
-class CVorelShlExt6 : public IShellExtInit, public IContextMenu {
+class CVorelShlExt6 : public IShellExtInit, public IContextMenu, public IDispatch {
 public:
     CVorelShlExt6() : selection(new MaskedPathList()) { InterlockedIncrement(&moduleLocks); }
     virtual ~CVorelShlExt6() {
@@ -77,6 +77,8 @@ public:
             *object = static_cast<IShellExtInit*>(this);
         else if (IsEqualIID(iid, IID_IContextMenu))
             *object = static_cast<IContextMenu*>(this);
+        else if (IsEqualIID(iid, IID_IDispatch))
+            *object = static_cast<IDispatch*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -87,6 +89,24 @@ public:
         LONG left = InterlockedDecrement(&references);
         if (left == 0) delete this;
         return static_cast<ULONG>(left);
+    }
+
+    // The dispatch interface has no members of its own.
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+        if (info) *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
+        for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
     }
 
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKEY) override {

@@ -202,6 +202,27 @@ TEST_F(ShellExtTest, HelpTextsInAnsiAndUnicodeEndInsideTheBuffer) {
     EXPECT_EQ(E_INVALIDARG, menu->GetCommandString(0, GCS_VERBW, nullptr, untouched, 8));
 }
 
+TEST_F(ShellExtTest, DispatchInterfaceHasNoMembers) {
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(S_OK, init->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+    UINT count = 7;
+    EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&count));
+    EXPECT_EQ(0u, count);
+    wchar_t name[] = L"Open";
+    LPOLESTR names[] = {name};
+    DISPID id = 0;
+    EXPECT_EQ(DISP_E_UNKNOWNNAME, dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id));
+    EXPECT_EQ(DISPID_UNKNOWN, id);
+    IUnknown* viaDispatch = nullptr;
+    IUnknown* viaInit = nullptr;
+    dispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaDispatch));
+    init->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaInit));
+    EXPECT_EQ(viaInit, viaDispatch); // one identity
+    viaDispatch->Release();
+    viaInit->Release();
+    dispatch->Release();
+}
+
 TEST_F(ShellExtTest, StringVerbIsRefused) {
     ASSERT_EQ(S_OK, select({L"C:\\d\\a.docx"}));
     CMINVOKECOMMANDINFO info = {};
