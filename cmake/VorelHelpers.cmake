@@ -155,3 +155,12 @@ function(vorel_floor target)
   add_custom_target(${target}_floors DEPENDS "${stamp}")
   add_dependencies(${target} ${target}_floors)
 endfunction()
+
+# Test programs that write the editor's own registry keys (the settings, the
+# install folder, the accessibility choice) run one at a time: under Wine all
+# of them share one prefix, and so one registry.
+function(vorel_test_writes_registry name)
+  if(TARGET ${name})
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK vorel_registry)
+  endif()
+endfunction()
