@@ -1,6 +1,9 @@
 #include "editor/print/InkPageGeometry.h"
 #include "editor/print/InkLayerPrint.h"
 #include "editor/print/tests/RecordingCanvas.h"
+#include "editor/model/settings/Profile.h"
+#include "editor/model/settings/SettingsTables.h"
+#include "editor/testsupport/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,47 @@ TEST(InkLayerPrint, AbortBetweenPagesAndStartFailure) {
     refusing.failStart = true;
     EXPECT_EQ(PrintOutcome::Failed, printInkPages(refusing, pages, InkMargins(), 1, 3, 1, true));
     EXPECT_EQ(0, refusing.count("startPage"));
+}
+
+} // namespace
+
+namespace {
+
+struct FakePagesOutside : InkPageSource {
+    int pageCount() const override { return 1; }
+    int linesPerPage() const override { return 1; }
+    int charsPerLine() const override { return 1; }
+    bool lineText(int, int, std::string&) const override { return false; }
+};
+
+class InkProfile : public SuperProfile {
+public:
+    InkProfile() : SuperProfile(kAppSettings) {}
+    void load() override {}
+    void save() override {}
+};
+
+TEST(ResolveInkPrinter, StoredThenDefaultThenNone) {
+    InkProfile s;
+    auto opens = [](const std::string& n) { return n == "Ink"; };
+    // Empty setting, default printer "P": "P" is stored.
+    EXPECT_EQ("P", resolveInkPrinter(s, opens, "P"));
+    EXPECT_STREQ("P", s.getString(AppSetting::SumiPrinter));
+    s.setString(AppSetting::SumiPrinter, "Ink");
+    EXPECT_EQ("Ink", resolveInkPrinter(s, opens, "P"));
+    s.setString(AppSetting::SumiPrinter, "Gone");
+    EXPECT_EQ("", resolveInkPrinter(s, opens, ""));
+}
+
+// Natively there is no printer at all: the command says so.
+TEST(InkLayerPrint, NoPrinterGivesTheMessage) {
+    InkProfile s;
+    FakePagesOutside pages;
+    ScriptedPrompt prompt;
+    EXPECT_EQ(PrintOutcome::Failed, printLayerInInk(s, pages, 2, 0));
+    ASSERT_EQ(1u, prompt.shown.size());
+    EXPECT_EQ(u"墨字印刷に使用するプリンタが設定されていません。", prompt.shown[0].text);
+    EXPECT_EQ(u"エラー 243", prompt.shown[0].caption);
 }
 
 } // namespace
