@@ -357,3 +357,28 @@ bool makeTestPrintFiles(const std::u16string& patternPath, const std::u16string&
         return false;
     return writePages(out.f, companion, pages, L);
 }
+
+bool splitInkSection(const std::u16string& printPath, const std::u16string& inkPath) {
+    TextFile in(printPath, "r");
+    if (in.f == nullptr)
+        return false;
+    TextFile out(inkPath, "w");
+    if (out.f == nullptr)
+        return false;
+    // Lines are copied in pieces, so a line of any length goes over whole.
+    std::vector<char> buffer(32768);
+    bool copying = false;
+    bool lineStart = true;
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), in.f) != nullptr) {
+        const std::string piece(buffer.data());
+        if (lineStart && startsWith(piece, "@endtext"))
+            break;
+        if (lineStart && startsWith(piece, "@text")) {
+            copying = true;
+        } else if (copying) {
+            std::fputs(piece.c_str(), out.f);
+        }
+        lineStart = !piece.empty() && piece.back() == '\n';
+    }
+    return std::ferror(in.f) == 0 && std::ferror(out.f) == 0;
+}

@@ -81,6 +81,12 @@ private:
     std::atomic<bool> abortFlag{false};
 };
 
+// The document's print command, once its print file is written (the
+// pages asked, from the document's `.dyx` writer): copies the lines of the
+// print file's ink section (between "@text" and "@endtext") into the ink
+// file that the job reads beside it. False when either file cannot be opened.
+bool splitInkSection(const std::u16string& printPath, const std::u16string& inkPath);
+
 // The test print's files: up to 4 framed pages of the pattern file as a
 // print file (`brailleOut`) and its companion ink or kana lines
 // (`inkOut`). `pages` is bounded to 1 to 4. False when L is 60 or more, C

@@ -310,3 +310,14 @@ TEST(MakeTestPrintFiles, PrintsThroughTheJob) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SplitInkSection, CopiesTheTextSectionOnly) {
+    TestPrintFiles f;
+    ASSERT_TRUE(splitInkSection(widen(testDataPath("printjob3.dyx")), f.path("ink.eil")));
+    EXPECT_EQ("Ti1a\nRi1b\nRi1c\nTi2a\nRi2b\nRi2c\nTi3a\nRi3b\nRi3c\n", crlfToLf(f.read("ink.eil")));
+    EXPECT_FALSE(splitInkSection(widen(testDataPath("no-such.dyx")), f.path("ink2.eil")));
+}
+
+} // namespace
