@@ -1,6 +1,7 @@
 #include "editor/print/PrintCanvas.h"
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <vector>
 
@@ -90,7 +91,7 @@ public:
     CanvasTextMetrics textMetrics() override {
         TEXTMETRICW tm = {};
         GetTextMetricsW(dc, &tm);
-        return CanvasTextMetrics{tm.tmHeight, tm.tmMaxCharWidth};
+        return CanvasTextMetrics{static_cast<int>(tm.tmHeight), static_cast<int>(tm.tmMaxCharWidth)};
     }
     void setTextColor(std::uint32_t rgb) override { SetTextColor(dc, static_cast<COLORREF>(rgb)); }
     void drawText(int x, int y, const std::string& sjis) override {
