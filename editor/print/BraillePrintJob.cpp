@@ -193,8 +193,8 @@ bool BraillePrintJob::takeLine(EmbosserStream& stream, std::string& line, int S,
     } else {
         ++rs.pageCounter;
         if (rs.pageCounter <= rs.pageCount && stream.isPageSelected(S, sideFlag)) {
-            stream.beginPage(S, sideFlag);
-            if (!stream.sendPageSetup(S, sideFlag, L, C, P))
+            // A page end the device refused stops the run, as a refused set-up does.
+            if (!stream.beginPage(S, sideFlag) || !stream.sendPageSetup(S, sideFlag, L, C, P))
                 return false;
         }
         rs.lineCounter = 1;
