@@ -99,7 +99,15 @@ void BrailleFont::setCellSize(int w, int h, const std::string&) {
 }
 
 void BrailleFont::drawChar(int x, int y, unsigned char c, unsigned char) {
-    const unsigned cell = brailleDots(c);
+    // Every cell of every page asks: the dots of all 256 bytes once.
+    static const struct Table {
+        unsigned char dots[256];
+        Table() {
+            for (int i = 0; i < 256; ++i)
+                dots[i] = static_cast<unsigned char>(brailleDots(static_cast<unsigned char>(i)));
+        }
+    } table;
+    const unsigned cell = table.dots[c];
     for (int i = 0; i < 6; ++i) {
         const DotBox& b = (cell & (1u << i)) != 0 ? dots[i] : bars[i];
         if ((cell & (1u << i)) != 0)

@@ -9,24 +9,39 @@
 // the steps add up to the total exactly.
 class SpreadCounter {
 public:
-    SpreadCounter(int steps = 1, int total = 0) : steps(steps > 0 ? steps : 1), total(total) {}
+    SpreadCounter(int steps = 1, int total = 0)
+        : steps(steps > 0 ? steps : 1), total(total), base(total / this->steps), rest(total % this->steps) {}
+    // The quotient total x counter / steps less the one before. Every cell
+    // of every page takes steps, so a total that is not negative is spread
+    // by carrying the remainder instead of dividing.
     int next() {
-        const int q = static_cast<int>(static_cast<long long>(total) * counter / steps);
-        const int step = q - previous;
-        ++counter;
-        previous = q;
-        return step;
+        if (total < 0) {
+            const int q = static_cast<int>(static_cast<long long>(total) * counter / steps);
+            const int step = q - previous;
+            ++counter;
+            previous = q;
+            return step;
+        }
+        carry += rest;
+        if (carry >= steps) {
+            carry -= steps;
+            return base + 1;
+        }
+        return base;
     }
     void reset() {
         counter = 1;
         previous = 0;
+        carry = 0;
     }
 
 private:
     int steps;
     int total;
+    int base, rest;
     int counter = 1;
     int previous = 0;
+    int carry = 0;
 };
 
 struct TextArea {

@@ -17,6 +17,18 @@ TEST(SpreadCounter, StepsAddUpToTheTotal) {
     EXPECT_EQ(3, s.next());
     s.reset();
     EXPECT_EQ(2, s.next());
+    // Every step as the quotient of the whole, for totals of either sign.
+    for (int total : {0, 1, 7, 99, 100, 1001, -1, -7, -100}) {
+        for (int steps : {1, 3, 8, 64}) {
+            SpreadCounter c(steps, total);
+            int previous = 0;
+            for (int k = 1; k <= steps; ++k) {
+                const int q = total * k / steps;
+                EXPECT_EQ(q - previous, c.next()) << total << "/" << steps << " step " << k;
+                previous = q;
+            }
+        }
+    }
 }
 
 TEST(InkTextArea, MarginsInHundredthsOfMillimetres) {
