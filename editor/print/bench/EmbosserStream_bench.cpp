@@ -12,6 +12,7 @@
 #include "editor/model/tree/DocumentModel.h"
 #include "editor/print/EmbosserOutput.h"
 #include "editor/print/EmbosserStream.h"
+#include "editor/print/InkLayerPrint.h"
 #include "editor/testsupport/BookGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -169,6 +170,69 @@ void BM_Emboss(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The braille pages as the ink printing walks them: the print file's lines
+// page by page.
+class BraillePages : public InkPageSource {
+public:
+    explicit BraillePages(const PrintFile& file) : file(file) {
+        for (std::size_t i = 0; i < file.braille.size(); ++i)
+            if (file.pageStart[i])
+                starts.push_back(i);
+        starts.push_back(file.braille.size());
+    }
+    int pageCount() const override { return static_cast<int>(starts.size()) - 1; }
+    int linesPerPage() const override { return file.lines; }
+    int charsPerLine() const override { return file.cells; }
+    bool lineText(int page, int slot, std::string& text) const override {
+        const std::size_t at = starts[static_cast<std::size_t>(page)] + static_cast<std::size_t>(slot);
+        if (at >= starts[static_cast<std::size_t>(page) + 1])
+            return false;
+        text.assign(file.braille[at], 0, file.braille[at].size() - 1);
+        return true;
+    }
+
+private:
+    const PrintFile& file;
+    std::vector<std::size_t> starts;
+};
+
+// Takes the drawing as a device would, keeping only a sum.
+class CountingCanvas : public PrintCanvas {
+public:
+    DeviceMetrics metrics() const override {
+        DeviceMetrics m;
+        m.logPixelsX = m.logPixelsY = 300;
+        m.physicalWidth = 2480;
+        m.physicalHeight = 3508;
+        m.physicalOffsetX = m.physicalOffsetY = 50;
+        return m;
+    }
+    bool startDocument(const std::u16string&) override { return true; }
+    bool startPage() override { return true; }
+    bool endPage() override { return true; }
+    bool endDocument() override { return true; }
+    bool selectFont(const CanvasFont&) override { return true; }
+    CanvasTextMetrics textMetrics() override { return CanvasTextMetrics{40, 40}; }
+    void setTextColor(std::uint32_t) override {}
+    void drawText(int x, int y, const std::string&) override { sum += static_cast<unsigned>(x + y); }
+    void fillEllipse(int l, int t, int, int) override { sum += static_cast<unsigned>(l + t); }
+    void fillRect(int l, int t, int, int) override { sum += static_cast<unsigned>(l - t); }
+    unsigned sum = 0;
+};
+
+void BM_InkPages(benchmark::State& state) {
+    const PrintFile& file = printFile();
+    BraillePages pages(file);
+    for (auto _ : state) {
+        CountingCanvas canvas;
+        printInkPages(canvas, pages, InkMargins(), 1, pages.pageCount(), 1, true);
+        benchmark::DoNotOptimize(canvas.sum);
+    }
+    state.counters["pages"] = pages.pageCount();
+}
+
+BENCHMARK(BM_InkPages)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // BT-201, BMP320 with ink lines, DOG-Multi with ink lines.
 const int kFamilies[] = {21, 16, 19};
 
@@ -203,6 +267,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 3; ++i)
             std::printf(" %s %.3f", names[i], reporter.ms["BM_Emboss/" + std::to_string(kFamilies[i])] / layout);
         std::printf("\n");
+        std::printf("ink pages on a canvas / braille layout (goal <= 1): %.3f\n", reporter.ms["BM_InkPages"] / layout);
     }
     return 0;
 }
