@@ -7,6 +7,8 @@
 // access holds the screen's lock, and a write only notes which rows
 // changed: the window thread draws them when told.
 
+#include "legacy/brfiles/KanaTables.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -57,9 +59,6 @@ private:
     Cell cells[kRows][kColumns];
     std::function<void(int)> drawRequest;
 };
-
-// A Shift_JIS lead byte.
-inline bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 } // namespace legacy
 
