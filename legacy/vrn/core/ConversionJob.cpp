@@ -225,6 +225,10 @@ void ConversionJob::updateProgress() {
     char text[8];
     std::snprintf(text, sizeof text, "%3d%%", p);
     screen->putText(29, 17, text, StatusScreen::kFigure, false, true);
+    // One of the twenty dots turns into a star for every 5 %.
+    int stars = p / 5 > 20 ? 20 : p / 5;
+    if (stars > 0)
+        screen->putText(20, 18, std::string(static_cast<size_t>(stars), '*'), StatusScreen::kText, false, true);
 }
 
 bool ConversionJob::readTextLine(std::string* line) {

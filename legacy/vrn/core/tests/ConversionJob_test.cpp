@@ -179,3 +179,23 @@ TEST_F(ConversionJobTest, AnAbortEndsThePassAndTheJobFinishes) {
     EXPECT_EQ(readAll(path("out.brl")), "");
     EXPECT_EQ(host.messages, (std::vector<CallerMessage>{VrnStart, VrnFinish}));
 }
+
+TEST_F(ConversionJobTest, ProgressIsWrittenAndDrawnThroughTheWindowThreadsRequest) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += std::string(kText) + "\r\n";
+    write(path("in.txt"), text);
+    std::vector<std::string> rows18;
+    screen.setDrawRequest([&](int row) {
+        if (row == 18)
+            rows18.push_back(screen.rowText(18).substr(19, 20));
+    });
+    ASSERT_EQ(convert({path("in.txt"), path("out.brl")}), "");
+    ASSERT_FALSE(rows18.empty());
+    // Half way, ten of the twenty dots are stars.
+    bool half = false;
+    for (const auto& r : rows18)
+        half = half || r.compare(0, 10, std::string(10, '*')) == 0;
+    EXPECT_TRUE(half);
+    EXPECT_EQ(rows18.back().substr(0, 19), std::string(19, '*'));
+}
