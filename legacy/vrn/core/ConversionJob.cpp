@@ -208,7 +208,12 @@ bool ConversionJob::openInput() {
 
 bool ConversionJob::readBrailleHeader() {
     BrailleFileHeader h;
-    if (!readHeader(inputPath, s->inputType == Ld3File ? Ld2File : s->inputType, &h))
+    std::FILE* f = std::fopen(inputPath.c_str(), "rb");
+    if (!f)
+        return false;
+    bool read = readHeader(f, s->inputType == Ld3File ? Ld2File : s->inputType, &h);
+    std::fclose(f);
+    if (!read)
         return false;
     if (!s->infoOut)
         s->pageNumbers = false;

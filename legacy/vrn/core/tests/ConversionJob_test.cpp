@@ -199,3 +199,8 @@ TEST_F(ConversionJobTest, ProgressIsWrittenAndDrawnThroughTheWindowThreadsReques
     EXPECT_TRUE(half);
     EXPECT_EQ(rows18.back().substr(0, 19), std::string(19, '*'));
 }
+
+TEST_F(ConversionJobTest, ABrailleInputWithoutItsHeaderIsRefused) {
+    write(path("bad.bse"), "short");
+    EXPECT_EQ(convert({path("bad.bse"), path("out.brl")}), "VRNDLG_IH");
+}
