@@ -61,6 +61,15 @@ void ViewerTables::positionOf(size_t offset, bool kanaView, int* page, int* line
     *line = static_cast<int>(l - first) + 1;
 }
 
+void ViewerTables::positionOfLine(size_t index, int* page, int* line) const {
+    size_t p = 0;
+    for (size_t i = 0; i < pageFirst.size() && pageFirst[i] <= index; ++i)
+        p = i;
+    size_t first = p < pageFirst.size() ? pageFirst[p] : 0;
+    *page = static_cast<int>(p) + 1;
+    *line = static_cast<int>(index >= first ? index - first : 0) + 1;
+}
+
 bool ViewerTables::offsetOf(int page, int line, bool kanaView, size_t* offset) const {
     if (page < 1 || line < 1 || static_cast<size_t>(page) > pageFirst.size())
         return false;

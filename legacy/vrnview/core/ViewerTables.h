@@ -36,6 +36,8 @@ public:
     // The page (from 1) and line within it (from 1) of a character offset
     // of the braille (or kana) view.
     void positionOf(size_t offset, bool kanaView, int* page, int* line) const;
+    // The page and line (from 1) of a line index of the views.
+    void positionOfLine(size_t index, int* page, int* line) const;
     // The offset of a page's line (both from 1); false when beyond.
     bool offsetOf(int page, int line, bool kanaView, size_t* offset) const;
 

@@ -39,6 +39,9 @@ TEST(ViewerTables, PositionsAndOffsetsOfPagesAndLines) {
     t.positionOf(39, true, &page, &line); // kana offsets are 0, 20, 40, 60
     EXPECT_EQ(page, 1);
     EXPECT_EQ(line, 2);
+    t.positionOfLine(3, &page, &line);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(line, 2);
     size_t offset = 0;
     EXPECT_TRUE(t.offsetOf(2, 2, true, &offset));
     EXPECT_EQ(offset, 60u);
