@@ -14,6 +14,10 @@ const int kChildNotStarted = -1;
 // started. Arguments holding blanks reach the program whole.
 int runChildAndWait(const std::string& programPath, const std::vector<std::string>& arguments);
 
+// The same with the text after the program's path given whole, for a
+// program that reads its command line's tail as one path (unquoted).
+int runChildWithTail(const std::string& programPath, const std::string& tail);
+
 // The command line of a Windows process: the program's path and each
 // argument, in double quotes.
 std::string quotedCommandLine(const std::string& programPath, const std::vector<std::string>& arguments);

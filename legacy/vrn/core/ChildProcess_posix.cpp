@@ -26,4 +26,8 @@ int runChildAndWait(const std::string& programPath, const std::vector<std::strin
     return kChildNotStarted;
 }
 
+int runChildWithTail(const std::string& programPath, const std::string& tail) {
+    return runChildAndWait(programPath, {tail});
+}
+
 } // namespace legacy

@@ -4,8 +4,9 @@
 
 namespace legacy {
 
-int runChildAndWait(const std::string& programPath, const std::vector<std::string>& arguments) {
-    std::string line = quotedCommandLine(programPath, arguments);
+namespace {
+
+int runLine(const std::string& programPath, const std::string& line) {
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     STARTUPINFOA startup = {};
@@ -24,6 +25,16 @@ int runChildAndWait(const std::string& programPath, const std::vector<std::strin
     bool known = GetExitCodeProcess(info.hProcess, &code) != 0;
     CloseHandle(info.hProcess);
     return known ? static_cast<int>(code) : kChildNotStarted;
+}
+
+} // namespace
+
+int runChildAndWait(const std::string& programPath, const std::vector<std::string>& arguments) {
+    return runLine(programPath, quotedCommandLine(programPath, arguments));
+}
+
+int runChildWithTail(const std::string& programPath, const std::string& tail) {
+    return runLine(programPath, "\"" + programPath + "\" " + tail);
 }
 
 } // namespace legacy

@@ -100,7 +100,8 @@ std::string prepareFile(const std::string& name) {
     std::string copy = work + "$ld" + processId + ".ld";
     if (!CopyFileA(name.c_str(), copy.c_str(), FALSE))
         return std::string();
-    int code = runChildAndWait(withSeparator(installFolder) + "ldcnv32.exe", {copy});
+    // The converter takes the whole rest of its command line as the path.
+    int code = runChildWithTail(withSeparator(installFolder) + "ldcnv32.exe", copy);
     if (code != 0) {
         DeleteFileA(copy.c_str());
         return std::string();
@@ -118,6 +119,8 @@ void fillView(int v) {
     SendMessageA(text, EM_SETSEL, 0, 0);
     SendMessageA(text, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
 }
+
+void showPosition(int v);
 
 void placeControls(HWND dialog) {
     RECT r;
@@ -220,6 +223,7 @@ void showFile() {
         if (v == 0)
             ShowWindow(GetDlgItem(dialogs[v], kEnglish), SW_HIDE);
         fillView(v);
+        showPosition(v);
     }
     SendMessageA(mdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
 }
