@@ -114,6 +114,32 @@ TEST_F(VrnProgram, WithKeyTheFailureDialogIsShownAndItsButtonEndsIt) {
     EXPECT_TRUE(p.wait(20000));
 }
 
+TEST_F(VrnProgram, VrnAbortFromTheCallerEndsTheJobEarly) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "\x82\xa0\x82\xa2\x82\xa4\r\n";
+    write(L"in.txt", text);
+    DrivenProcess p;
+    std::wstring line = L"\"" VRN_PROGRAM L"\" \"" + folder + L"in.txt\" \"" + folder + L"out.brl\" -hwnd" +
+                        std::to_wstring(reinterpret_cast<ULONG_PTR>(caller));
+    ASSERT_TRUE(p.start(line, folder.c_str()));
+    HWND vrn = WindowDriver::findWindow(L"VRN", L"VOREL", 20000, p.id());
+    ASSERT_NE(vrn, nullptr);
+    EXPECT_TRUE(WindowDriver::postMessage(vrn, RegisterWindowMessageW(L"VRN_ABORT")));
+    for (int i = 0; i < 600 && p.running(); ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(50);
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(received, (std::vector<UINT>{vrnStart, vrnFinish}));
+    EXPECT_LT(readAll(folder + L"out.brl").size(), 20000u * 5);
+}
+
 TEST_F(VrnProgram, WithoutArgumentsNoWindowAndExitCodeZero) {
     DrivenProcess p;
     ASSERT_TRUE(p.start(L"\"" VRN_PROGRAM L"\"", folder.c_str()));
