@@ -17,6 +17,9 @@ namespace WindowDriver {
 // time-out.
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId = 0);
 // Waits until the window is gone; false on time-out.
+// Waits until the window shows: a dialog is found as soon as it exists, and
+// is ready for a user only once its initialisation is over and it shows.
+bool waitShown(HWND window, DWORD timeoutMs);
 bool waitGone(HWND window, DWORD timeoutMs);
 
 LRESULT sendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

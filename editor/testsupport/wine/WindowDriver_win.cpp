@@ -44,6 +44,16 @@ HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs,
     }
 }
 
+bool waitShown(HWND window, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && !IsWindowVisible(window)) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(10);
+    }
+    return IsWindowVisible(window) != 0;
+}
+
 bool waitGone(HWND window, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (IsWindow(window)) {

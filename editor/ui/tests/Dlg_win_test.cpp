@@ -21,11 +21,7 @@ std::thread whenDialog(const wchar_t* title, Action action) {
     DWORD self = GetCurrentProcessId();
     return std::thread([=] {
         HWND dialog = WindowDriver::findWindow(L"#32770", title, 10000, self);
-        // A dialog is found as soon as it exists; act only once it shows,
-        // when its initialisation is over, as a user could.
-        for (int waited = 0; dialog && !IsWindowVisible(dialog) && waited < 10000; waited += 10)
-            Sleep(10);
-        if (dialog)
+        if (dialog && WindowDriver::waitShown(dialog, 10000))
             action(dialog);
     });
 }

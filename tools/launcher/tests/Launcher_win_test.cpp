@@ -120,7 +120,7 @@ int runAnsweringBox(const std::wstring& arguments, const wchar_t* caption, std::
     EXPECT_TRUE(launcher.start(std::wstring(L"\"") + VOREL_STARTUP_EXE + L"\"" + arguments));
     HWND box = WindowDriver::findWindow(L"#32770", caption, 20000, launcher.id());
     EXPECT_NE(nullptr, box);
-    if (box) {
+    if (box && WindowDriver::waitShown(box, 20000)) {
         *text = WindowDriver::itemText(box, 0xFFFF);
         EXPECT_TRUE(WindowDriver::pressButton(box, IDOK));
     }

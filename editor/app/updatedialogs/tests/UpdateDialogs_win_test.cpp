@@ -22,7 +22,7 @@ std::thread whenDialog(const wchar_t* title, Action action) {
     DWORD self = GetCurrentProcessId();
     return std::thread([=] {
         HWND dialog = WindowDriver::findWindow(L"#32770", title, 10000, self);
-        if (dialog)
+        if (dialog && WindowDriver::waitShown(dialog, 10000))
             action(dialog);
     });
 }
