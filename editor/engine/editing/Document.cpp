@@ -52,6 +52,13 @@ bool Document::redoOrUndo(bool undo) {
     if (!services_.undo || !services_.undo->stepBack(undo))
         return false;
     model_->formatAllLayers();
+    // The step puts back places the layout had when they were recorded;
+    // the active layer's selection is settled first, the others follow it.
+    if (Editor* e = activeEditor())
+        e->settleSelectionAfterStep();
+    for (int layer = 0; layer < 3; ++layer)
+        if (Editor* e = editor(layer))
+            e->settleSelectionAfterStep();
     // The step may have brought back or taken away bookmarked paragraphs.
     rebuildMarkerMenu();
     return true;

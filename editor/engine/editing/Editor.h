@@ -162,6 +162,10 @@ public:
     // Sets start a (the anchor) and end b; refuses silently what cannot be
     // a selection.
     void setSelection(const Mp& a, const Mp& b);
+    // After an undo or redo: the caret and the selection's end onto places
+    // where typing goes in (off a list paragraph's generated mark, back
+    // inside the text).
+    void settleSelectionAfterStep();
     bool selectAll();
     bool selectParagraph();
     bool clearSelection();

@@ -65,6 +65,61 @@ void Editor::setSelection(const Mp& a, const Mp& b) {
     endCursorUndo();
 }
 
+namespace {
+
+// A body position of the layer moved onto the paragraph's own text: a
+// position on a node the layout made (a list or heading mark) goes to the
+// start of the text, one past the end of its node to that end.
+bool settleInText(const DocumentModel& m, int layer, Mp& mp) {
+    if (mp.ptype != PT_NORMAL || !mp.para)
+        return false;
+    KBL::Element* le = m.layerElement(mp.para, layer);
+    if (!le)
+        return false;
+    KBL::Node* node = mp.bp ? mp.bp->node : nullptr;
+    if (!node || !node->getParentNode() || m.enclosingLayerElement(node, layer) != le) {
+        KBL::Node* t = edgeText(le, true);
+        if (!t || t == node)
+            return false;
+        KBL::BufferPointer at(t, 0);
+        mp.set(PT_NORMAL, &at, mp.para, mp.page_num, mp.page_line_num);
+        return true;
+    }
+    const unsigned length = node->getNodeValue().length();
+    if (mp.bp->offset <= length)
+        return false;
+    KBL::BufferPointer at(node, length);
+    mp.set(PT_NORMAL, &at, mp.para, mp.page_num, mp.page_line_num);
+    return true;
+}
+
+} // namespace
+
+void Editor::settleSelectionAfterStep() {
+    DocumentModel& m = *documentModel();
+    Mp beg(m.begMp(layer()));
+    Mp end(m.endMp(layer()));
+    if (beg.ptype == PT_NONE)
+        return;
+    bool changed = settleInText(m, layer(), beg);
+    if (end.ptype != PT_NONE) {
+        changed = settleInText(m, layer(), end) || changed;
+        if (end.ptype != PT_NONE && end.equals(beg)) {
+            end.clear();
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    clearAllSelectionMarks();
+    if (end.ptype == PT_NONE)
+        m.setCaret(layer(), beg);
+    else
+        m.setSelection(layer(), beg, end);
+    syncSelections();
+    updateAllSelections();
+}
+
 bool Editor::selectAll() {
     DocumentModel& m = *documentModel();
     Mp a, b;

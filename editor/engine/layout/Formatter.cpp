@@ -27,12 +27,35 @@ bool Formatter::firstGlobalHFItemShow(bool isHeader) const {
 }
 
 
+namespace {
+
+// A page size the layout can lay out: a plain decimal number from 1 to the
+// largest the settings give. Anything else (none, a negative, empty text,
+// letters) would leave the body lines without a slot on their page.
+bool readPageSize(const KBL::TString<char>* text, int* value) {
+    if (!text || text->length() == 0 || text->length() > 3)
+        return false;
+    int v = 0;
+    for (const char* p = text->data(); p < text->data() + text->length(); ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (v < 1 || v > DocumentModel::kMaxPageSize)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
 void Formatter::loadLayerInfo() {
+    // A size that is no size leaves the layer with the one it had.
     KBL::Element* info = owner->layerInfoElement(layer());
     if (owner->hasAttr(info, ModelName::pcols))
-        page_column_num = owner->attrValue(info, ModelName::pcols)->toInt();
+        readPageSize(owner->attrValue(info, ModelName::pcols), &page_column_num);
     if (owner->hasAttr(info, ModelName::plines))
-        page_line_num = owner->attrValue(info, ModelName::plines)->toInt();
+        readPageSize(owner->attrValue(info, ModelName::plines), &page_line_num);
 }
 
 void Formatter::loadDocumentDefaults() {

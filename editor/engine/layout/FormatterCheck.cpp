@@ -66,10 +66,12 @@ bool Formatter::check(std::string* report) const {
         if (prevPage && pg->page_num != prevPage->page_num + 1)
             r += fmt(kPageNum, pa.c_str(), prevPage->page_num, pg->page_num);
         prevPage = pg;
-        // A layer without lines has one page that shows none.
-        if (lines.isEmpty() && !pg->beg_line && !pg->end_line && !pg->physical_beg_line)
+        // A layer without lines has one page without body lines; it may
+        // still show its running heads, whose chain is checked below.
+        const bool noBody = lines.isEmpty() && !pg->beg_line && !pg->end_line;
+        if (noBody && !pg->physical_beg_line && !pg->physical_end_line)
             continue;
-        bool reached = false;
+        bool reached = noBody;
         for (Line* l = pg->beg_line; l; l = lines.nextOf(l)) {
             if (l->page != pg)
                 r += fmt(kLinePage, pa.c_str(), addr(l).c_str());
@@ -83,7 +85,7 @@ bool Formatter::check(std::string* report) const {
         }
         if (!reached)
             r += fmt(kBegToEnd, pa.c_str());
-        bool back = false;
+        bool back = noBody;
         for (Line* l = pg->end_line; l; l = lines.previousOf(l))
             if (l == pg->beg_line) {
                 back = true;

@@ -243,4 +243,39 @@ TEST_F(EditorInputTest, UndoPutsTheSelectionBackAtItsLayoutPlace) {
     runCases(cases, sizeof cases / sizeof cases[0], false);
 }
 
+// After an undo or redo the caret stands where typing goes in: never on
+// the generated mark of a list paragraph, never past the end of its text.
+TEST_F(EditorInputTest, UndoLeavesTheCaretWhereTypingIsAllowed) {
+    const std::string list = wide(plainPara("", "", "", " style=\"li1\"") + plainPara("CD", "", ""));
+    const InputCase cases[] = {
+        {"typing into an empty list paragraph undone", list, "caret 0 0\ntype X\nundo\ntype Y\n", "Y||; CD||",
+         "B0:1", 0},
+        {"typing at the end of a list paragraph undone", wide(plainPara("AB", "", "", " style=\"li1\"")),
+         "caret 0 2\ntype X\nundo\ntype Y\n", "ABY||", "B0:3", 0},
+    };
+    runCases(cases, sizeof cases / sizeof cases[0], false);
+}
+
+// A paragraph made a list item, typed into, and both undone: the caret
+// comes back into the plain paragraph's text.
+TEST_F(EditorInputTest, UndoingTypingAndTheListStyleLeavesTheCaretInTheText) {
+    EditingSession s(wide(plainPara("", "", "") + plainPara("CD", "", "")), translator, true);
+    s.settings.autoTrans = false;
+    ASSERT_TRUE(s.run("caret 0 0\n")) << s.error();
+    DocumentModel& m = *s.document().model();
+    KBL::Element* p = m.firstPara();
+    s.undo.beginParaEdit(0, PT_NORMAL, p, p);
+    p->setAttribute("style", "li1");
+    s.undo.endParaEdit(0, PT_NORMAL, p, p);
+    s.undo.addMark();
+    m.formatAllLayers();
+    ASSERT_TRUE(s.run("type X\nundo\n")) << s.error();
+    EXPECT_EQ(selectionOf(s, 0), "B0:0");
+    ASSERT_TRUE(s.run("undo\n")) << s.error();
+    EXPECT_EQ(selectionOf(s, 0), "B0:0");
+    ASSERT_TRUE(s.run("type Y\n")) << s.error();
+    EXPECT_EQ(layersOf(s), "Y||; CD||");
+    EXPECT_EQ(s.beeps(), 0);
+}
+
 } // namespace

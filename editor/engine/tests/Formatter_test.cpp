@@ -108,6 +108,39 @@ TEST(Formatter, EmptyTextMakesOneEmptyLine) {
     EXPECT_TRUE(kana->check(&report)) << report;
 }
 
+// Every body line stands in a slot of its page and on the chain of shown
+// lines, whatever page length the layer's information gives.
+TEST(Formatter, PageLengthsThatAreNoLengthKeepTheLayersOwn) {
+    const std::string body = para("A", "", "") + para("B", "", "");
+    const std::string own = summary(*fmtOf(*laidOut(doc("<kinfo pcols=\"20\"/>", "", body)), 0));
+    ASSERT_EQ("[1/1]\nB<>|A|\nB<>|B|\n", own);
+    for (const char* lines : {"0", "-3", "", "x", "2x"}) {
+        SCOPED_TRACE(std::string("plines=\"") + lines + "\"");
+        auto m = laidOut(doc(std::string("<kinfo pcols=\"20\" plines=\"") + lines + "\"/>", "", body));
+        Formatter* f = fmtOf(*m, 0);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        EXPECT_EQ(own, summary(*f));
+        EXPECT_EQ(60, f->linesPerPage());
+    }
+}
+
+TEST(Formatter, AnEmptyBodyUnderAShownHeadIsOneSoundPage) {
+    const std::string heads = "<header><para page=\"global\"><k show=\"1\" pagenum=\"none\">HEAD</k><h/><b/></para>"
+                              "</header>";
+    for (const std::string& body : {std::string(), para("", "", "")}) {
+        SCOPED_TRACE(body.empty() ? "no paragraph" : "one empty paragraph");
+        auto m = laidOut(doc("<kinfo pcols=\"20\" plines=\"4\"/>", heads, body));
+        Formatter* f = fmtOf(*m, 0);
+        std::string report;
+        EXPECT_TRUE(f->check(&report)) << report;
+        ASSERT_EQ(1, f->total_page_num);
+        EXPECT_EQ("[1/1]\nH< |HEAD|\n", summary(*f));
+        EXPECT_EQ(0, f->total_line_num);
+        EXPECT_EQ(1, f->countPhysicalLines());
+    }
+}
+
 TEST(Formatter, NewPageStartsAPage) {
     auto m = laidOut(doc("<kinfo pcols=\"20\" plines=\"10\"/>", "",
                          para("A", "", "") + para("B", "", "", " newpage=\"1\"") + para("C", "", "")));
