@@ -6,6 +6,7 @@
 // and read from memory. Prints the ratio of each against the layout (goal:
 // at most 0.5).
 
+#include "editor/testsupport/MedianReporter.h"
 #include "editor/engine/layout/Formatter.h"
 #include "editor/engine/layout/LayerFormatters.h"
 #include "editor/model/files/PathString.h"
@@ -249,25 +250,16 @@ BENCHMARK(BM_Emboss)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    struct Times : benchmark::ConsoleReporter {
-        std::map<std::string, double> ms;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                    ms[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-                        r.GetAdjustedRealTime();
-        }
-    } reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double layout = reporter.ms["BM_LayOutBraille"];
+    const double layout = reporter.ns("BM_LayOutBraille");
     if (layout > 0) {
         std::printf("byte stream / braille layout of the %d-page book (goal <= 0.5):", printFile().pages);
         const char* const names[] = {"BT-201", "BMP320 ink", "DOG-Multi ink"};
         for (int i = 0; i < 3; ++i)
-            std::printf(" %s %.3f", names[i], reporter.ms["BM_Emboss/" + std::to_string(kFamilies[i])] / layout);
+            std::printf(" %s %.3f", names[i], reporter.ns("BM_Emboss/" + std::to_string(kFamilies[i])) / layout);
         std::printf("\n");
-        std::printf("ink pages on a canvas / braille layout (goal <= 1): %.3f\n", reporter.ms["BM_InkPages"] / layout);
+        std::printf("ink pages on a canvas / braille layout (goal <= 1): %.3f\n", reporter.ns("BM_InkPages") / layout);
     }
     return 0;
 }

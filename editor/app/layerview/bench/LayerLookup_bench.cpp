@@ -3,6 +3,7 @@
 // point. Measured on the generated book beside a short document of the
 // same kind; the ratio shows whether they walk the document.
 
+#include "editor/testsupport/MedianReporter.h"
 #include "editor/app/layerview/EditorLayer.h"
 #include "editor/engine/layout/Formatter.h"
 #include "editor/engine/layout/LayerFormatters.h"
@@ -117,18 +118,10 @@ BENCHMARK(BM_ClickToPosition)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesO
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    struct Times : benchmark::ConsoleReporter {
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                    ns[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        }
-    } reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double c0 = reporter.ns["BM_CursorToLine/0"], c1 = reporter.ns["BM_CursorToLine/1"];
-    const double k0 = reporter.ns["BM_ClickToPosition/0"], k1 = reporter.ns["BM_ClickToPosition/1"];
+    const double c0 = reporter.ns("BM_CursorToLine/0"), c1 = reporter.ns("BM_CursorToLine/1");
+    const double k0 = reporter.ns("BM_ClickToPosition/0"), k1 = reporter.ns("BM_ClickToPosition/1");
     if (c1 > 0 && k1 > 0)
         std::printf("book / short document: cursor to line %.2f, click to position %.2f (goal <= 1.5)\n", c0 / c1,
                     k0 / k1);

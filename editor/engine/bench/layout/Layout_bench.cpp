@@ -6,6 +6,7 @@
 // ratios of the medians against the references of the same run side by
 // side.
 
+#include "editor/testsupport/MedianReporter.h"
 #include "editor/engine/layout/Formatter.h"
 #include "editor/engine/layout/LayerFormatters.h"
 #include "editor/model/tree/DocIterators.h"
@@ -123,20 +124,10 @@ BENCHMARK(BM_EditRelayout)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    struct Times : benchmark::ConsoleReporter {
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                    ns[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-                        r.GetAdjustedRealTime() *
-                                           (r.time_unit == benchmark::kMillisecond ? 1e6 : 1e3);
-        }
-    } reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double walk = reporter.ns["BM_PlainWalk"], all = reporter.ns["BM_FormatAll"];
-    const double e1 = reporter.ns["BM_EditRelayout/1000"], e10 = reporter.ns["BM_EditRelayout/10000"];
+    const double walk = reporter.ns("BM_PlainWalk"), all = reporter.ns("BM_FormatAll");
+    const double e1 = reporter.ns("BM_EditRelayout/1000"), e10 = reporter.ns("BM_EditRelayout/10000");
     if (walk > 0 && all > 0 && e1 > 0 && e10 > 0)
         std::printf("formatAll / plain walk %.2f (goal <= 3) | edit at 10000 / at 1000 paragraphs %.2f (goal: flat) | "
                     "edit at 10000 / formatAll of 4000 %.4f (goal <= 0.02)\n",
